@@ -1,0 +1,113 @@
+#include "CommandRouter.h"
+
+#include "storage/Config.h"
+#include "storage/RecordStore.h"
+#include "storage/SettingsStore.h"
+
+#include <functional>
+#include <vector>
+#include <optional>
+#include <utility>
+
+namespace morvanta {
+
+namespace {
+
+enum class Type { String, Any, Config };
+
+struct Param {
+    const char *key;
+    Type type;
+};
+
+// The arguments of one request after checking: present and of the right type.
+class Args {
+public:
+    explicit Args(const Json &raw) : m_raw(raw) {}
+    const std::string &str(const char *key) const { return m_raw.at(key).get_ref<const std::string &>(); }
+    const Json &value(const char *key) const { return m_raw.at(key); }
+    const Config &config() const { return *m_config; }
+
+private:
+    friend std::optional<std::string> checkArgs(const std::string &, const std::vector<Param> &, const Json &,
+                                                Args &);
+    const Json &m_raw;
+    std::optional<Config> m_config;
+};
+
+std::string argError(const std::string &command, const std::string &key, const std::string &what)
+{
+    return "Invalid arguments for command " + command + ": key `" + key + "` " + what;
+}
+
+std::optional<std::string> checkArgs(const std::string &command, const std::vector<Param> & params,
+                                     const Json &raw, Args &args)
+{
+    if (!raw.is_object())
+        return "Invalid arguments for command " + command + ": arguments must be a JSON object";
+    for (const Param &p : params) {
+        const auto it = raw.find(p.key);
+        if (it == raw.end())
+            return argError(command, p.key, "is missing");
+        switch (p.type) {
+        case Type::String:
+            if (!it->is_string())
+                return argError(command, p.key, "must be a string");
+            break;
+        case Type::Any:
+            break;
+        case Type::Config: {
+            std::string cause;
+            args.m_config = Config::fromJson(*it, cause);
+            if (!args.m_config)
+                return argError(command, p.key, "is not a settings record: " + cause);
+            break;
+        }
+        }
+    }
+    return std::nullopt;
+}
+
+struct Command {
+    const char *name;
+    std::vector<Param> params;
+    Outcome (*run)(const Args &);
+};
+
+const Command kCommands[] = {
+    {"greet", {{"name", Type::String}},
+     [](const Args &a) {
+         return Outcome::success("Hello, " + a.str("name") + "! You've been greeted from C++!");
+     }},
+    {"settings", {}, [](const Args &) { return SettingsStore::settings(); }},
+    {"save_settings", {{"config", Type::Config}},
+     [](const Args &a) { return SettingsStore::saveSettings(a.config()); }},
+    {"ensure_database_dir", {{"path", Type::String}},
+     [](const Args &a) { return RecordStore::ensureDatabaseDir(a.str("path")); }},
+    {"db_list", {{"schema", Type::String}}, [](const Args &a) { return RecordStore::dbList(a.str("schema")); }},
+    {"db_get", {{"schema", Type::String}, {"id", Type::String}},
+     [](const Args &a) { return RecordStore::dbGet(a.str("schema"), a.str("id")); }},
+    {"db_get_previous", {{"schema", Type::String}, {"currentId", Type::String}},
+     [](const Args &a) { return RecordStore::dbGetPrevious(a.str("schema"), a.str("currentId")); }},
+    {"db_set", {{"schema", Type::String}, {"id", Type::String}, {"data", Type::Any}},
+     [](const Args &a) { return RecordStore::dbSet(a.str("schema"), a.str("id"), a.value("data")); }},
+    {"db_delete", {{"schema", Type::String}, {"id", Type::String}},
+     [](const Args &a) { return RecordStore::dbDelete(a.str("schema"), a.str("id")); }},
+};
+
+} // namespace
+
+Outcome CommandRouter::handle(const std::string &command, const Json &args) const
+{
+    for (const Command &c : kCommands) {
+        if (command != c.name)
+            continue;
+        Args checked(args);
+        if (auto error = checkArgs(command, c.params, args, checked))
+            return Outcome::failure(*error);
+        return c.run(checked);
+    }
+    return Outcome::failure("Unknown command: " + command);
+}
+
+} // namespace morvanta

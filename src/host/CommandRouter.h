@@ -1,0 +1,20 @@
+#pragma once
+
+#include "storage/Outcome.h"
+
+#include <string>
+
+namespace morvanta {
+
+// The command table between the UI and the storage service. Each request is
+// a command name plus one JSON object of named arguments; the answer is a
+// JSON value or one error text. Arguments are checked before a handler runs:
+// a missing key or a value of the wrong JSON type is refused, naming the
+// command and the key, and nothing is read or written. Keys a command does
+// not take are ignored.
+class CommandRouter {
+public:
+    Outcome handle(const std::string &command, const Json &args) const;
+};
+
+} // namespace morvanta

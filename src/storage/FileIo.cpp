@@ -1,0 +1,164 @@
+#include "FileIo.h"
+
+#include "JsonFormat.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morvanta::fileio {
+
+namespace fs = std::filesystem;
+
+std::string osError(int errnum)
+{
+    return std::string(std::strerror(errnum)) + " (os error " + std::to_string(errnum) + ")";
+}
+
+namespace {
+
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release()
+    {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+bool writeAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+std::optional<std::string> readUtf8File(const fs::path &path, std::string &error)
+{
+    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) {
+        error = osError(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) {
+        error = osError(errno);
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = osError(EISDIR);
+        return std::nullopt;
+    }
+    std::string text;
+    text.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == text.size())
+            text.resize(text.size() + 4096);
+        const ssize_t n = ::read(file.fd, text.data() + filled, text.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = osError(errno);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<size_t>(n);
+    }
+    text.resize(filled);
+    if (!jsonformat::isValidUtf8(text)) {
+        error = "stream did not contain valid UTF-8";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> replaceFile(const fs::path &requested, const std::string &bytes)
+{
+    fs::path path = requested;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path resolved = fs::weakly_canonical(path, ec);
+        if (!ec)
+            path = resolved;
+    }
+
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    mode_t mode = newFileMode();
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return osError(EISDIR);
+        mode = existing.st_mode & 07777;
+    }
+
+    std::string tmpl = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    Fd tmp(::mkostemp(tmpl.data(), O_CLOEXEC));
+    if (tmp.fd < 0)
+        return osError(errno);
+
+    auto fail = [&](int errnum) -> std::optional<std::string> {
+        ::unlink(tmpl.c_str());
+        return osError(errnum);
+    };
+
+    if (::fchmod(tmp.fd, mode) != 0)
+        return fail(errno);
+    if (!writeAll(tmp.fd, bytes.data(), bytes.size()))
+        return fail(errno);
+    if (::fsync(tmp.fd) != 0)
+        return fail(errno);
+    if (::close(tmp.release()) != 0)
+        return fail(errno);
+    if (::rename(tmpl.c_str(), path.c_str()) != 0)
+        return fail(errno);
+
+    // Make the rename itself durable.
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+    return std::nullopt;
+}
+
+std::optional<std::string> createFolders(const fs::path &path)
+{
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) {
+        return osError(ec.value());
+    }
+    if (!fs::is_directory(path, ec))
+        return osError(ENOTDIR);
+    return std::nullopt;
+}
+
+} // namespace morvanta::fileio

@@ -1,0 +1,150 @@
+#include "JsonFormat.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace morvanta::jsonformat {
+
+namespace {
+
+// nlohmann prefixes its messages with "[json.exception.parse_error.101] ";
+// the cause alone reads better after our own prefix.
+std::string stripExceptionTag(const char *what)
+{
+    std::string text(what);
+    if (!text.empty() && text.front() == '[') {
+        const auto close = text.find("] ");
+        if (close != std::string::npos)
+            text.erase(0, close + 2);
+    }
+    return text;
+}
+
+bool allFinite(const Json &value, std::string &error)
+{
+    switch (value.type()) {
+    case Json::value_t::number_float:
+        if (!std::isfinite(value.get<double>())) {
+            error = "number is not finite";
+            return false;
+        }
+        return true;
+    case Json::value_t::object:
+        for (const auto &item : value.items())
+            if (!allFinite(item.value(), error))
+                return false;
+        return true;
+    case Json::value_t::array:
+        for (const auto &item : value)
+            if (!allFinite(item, error))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void normalizeNumbers(Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::number_unsigned: {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            value = static_cast<double>(u);
+        break;
+    }
+    case Json::value_t::object:
+    case Json::value_t::array:
+        for (auto &item : value)
+            normalizeNumbers(item);
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<Json> parse(std::string_view text, std::string &error)
+{
+    try {
+        Json value = Json::parse(text.begin(), text.end());
+        normalizeNumbers(value);
+        return value;
+    } catch (const Json::exception &e) {
+        error = stripExceptionTag(e.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> writeRecord(const Json &value, std::string &error)
+{
+    if (!allFinite(value, error))
+        return std::nullopt;
+    Json copy;
+    const Json *toWrite = &value;
+    if (value.is_structured() || value.is_number_unsigned()) {
+        // Only copy when some number needs bringing in line.
+        copy = value;
+        normalizeNumbers(copy);
+        toWrite = &copy;
+    }
+    try {
+        return toWrite->dump(2, ' ', false, Json::error_handler_t::strict);
+    } catch (const Json::exception &e) {
+        error = stripExceptionTag(e.what());
+        return std::nullopt;
+    }
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        // Fast path over ASCII, eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t chunk;
+            __builtin_memcpy(&chunk, p, 8);
+            if (chunk & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+} // namespace morvanta::jsonformat

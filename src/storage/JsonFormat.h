@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Outcome.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvanta::jsonformat {
+
+// Parses one JSON value. Integers without fraction or exponent stay integers
+// when they fit a signed 64-bit value; every other number becomes a double.
+// On failure returns nothing and sets `error` to the reader's description
+// (what it expected, with line and column).
+std::optional<Json> parse(std::string_view text, std::string &error);
+
+// Writes a record file: two-space indentation, members of every object in
+// ascending byte order of their keys, "{}" and "[]" for empty containers,
+// shortest round-trip doubles that always carry a "." or an exponent, only
+// '"', '\\' and U+0000..U+001F escaped, no newline at the end.
+// Fails (returns nothing, sets `error`) on invalid UTF-8 or a non-finite number.
+std::optional<std::string> writeRecord(const Json &value, std::string &error);
+
+// Brings numbers in line with the record rules: unsigned integers above the
+// signed 64-bit range become doubles.
+void normalizeNumbers(Json &value);
+
+// True when `bytes` is well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+} // namespace morvanta::jsonformat

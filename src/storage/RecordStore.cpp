@@ -1,0 +1,249 @@
+#include "RecordStore.h"
+
+#include "CheckName.h"
+#include "FileIo.h"
+#include "JsonFormat.h"
+#include "SettingsStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace morvanta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folder {
+    fs::path path;
+    std::optional<std::string> error;
+};
+
+// The database folder named by the settings record.
+Folder databaseFolder()
+{
+    auto loaded = SettingsStore::loadSettings();
+    if (auto *error = std::get_if<std::string>(&loaded))
+        return {{}, std::move(*error)};
+    if (std::holds_alternative<SettingsStore::NoSettings>(loaded))
+        return {{}, std::string("Settings not configured")};
+    return {fs::path(std::get<Config>(loaded).databaseUrl), std::nullopt};
+}
+
+bool existsAt(const fs::path &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The id of a listed file: its name without ".json", when the extension is
+// exactly "json". A name that starts with a dot and has no other dot has no
+// extension (".json" itself is never listed).
+std::optional<std::string> recordIdOf(std::string_view name)
+{
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    if (name.substr(dot + 1) != "json")
+        return std::nullopt;
+    std::string id(name.substr(0, dot));
+    if (!jsonformat::isValidUtf8(id))
+        id.clear();
+    return id;
+}
+
+struct Listing {
+    std::vector<std::string> names; // raw file names with a "json" extension
+    std::optional<std::string> error;
+};
+
+// Lists the entries of a schema folder in the order the file system gives.
+Listing listJsonEntries(const fs::path &folder)
+{
+    Listing listing;
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir) {
+        listing.error = "Failed to read directory: " + fileio::osError(errno);
+        return listing;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                listing.error = "Failed to read entry: " + fileio::osError(errno);
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        if (recordIdOf(name))
+            listing.names.emplace_back(name);
+    }
+    return listing;
+}
+
+std::optional<std::string> readRecord(const fs::path &file, Json &out)
+{
+    std::string cause;
+    const auto text = fileio::readUtf8File(file, cause);
+    if (!text)
+        return "Failed to read file: " + cause;
+    auto value = jsonformat::parse(*text, cause);
+    if (!value)
+        return "Failed to parse JSON: " + cause;
+    out = std::move(*value);
+    return std::nullopt;
+}
+
+} // namespace
+
+Outcome RecordStore::ensureDatabaseDir(const std::string &path)
+{
+    if (auto error = fileio::createFolders(fs::path(path)))
+        return Outcome::failure("Failed to create database directory: " + *error);
+    return Outcome::success(nullptr);
+}
+
+Outcome RecordStore::dbList(const std::string &schema)
+{
+    if (auto refusal = checkName(schema, "schema"))
+        return Outcome::failure(*refusal);
+    const Folder db = databaseFolder();
+    if (db.error)
+        return Outcome::failure(*db.error);
+
+    const fs::path folder = db.path / schema;
+    if (!existsAt(folder))
+        return Outcome::success(Json::array());
+
+    Listing listing = listJsonEntries(folder);
+    if (listing.error)
+        return Outcome::failure(*listing.error);
+
+    Json records = Json::array();
+    records.get_ref<Json::array_t &>().reserve(listing.names.size());
+    for (const std::string &name : listing.names) {
+        Json value;
+        if (auto error = readRecord(folder / name, value))
+            return Outcome::failure(*error);
+        if (value.is_object())
+            value["id"] = *recordIdOf(name);
+        records.push_back(std::move(value));
+    }
+    return Outcome::success(std::move(records));
+}
+
+Outcome RecordStore::dbGet(const std::string &schema, const std::string &id)
+{
+    if (auto refusal = checkName(schema, "schema"))
+        return Outcome::failure(*refusal);
+    if (auto refusal = checkName(id, "id"))
+        return Outcome::failure(*refusal);
+    const Folder db = databaseFolder();
+    if (db.error)
+        return Outcome::failure(*db.error);
+
+    const fs::path file = db.path / schema / (id + ".json");
+    if (!existsAt(file))
+        return Outcome::success(nullptr);
+    Json value;
+    if (auto error = readRecord(file, value))
+        return Outcome::failure(*error);
+    return Outcome::success(std::move(value));
+}
+
+Outcome RecordStore::dbGetPrevious(const std::string &schema, const std::string &currentId)
+{
+    if (auto refusal = checkName(schema, "schema"))
+        return Outcome::failure(*refusal);
+    if (auto refusal = checkName(currentId, "current_id"))
+        return Outcome::failure(*refusal);
+    const Folder db = databaseFolder();
+    if (db.error)
+        return Outcome::failure(*db.error);
+
+    const fs::path folder = db.path / schema;
+    if (!existsAt(folder))
+        return Outcome::success(nullptr);
+
+    Listing listing = listJsonEntries(folder);
+    if (listing.error)
+        return Outcome::failure(*listing.error);
+
+    // Only the chosen file is read, so a damaged record elsewhere does not matter.
+    std::optional<std::string> best;
+    std::string bestName;
+    for (const std::string &name : listing.names) {
+        const std::string id = name.substr(0, name.size() - 5);
+        if (!jsonformat::isValidUtf8(id) || id == currentId)
+            continue;
+        if (!best || id > *best) {
+            best = id;
+            bestName = name;
+        }
+    }
+    if (!best)
+        return Outcome::success(nullptr);
+
+    Json value;
+    if (auto error = readRecord(folder / bestName, value))
+        return Outcome::failure(*error);
+    if (value.is_object())
+        value["id"] = *best;
+    return Outcome::success(std::move(value));
+}
+
+Outcome RecordStore::dbSet(const std::string &schema, const std::string &id, const Json &data)
+{
+    if (auto refusal = checkName(schema, "schema"))
+        return Outcome::failure(*refusal);
+    if (auto refusal = checkName(id, "id"))
+        return Outcome::failure(*refusal);
+    const Folder db = databaseFolder();
+    if (db.error)
+        return Outcome::failure(*db.error);
+
+    const fs::path folder = db.path / schema;
+    if (auto error = fileio::createFolders(folder))
+        return Outcome::failure("Failed to create directory: " + *error);
+
+    std::string cause;
+    const auto text = jsonformat::writeRecord(data, cause);
+    if (!text)
+        return Outcome::failure("Failed to serialize JSON: " + cause);
+
+    if (auto error = fileio::replaceFile(folder / (id + ".json"), *text))
+        return Outcome::failure("Failed to write file: " + *error);
+    return Outcome::success(nullptr);
+}
+
+Outcome RecordStore::dbDelete(const std::string &schema, const std::string &id)
+{
+    if (auto refusal = checkName(schema, "schema"))
+        return Outcome::failure(*refusal);
+    if (auto refusal = checkName(id, "id"))
+        return Outcome::failure(*refusal);
+    const Folder db = databaseFolder();
+    if (db.error)
+        return Outcome::failure(*db.error);
+
+    const fs::path file = db.path / schema / (id + ".json");
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0)
+        return Outcome::success(nullptr);
+    if (S_ISDIR(st.st_mode))
+        return Outcome::failure("Failed to delete file: " + fileio::osError(EISDIR));
+    if (::unlink(file.c_str()) != 0)
+        return Outcome::failure("Failed to delete file: " + fileio::osError(errno));
+    return Outcome::success(nullptr);
+}
+
+} // namespace morvanta

@@ -1,0 +1,171 @@
+#include "storage/CheckName.h"
+#include "storage/JsonFormat.h"
+
+#include <QTest>
+#include "support/JsonCompare.h"
+
+using morvanta::Json;
+namespace jf = morvanta::jsonformat;
+
+class TestJsonFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void recordText_data();
+    void recordText();
+    void parseThenWriteKeepsNumbers_data();
+    void parseThenWriteKeepsNumbers();
+    void unwritableValues_data();
+    void unwritableValues();
+    void parseErrorGivesLineAndColumn();
+    void utf8Check_data();
+    void utf8Check();
+    void checkName_data();
+    void checkName();
+};
+
+void TestJsonFormat::recordText_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("keys sorted, nested indent") << R"({"b": 1, "a": [1, 2.5]})"
+                                                << QByteArray("{\n  \"a\": [\n    1,\n    2.5\n  ],\n  \"b\": 1\n}");
+    QTest::newRow("empty containers") << R"({"o": {}, "l": []})" << QByteArray("{\n  \"l\": [],\n  \"o\": {}\n}");
+    QTest::newRow("top-level empty object") << "{}" << QByteArray("{}");
+    QTest::newRow("top-level scalar") << "\"x\"" << QByteArray("\"x\"");
+    QTest::newRow("null") << "null" << QByteArray("null");
+    QTest::newRow("deep key order by bytes")
+        << QString::fromUtf8(R"({"z": {"é": 1, "a": 2, "Z": 3}})")
+        << QByteArray("{\n  \"z\": {\n    \"Z\": 3,\n    \"a\": 2,\n    \"\xc3\xa9\": 1\n  }\n}");
+    QTest::newRow("integer stays integer") << "[2, -7, 0]" << QByteArray("[\n  2,\n  -7,\n  0\n]");
+    QTest::newRow("float keeps its point") << "[2.0, 1e2, 0.1]" << QByteArray("[\n  2.0,\n  100.0,\n  0.1\n]");
+    QTest::newRow("int64 limits") << "[9223372036854775807, -9223372036854775808]"
+                                  << QByteArray("[\n  9223372036854775807,\n  -9223372036854775808\n]");
+    QTest::newRow("beyond int64 becomes double") << "[9223372036854775808]"
+                                                 << QByteArray("[\n  9.223372036854776e+18\n]");
+    QTest::newRow("escapes") << R"(["q\"b\\s/n\nt\tr\rb\bf\fu\u0001\u001f"])"
+                             << QByteArray("[\n  \"q\\\"b\\\\s/n\\nt\\tr\\rb\\bf\\fu\\u0001\\u001f\"\n]");
+    QTest::newRow("emoji and DEL as they are") << QString::fromUtf8("[\"🚀 caf\u00e9\\u007f\"]")
+                                               << QByteArray("[\n  \"\xf0\x9f\x9a\x80 caf\xc3\xa9\x7f\"\n]");
+}
+
+void TestJsonFormat::recordText()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, expected);
+    std::string error;
+    const auto value = jf::parse(input.toStdString(), error);
+    QVERIFY2(value, error.c_str());
+    const auto text = jf::writeRecord(*value, error);
+    QVERIFY2(text, error.c_str());
+    QCOMPARE(QByteArray::fromStdString(*text), expected);
+}
+
+void TestJsonFormat::parseThenWriteKeepsNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << "2";
+    QTest::newRow("float with zero fraction") << "2.0";
+    QTest::newRow("short float") << "2.5";
+    QTest::newRow("tiny") << "5e-324";
+    QTest::newRow("huge") << "1.7976931348623157e+308";
+    QTest::newRow("negative zero") << "-0.0";
+}
+
+void TestJsonFormat::parseThenWriteKeepsNumbers()
+{
+    QFETCH(QString, text);
+    std::string error;
+    const auto value = jf::parse(text.toStdString(), error);
+    QVERIFY(value);
+    const auto written = jf::writeRecord(*value, error);
+    QVERIFY(written);
+    const auto again = jf::parse(*written, error);
+    QVERIFY(again);
+    QVERIFY(again->type() == value->type());
+    QCOMPARE_JSON(*again, *value);
+    QCOMPARE(*jf::writeRecord(*again, error), *written);
+}
+
+void TestJsonFormat::unwritableValues_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("invalid UTF-8 in a string") << 0;
+    QTest::newRow("invalid UTF-8 in a key") << 1;
+    QTest::newRow("NaN") << 2;
+    QTest::newRow("infinity nested") << 3;
+}
+
+void TestJsonFormat::unwritableValues()
+{
+    QFETCH(int, which);
+    Json value;
+    switch (which) {
+    case 0: value = Json{{"a", std::string("\xff\xfe")}}; break;
+    case 1: value = Json{{std::string("\xc3"), 1}}; break;
+    case 2: value = std::nan(""); break;
+    case 3: value = Json{{"a", Json::array({1, HUGE_VAL})}}; break;
+    }
+    std::string error;
+    QVERIFY(!jf::writeRecord(value, error));
+    QVERIFY(!error.empty());
+}
+
+void TestJsonFormat::parseErrorGivesLineAndColumn()
+{
+    std::string error;
+    QVERIFY(!jf::parse("{\n  \"a\": 1,\n  oops\n}", error));
+    QVERIFY2(error.find("line 3, column 3") != std::string::npos, error.c_str());
+    QVERIFY2(error.rfind("[json.exception", 0) == std::string::npos, error.c_str());
+
+    QVERIFY(!jf::parse("{} {}", error));
+    QVERIFY(!jf::parse("", error));
+}
+
+void TestJsonFormat::utf8Check_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ascii") << QByteArray("hello world, a long ascii run") << true;
+    QTest::newRow("two, three, four bytes") << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80") << true;
+    QTest::newRow("lone continuation") << QByteArray("abc\x80") << false;
+    QTest::newRow("overlong") << QByteArray("\xc0\xaf") << false;
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false;
+    QTest::newRow("truncated at end") << QByteArray("abcdefgh\xe2\x82") << false;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+}
+
+void TestJsonFormat::utf8Check()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QCOMPARE(jf::isValidUtf8(std::string_view(bytes.constData(), bytes.size())), valid);
+}
+
+void TestJsonFormat::checkName_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("argName");
+    QTest::addColumn<QString>("expected");
+    const QString ok;
+    QTest::newRow("plain id") << "2025-03-14" << "id" << ok;
+    QTest::newRow("empty") << "" << "id" << ok;
+    QTest::newRow("single dots") << "a.b.c" << "id" << ok;
+    QTest::newRow("two dots") << ".." << "id" << "Invalid id: path traversal not allowed";
+    QTest::newRow("two dots inside") << "a..b" << "id" << "Invalid id: path traversal not allowed";
+    QTest::newRow("slash") << "a/b" << "id" << "Invalid id: path traversal not allowed";
+    QTest::newRow("backslash") << "a\\b" << "schema" << "Invalid schema: path traversal not allowed";
+    QTest::newRow("drive prefix") << "C:x" << "current_id" << "Invalid current_id: path traversal not allowed";
+}
+
+void TestJsonFormat::checkName()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, argName);
+    QFETCH(QString, expected);
+    const auto refusal = morvanta::checkName(value.toStdString(), argName.toStdString());
+    QCOMPARE(refusal ? QString::fromStdString(*refusal) : QString(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestJsonFormat)
+#include "tst_jsonformat.moc"

@@ -1,0 +1,353 @@
+#include "storage/RecordStore.h"
+#include "support/TempStore.h"
+
+#include <QTest>
+#include "support/JsonCompare.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+using morvanta::Json;
+using morvanta::RecordStore;
+using morvanta::testing::TempStore;
+namespace fs = std::filesystem;
+
+class TestRecordStore : public QObject {
+    Q_OBJECT
+private slots:
+    void setWritesRecordFormatAndGetReadsItBack();
+    void setCreatesDatabaseAndSchemaFolders();
+    void missingSchemaFolder();
+    void listingRules();
+    void listReplacesStoredId();
+    void listFailsWholeOnOneDamagedFile();
+    void previousRecord();
+    void previousReadsOnlyTheChosenFile();
+    void deleteRecord();
+    void emptyIdIsStoredButNeverListed();
+    void namesAreCheckedBeforeSettings_data();
+    void namesAreCheckedBeforeSettings();
+    void noSettingsFile();
+    void failures_data();
+    void failures();
+    void failedWriteKeepsOldRecord();
+    void ensureDatabaseDir();
+};
+
+static Json listed(const char *schema)
+{
+    const auto outcome = RecordStore::dbList(schema);
+    if (!outcome.ok)
+        qFatal("db_list failed: %s", outcome.error.c_str());
+    return outcome.value;
+}
+
+// The listed records sorted by id, so tests do not depend on directory order.
+static Json sortedById(Json records)
+{
+    auto &list = records.get_ref<Json::array_t &>();
+    std::sort(list.begin(), list.end(), [](const Json &a, const Json &b) { return a.dump() < b.dump(); });
+    return records;
+}
+
+void TestRecordStore::setWritesRecordFormatAndGetReadsItBack()
+{
+    TempStore store;
+    store.configure();
+    const Json data = Json::parse(R"({"b": 1, "a": [1, 2.5]})");
+    const auto set = RecordStore::dbSet("days", "2025-03-14", data);
+    QVERIFY2(set.ok, set.error.c_str());
+    QVERIFY(set.value.is_null());
+    QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-03-14.json"),
+             std::string("{\n  \"a\": [\n    1,\n    2.5\n  ],\n  \"b\": 1\n}"));
+
+    const auto got = RecordStore::dbGet("days", "2025-03-14");
+    QVERIFY(got.ok);
+    QCOMPARE_JSON(got.value, data);
+    QVERIFY(got.value["a"][0].is_number_integer());
+    QVERIFY(got.value["a"][1].is_number_float());
+
+    // Any JSON value is a record.
+    QVERIFY(RecordStore::dbSet("misc", "s", "text").ok);
+    QCOMPARE(TempStore::readFile(store.database() / "misc" / "s.json"), std::string("\"text\""));
+}
+
+void TestRecordStore::setCreatesDatabaseAndSchemaFolders()
+{
+    TempStore store;
+    const fs::path db = store.root() / "not" / "yet" / "there";
+    store.configureFolder(db);
+    QVERIFY(RecordStore::dbSet("labels", "x", Json::object()).ok);
+    QCOMPARE(TempStore::readFile(db / "labels" / "x.json"), std::string("{}"));
+}
+
+void TestRecordStore::missingSchemaFolder()
+{
+    TempStore store;
+    store.configure();
+    QCOMPARE_JSON(listed("days"), Json::array());
+    const auto got = RecordStore::dbGet("days", "2025-01-01");
+    QVERIFY(got.ok);
+    QVERIFY(got.value.is_null());
+    const auto previous = RecordStore::dbGetPrevious("days", "2025-01-01");
+    QVERIFY(previous.ok);
+    QVERIFY(previous.value.is_null());
+}
+
+void TestRecordStore::listingRules()
+{
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    TempStore::writeFile(days / "a.json", R"({"n": 1})");
+    TempStore::writeFile(days / "b.JSON", R"({"n": 2})");
+    TempStore::writeFile(days / "c.txt", R"({"n": 3})");
+    TempStore::writeFile(days / "d.json.bak", R"({"n": 4})");
+    TempStore::writeFile(days / "e.tar.json", R"({"n": 5})");
+    TempStore::writeFile(days / ".json", R"({"n": 6})");
+    TempStore::writeFile(days / "json", R"({"n": 7})");
+    TempStore::writeFile(days / ".hidden.json", R"([7, 8])");
+    TempStore::writeFile(days / ".a.json.tmp-123456", R"({"n": 9})");
+    fs::create_directories(days / "sub");
+
+    QCOMPARE_JSON(sortedById(listed("days")), sortedById(Json::parse(R"([
+        {"id": "a", "n": 1}, {"id": "e.tar", "n": 5}, [7, 8]])")));
+}
+
+void TestRecordStore::listReplacesStoredId()
+{
+    TempStore store;
+    store.configure();
+    TempStore::writeFile(store.database() / "labels" / "team-sync.json", R"({"id": "other", "name": "Team"})");
+    QCOMPARE_JSON(listed("labels"), Json::parse(R"([{"id": "team-sync", "name": "Team"}])"));
+    QCOMPARE_JSON(RecordStore::dbGet("labels", "team-sync").value, Json::parse(R"({"id": "other", "name": "Team"})"));
+}
+
+void TestRecordStore::listFailsWholeOnOneDamagedFile()
+{
+    TempStore store;
+    store.configure();
+    QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json::object()).ok);
+    TempStore::writeFile(store.database() / "days" / "2025-01-02.json", "{\"a\": ");
+    const auto outcome = RecordStore::dbList("days");
+    QVERIFY(!outcome.ok);
+    QVERIFY(outcome.value.is_null());
+    QVERIFY2(outcome.error.rfind("Failed to parse JSON: parse error at line 1, column 7", 0) == 0,
+             outcome.error.c_str());
+}
+
+void TestRecordStore::previousRecord()
+{
+    TempStore store;
+    store.configure();
+    for (const char *id : {"2025-03-10", "2025-03-13", "2025-03-14"})
+        QVERIFY(RecordStore::dbSet("days", id, Json{{"date", id}}).ok);
+
+    auto previous = RecordStore::dbGetPrevious("days", "2025-03-14");
+    QVERIFY(previous.ok);
+    QCOMPARE_JSON(previous.value, Json::parse(R"({"date": "2025-03-13", "id": "2025-03-13"})"));
+
+    QVERIFY(RecordStore::dbSet("days", "2025-03-20", Json{{"date", "2025-03-20"}}).ok);
+    previous = RecordStore::dbGetPrevious("days", "2025-03-14");
+    QCOMPARE_JSON(previous.value["id"], Json("2025-03-20"));
+
+    TempStore only;
+    only.configure();
+    QVERIFY(RecordStore::dbSet("days", "2025-03-14", Json::object()).ok);
+    previous = RecordStore::dbGetPrevious("days", "2025-03-14");
+    QVERIFY(previous.ok);
+    QVERIFY(previous.value.is_null());
+
+    // Ids compare by bytes: a prefix comes first.
+    QVERIFY(RecordStore::dbSet("days", "2025-03-1", Json::array()).ok);
+    QVERIFY(RecordStore::dbSet("days", "2025-03-14x", Json::array({1})).ok);
+    previous = RecordStore::dbGetPrevious("days", "2025-03-14");
+    QCOMPARE_JSON(previous.value, Json::array({1}));
+}
+
+void TestRecordStore::previousReadsOnlyTheChosenFile()
+{
+    TempStore store;
+    store.configure();
+    TempStore::writeFile(store.database() / "days" / "2025-01-01.json", "damaged");
+    QVERIFY(RecordStore::dbSet("days", "2025-01-02", Json{{"x", 1}}).ok);
+    const auto previous = RecordStore::dbGetPrevious("days", "2025-01-03");
+    QVERIFY2(previous.ok, previous.error.c_str());
+    QCOMPARE_JSON(previous.value, Json::parse(R"({"id": "2025-01-02", "x": 1})"));
+}
+
+void TestRecordStore::deleteRecord()
+{
+    TempStore store;
+    store.configure();
+    QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json::object()).ok);
+    auto outcome = RecordStore::dbDelete("days", "2025-01-01");
+    QVERIFY(outcome.ok);
+    QVERIFY(outcome.value.is_null());
+    QVERIFY(!fs::exists(store.database() / "days" / "2025-01-01.json"));
+    QVERIFY(fs::is_directory(store.database() / "days"));
+    outcome = RecordStore::dbDelete("days", "2025-01-01");
+    QVERIFY(outcome.ok);
+    QVERIFY(RecordStore::dbDelete("nothing", "here").ok);
+}
+
+void TestRecordStore::emptyIdIsStoredButNeverListed()
+{
+    TempStore store;
+    store.configure();
+    QVERIFY(RecordStore::dbSet("days", "", Json{{"a", 1}}).ok);
+    QVERIFY(fs::exists(store.database() / "days" / ".json"));
+    QCOMPARE_JSON(RecordStore::dbGet("days", "").value, Json::parse(R"({"a": 1})"));
+    QCOMPARE_JSON(listed("days"), Json::array());
+}
+
+void TestRecordStore::namesAreCheckedBeforeSettings_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("schema");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("expected");
+    const QString badId = "Invalid id: path traversal not allowed";
+    const QString badSchema = "Invalid schema: path traversal not allowed";
+    QTest::newRow("get slash") << "get" << "days" << "../x" << badId;
+    QTest::newRow("get colon") << "get" << "days" << "C:\\x" << badId;
+    QTest::newRow("set two dots") << "set" << "days" << ".." << badId;
+    QTest::newRow("delete dots between") << "delete" << "days" << "a..b" << badId;
+    QTest::newRow("set bad schema first") << "set" << "../days" << "../x" << badSchema;
+    QTest::newRow("list bad schema") << "list" << "a/b" << "" << badSchema;
+    QTest::newRow("previous bad current id") << "previous" << "days" << "x/y"
+                                             << "Invalid current_id: path traversal not allowed";
+}
+
+void TestRecordStore::namesAreCheckedBeforeSettings()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, schema);
+    QFETCH(QString, id);
+    QFETCH(QString, expected);
+    TempStore store; // no settings file at all
+    const std::string s = schema.toStdString(), i = id.toStdString();
+    morvanta::Outcome outcome;
+    if (command == "get")
+        outcome = RecordStore::dbGet(s, i);
+    else if (command == "set")
+        outcome = RecordStore::dbSet(s, i, Json::object());
+    else if (command == "delete")
+        outcome = RecordStore::dbDelete(s, i);
+    else if (command == "list")
+        outcome = RecordStore::dbList(s);
+    else
+        outcome = RecordStore::dbGetPrevious(s, i);
+    QVERIFY(!outcome.ok);
+    QCOMPARE(QString::fromStdString(outcome.error), expected);
+    QVERIFY(!fs::exists(store.root() / "config"));
+}
+
+void TestRecordStore::noSettingsFile()
+{
+    TempStore store;
+    for (const auto &outcome : {RecordStore::dbGet("days", "2025-01-01"), RecordStore::dbList("days"),
+                                RecordStore::dbSet("days", "2025-01-01", Json::object()),
+                                RecordStore::dbDelete("days", "x"), RecordStore::dbGetPrevious("days", "x")}) {
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.error, std::string("Settings not configured"));
+    }
+    QCOMPARE(store.allEntries(), QStringList());
+}
+
+void TestRecordStore::failures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("get: record is a folder") << "record-folder" << "get" << "Failed to read file: Is a directory (os error 21)";
+    QTest::newRow("list: record is a folder") << "record-folder" << "list" << "Failed to read file: Is a directory (os error 21)";
+    QTest::newRow("get: not UTF-8") << "latin1" << "get" << "Failed to read file: stream did not contain valid UTF-8";
+    QTest::newRow("get: damaged") << "damaged" << "get" << "Failed to parse JSON: parse error at line 1, column 2";
+    QTest::newRow("list: schema is a file") << "schema-file" << "list" << "Failed to read directory: Not a directory (os error 20)";
+    QTest::newRow("previous: schema is a file") << "schema-file" << "previous" << "Failed to read directory: Not a directory (os error 20)";
+    QTest::newRow("set: schema is a file") << "schema-file" << "set" << "Failed to create directory: Not a directory (os error 20)";
+    QTest::newRow("set: record is a folder") << "record-folder" << "set" << "Failed to write file: Is a directory (os error 21)";
+    QTest::newRow("set: invalid UTF-8 data") << "" << "set-bad-data" << "Failed to serialize JSON: invalid UTF-8 byte at index 0: 0xFF";
+    QTest::newRow("delete: record is a folder") << "record-folder" << "delete" << "Failed to delete file: Is a directory (os error 21)";
+}
+
+void TestRecordStore::failures()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    if (setup == "record-folder")
+        fs::create_directories(days / "r.json");
+    else if (setup == "latin1")
+        TempStore::writeFile(days / "r.json", "\"caf\xe9\"");
+    else if (setup == "damaged")
+        TempStore::writeFile(days / "r.json", "{]");
+    else if (setup == "schema-file")
+        TempStore::writeFile(days, "I am a file");
+
+    morvanta::Outcome outcome;
+    if (command == "get")
+        outcome = RecordStore::dbGet("days", "r");
+    else if (command == "list")
+        outcome = RecordStore::dbList("days");
+    else if (command == "previous")
+        outcome = RecordStore::dbGetPrevious("days", "x");
+    else if (command == "set")
+        outcome = RecordStore::dbSet("days", "r", Json::object());
+    else if (command == "set-bad-data")
+        outcome = RecordStore::dbSet("days", "r", Json{{"t", std::string("\xff")}});
+    else
+        outcome = RecordStore::dbDelete("days", "r");
+    QVERIFY(!outcome.ok);
+    QVERIFY2(QString::fromStdString(outcome.error).startsWith(expected), outcome.error.c_str());
+}
+
+void TestRecordStore::failedWriteKeepsOldRecord()
+{
+    TempStore store;
+    store.configure();
+    QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json{{"v", "old"}}).ok);
+    const std::string before = TempStore::readFile(store.database() / "days" / "2025-01-01.json");
+
+    // A file-size limit makes the write fail half-way, even for root.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto outcome = RecordStore::dbSet("days", "2025-01-01", Json{{"v", std::string(1000, 'n')}});
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.error, std::string("Failed to write file: File too large (os error 27)"));
+    QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-01-01.json"), before);
+    QStringList entries;
+    for (const auto &e : fs::directory_iterator(store.database() / "days"))
+        entries << QString::fromStdString(e.path().filename().string());
+    QCOMPARE(entries, QStringList({"2025-01-01.json"}));
+}
+
+void TestRecordStore::ensureDatabaseDir()
+{
+    TempStore store;
+    const fs::path deep = store.root() / "a" / "b" / "c";
+    auto outcome = morvanta::RecordStore::ensureDatabaseDir(deep.string());
+    QVERIFY(outcome.ok);
+    QVERIFY(outcome.value.is_null());
+    QVERIFY(fs::is_directory(deep));
+    QVERIFY(morvanta::RecordStore::ensureDatabaseDir(deep.string()).ok);
+    QVERIFY(!fs::exists(store.settingsFile()));
+
+    TempStore::writeFile(store.root() / "file", "x");
+    outcome = morvanta::RecordStore::ensureDatabaseDir((store.root() / "file" / "sub").string());
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.error, std::string("Failed to create database directory: Not a directory (os error 20)"));
+}
+
+QTEST_GUILESS_MAIN(TestRecordStore)
+#include "tst_recordstore.moc"
