@@ -1,0 +1,79 @@
+#include "SettingsContext.h"
+
+#include "JsonVariant.h"
+#include "MigrateTrackers.h"
+#include "Router.h"
+#include "StoreClient.h"
+
+namespace morvanta {
+
+SettingsContext::SettingsContext(StoreClient &client, Router &router, QObject *parent)
+    : QObject(parent), m_client(client), m_router(router)
+{
+}
+
+void SettingsContext::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    connect(&m_router, &Router::pathChanged, this, &SettingsContext::read);
+    read();
+}
+
+QVariant SettingsContext::settings() const
+{
+    return m_settings.is_null() ? QVariant() : jsonToVariant(m_settings);
+}
+
+QString SettingsContext::labelDisplay() const
+{
+    if (m_settings.is_object()) {
+        const auto it = m_settings.find("labelDisplay");
+        if (it != m_settings.end() && it->is_string())
+            return QString::fromStdString(it->get<std::string>());
+    }
+    return QStringLiteral("icon-text");
+}
+
+void SettingsContext::read()
+{
+    // Reads may overlap; the answer that arrives last is the one held.
+    m_client.settings(this, [this](const Outcome &outcome) {
+        if (!outcome.ok || outcome.value.is_null()) {
+            m_router.replace(QStringLiteral("/setup-wizard"));
+            if (m_loading) {
+                m_loading = false;
+                emit loadingChanged();
+            }
+            return;
+        }
+        migrateTrackers(m_client, this, outcome.value, [this](Json record) {
+            publish(std::move(record));
+            if (m_loading) {
+                m_loading = false;
+                emit loadingChanged();
+            }
+        });
+    });
+}
+
+void SettingsContext::publish(Json record)
+{
+    if (record == m_settings)
+        return;
+    m_settings = std::move(record);
+    emit settingsChanged();
+}
+
+void SettingsContext::refresh(std::function<void(const Outcome &)> done)
+{
+    m_client.settings(this, [this, done](const Outcome &outcome) {
+        if (outcome.ok && !outcome.value.is_null())
+            publish(outcome.value);
+        if (done)
+            done(outcome);
+    });
+}
+
+} // namespace morvanta

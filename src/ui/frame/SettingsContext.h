@@ -1,0 +1,61 @@
+#pragma once
+
+#include "storage/Outcome.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace morvanta {
+
+class Router;
+class StoreClient;
+
+// The one shared copy of the settings record. Reads it at start and again on
+// every change of path; when no record can be read it sends the user to the
+// setup wizard, replacing the current history entry. Records holding legacy
+// trackers go through migrateTrackers before they are published.
+class SettingsContext : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("SettingsContext is provided by the application")
+    Q_PROPERTY(QVariant settings READ settings NOTIFY settingsChanged)
+    Q_PROPERTY(bool hasSettings READ hasSettings NOTIFY settingsChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QString labelDisplay READ labelDisplay NOTIFY settingsChanged)
+public:
+    SettingsContext(StoreClient &client, Router &router, QObject *parent = nullptr);
+
+    // First read; afterwards the context follows the router by itself.
+    void start();
+
+    QVariant settings() const;
+    const Json &settingsJson() const { return m_settings; }
+    bool hasSettings() const { return !m_settings.is_null(); }
+    bool loading() const { return m_loading; }
+    // The label display mode, "icon-text" when the record has none.
+    QString labelDisplay() const;
+
+    // Reads the record again: a record replaces the held copy, none leaves it.
+    // Neither migrates nor redirects. The outcome goes to `done` when given.
+    Q_INVOKABLE void refreshSettings() { refresh({}); }
+    void refresh(std::function<void(const Outcome &)> done);
+
+signals:
+    void settingsChanged();
+    void loadingChanged();
+
+private:
+    void read();
+    void publish(Json record);
+
+    StoreClient &m_client;
+    Router &m_router;
+    Json m_settings;
+    bool m_loading = true;
+    bool m_started = false;
+};
+
+} // namespace morvanta

@@ -1,0 +1,109 @@
+#include "host/CommandRouter.h"
+#include "support/JsonCompare.h"
+#include "support/TempStore.h"
+
+#include <QTest>
+
+using morvanta::CommandRouter;
+using morvanta::Json;
+using morvanta::testing::TempStore;
+
+class TestCommandRouter : public QObject {
+    Q_OBJECT
+private slots:
+    void greet();
+    void badArgumentsAreRefusedBeforeTheHandler_data();
+    void badArgumentsAreRefusedBeforeTheHandler();
+    void extraKeysAreIgnored();
+    void wholeRoundTrip();
+};
+
+void TestCommandRouter::greet()
+{
+    const auto outcome = CommandRouter().handle("greet", Json{{"name", "Ada"}});
+    QVERIFY(outcome.ok);
+    QCOMPARE_JSON(outcome.value, "Hello, Ada! You've been greeted from C++!");
+}
+
+void TestCommandRouter::badArgumentsAreRefusedBeforeTheHandler_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("unknown command") << "enable_modern_window_style"
+                                     << R"({"window": "main", "cornerRadius": 12, "offsetX": 0, "offsetY": 0})"
+                                     << "Unknown command: enable_modern_window_style";
+    QTest::newRow("db_get without id") << "db_get" << R"({"schema": "days"})"
+                                       << "Invalid arguments for command db_get: key `id` is missing";
+    QTest::newRow("snake_case key is not currentId")
+        << "db_get_previous" << R"({"schema": "days", "current_id": "2025-01-01"})"
+        << "Invalid arguments for command db_get_previous: key `currentId` is missing";
+    QTest::newRow("number for a string") << "db_set" << R"({"schema": "days", "id": 5, "data": {}})"
+                                         << "Invalid arguments for command db_set: key `id` must be a string";
+    QTest::newRow("null for a string") << "db_list" << R"({"schema": null})"
+                                       << "Invalid arguments for command db_list: key `schema` must be a string";
+    QTest::newRow("db_set without data") << "db_set" << R"({"schema": "days", "id": "x"})"
+                                         << "Invalid arguments for command db_set: key `data` is missing";
+    QTest::newRow("greet without name") << "greet" << "{}"
+                                        << "Invalid arguments for command greet: key `name` is missing";
+    QTest::newRow("ensure_database_dir with array")
+        << "ensure_database_dir" << R"({"path": ["/tmp/x"]})"
+        << "Invalid arguments for command ensure_database_dir: key `path` must be a string";
+    QTest::newRow("config without database")
+        << "save_settings" << R"({"config": {"theme": "dark"}})"
+        << "Invalid arguments for command save_settings: key `config` is not a settings record: missing field `database`";
+    QTest::newRow("config with wrong target type")
+        << "save_settings" << R"({"config": {"database": {"url": "/d"}, "inOfficeTargetDays": "60"}})"
+        << "Invalid arguments for command save_settings: key `config` is not a settings record: "
+           "invalid type for `inOfficeTargetDays`: expected a number, found a string";
+    QTest::newRow("arguments not an object") << "settings" << "[]"
+                                             << "Invalid arguments for command settings: arguments must be a JSON object";
+}
+
+void TestCommandRouter::badArgumentsAreRefusedBeforeTheHandler()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, args);
+    QFETCH(QString, expected);
+    TempStore store;
+    store.configure();
+    const QStringList before = store.allEntries();
+
+    const auto outcome = CommandRouter().handle(command.toStdString(), Json::parse(args.toStdString()));
+    QVERIFY(!outcome.ok);
+    QCOMPARE(QString::fromStdString(outcome.error), expected);
+    QCOMPARE(store.allEntries(), before); // nothing read into being or written
+}
+
+void TestCommandRouter::extraKeysAreIgnored()
+{
+    TempStore store;
+    store.configure();
+    const CommandRouter router;
+    auto outcome = router.handle("db_set", Json::parse(R"({"schema": "days", "id": "a", "data": 1, "extra": true})"));
+    QVERIFY2(outcome.ok, outcome.error.c_str());
+    outcome = router.handle("db_get", Json::parse(R"({"schema": "days", "id": "a", "currentId": 3})"));
+    QCOMPARE_JSON(outcome.value, 1);
+}
+
+void TestCommandRouter::wholeRoundTrip()
+{
+    TempStore store;
+    const CommandRouter router;
+    QCOMPARE_JSON(router.handle("settings", Json::object()).value, nullptr);
+    const std::string db = store.database().string();
+    QVERIFY(router.handle("ensure_database_dir", Json{{"path", db}}).ok);
+    QVERIFY(router.handle("save_settings", Json{{"config", {{"database", {{"url", db}}}, {"theme", "dark"}}}}).ok);
+    QCOMPARE_JSON(router.handle("settings", Json::object()).value, Json::parse(R"({"database": {"url": ")" + db +
+                                                                               R"("}, "theme": "dark"})"));
+    QVERIFY(router.handle("db_set", Json{{"schema", "labels"}, {"id", "x"}, {"data", {{"name", "X"}}}}).ok);
+    QCOMPARE_JSON(router.handle("db_list", Json{{"schema", "labels"}}).value,
+                  Json::parse(R"([{"id": "x", "name": "X"}])"));
+    QVERIFY(router.handle("db_delete", Json{{"schema", "labels"}, {"id", "x"}}).ok);
+    QCOMPARE_JSON(router.handle("db_get", Json{{"schema", "labels"}, {"id", "x"}}).value, nullptr);
+    QCOMPARE_JSON(router.handle("db_get_previous", Json{{"schema", "labels"}, {"currentId", "x"}}).value, nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestCommandRouter)
+#include "tst_commandrouter.moc"
