@@ -1,0 +1,103 @@
+#include "Platform.h"
+
+#include "ColorSchemeSource.h"
+#include "HostQml.h"
+#include "FolderChooser.h"
+#include "OsInfo.h"
+#include "QuestionDialog.h"
+#include "UrlOpener.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <optional>
+
+namespace morvanta {
+
+namespace {
+
+// Runs a QML callback; an exception thrown inside it is reported, not lost.
+void callBack(QJSValue callback, const QJSValueList &args)
+{
+    const QJSValue result = callback.call(args);
+    if (result.isError())
+        qWarning("Platform: callback failed: %s", qPrintable(result.toString()));
+}
+
+std::optional<QuestionDialog::Kind> kindFromName(const QString &name)
+{
+    if (name == QLatin1String("info"))
+        return QuestionDialog::Kind::Info;
+    if (name == QLatin1String("warning"))
+        return QuestionDialog::Kind::Warning;
+    if (name == QLatin1String("error"))
+        return QuestionDialog::Kind::Error;
+    return std::nullopt;
+}
+
+} // namespace
+
+Platform::Platform(Services services, QObject *parent) : QObject(parent), m_services(services)
+{
+    connect(&m_services.colorScheme, &ColorSchemeSource::changed, this, &Platform::prefersDarkChanged);
+}
+
+Platform *Platform::create(QQmlEngine *engine, QJSEngine *)
+{
+    Platform *platform = exposedPlatform(*engine);
+    if (!platform)
+        qWarning("Platform: no platform services for this engine; call exposeHostObjects() first");
+    else
+        QJSEngine::setObjectOwnership(platform, QJSEngine::CppOwnership);
+    return platform;
+}
+
+QString Platform::os() const
+{
+    return m_services.os.platformName();
+}
+
+bool Platform::prefersDark() const
+{
+    return m_services.colorScheme.prefersDark();
+}
+
+QString Platform::openUrl(const QString &url)
+{
+    return m_services.urls.open(QUrl(url, QUrl::StrictMode));
+}
+
+void Platform::askQuestion(const QString &title, const QString &message, const QString &kind,
+                           const QJSValue &callback)
+{
+    const std::optional<QuestionDialog::Kind> dialogKind = kindFromName(kind);
+    if (!dialogKind) {
+        qWarning("Platform.askQuestion: unknown kind \"%s\" (use \"info\", \"warning\" or \"error\")",
+                 qPrintable(kind));
+        return;
+    }
+    if (!callback.isCallable()) {
+        qWarning("Platform.askQuestion: the last argument must be a function");
+        return;
+    }
+    QPointer<Platform> self(this);
+    m_services.questions.ask(title, message, *dialogKind, [self, callback](bool yes) {
+        if (self)
+            callBack(callback, {QJSValue(yes)});
+    });
+}
+
+void Platform::chooseFolder(const QString &title, const QJSValue &callback)
+{
+    if (!callback.isCallable()) {
+        qWarning("Platform.chooseFolder: the last argument must be a function");
+        return;
+    }
+    QPointer<Platform> self(this);
+    m_services.folders.choose(title, [self, callback](std::optional<QString> folder) {
+        if (self)
+            callBack(callback, {QJSValue(folder.value_or(QString()))});
+    });
+}
+
+} // namespace morvanta

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QJSEngine>
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+
+namespace morvanta {
+
+class ColorSchemeSource;
+class FolderChooser;
+class OsInfo;
+class QuestionDialog;
+class UrlOpener;
+
+// The platform services as QML sees them: the QML singleton `Platform` from
+// `import Morvanta.Host` (see HostQml.h).
+//
+//   Platform.os            "windows", "macos" or "linux" (constant)
+//   Platform.prefersDark   true when the system asks for dark colours;
+//                          bindable, changes are notified
+//   Platform.openUrl(url)  opens an http/https address in the browser;
+//                          returns "" on success, else the error text:
+//                            const error = Platform.openUrl(link)
+//                            if (error) showError(error)
+//   Platform.askQuestion(title, message, kind, callback)
+//                          Yes/No question; kind is "info", "warning" or
+//                          "error"; callback(yes) runs later with a bool:
+//                            Platform.askQuestion("Delete label", text,
+//                                "warning", yes => { if (yes) remove() })
+//                          any other kind, or a callback that is not a
+//                          function, is refused with a warning and nothing
+//                          is asked
+//   Platform.chooseFolder(title, callback)
+//                          folder picker; callback(path) runs later with the
+//                          chosen folder, or "" when the person cancelled.
+//
+// Answers of the dialogs always arrive after the call has returned. The
+// services are borrowed and must outlive this object; tests pass the
+// doubles from FakeDialogs.h, FakeUrlOpener.h, FakeOsInfo.h and
+// FakeColorScheme.h.
+class Platform : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString os READ os CONSTANT)
+    Q_PROPERTY(bool prefersDark READ prefersDark NOTIFY prefersDarkChanged)
+public:
+    struct Services {
+        QuestionDialog &questions;
+        FolderChooser &folders;
+        UrlOpener &urls;
+        const OsInfo &os;
+        ColorSchemeSource &colorScheme;
+    };
+
+    explicit Platform(Services services, QObject *parent = nullptr);
+
+    // The engine's Platform, as given to exposeHostObjects().
+    static Platform *create(QQmlEngine *engine, QJSEngine *);
+
+    QString os() const;
+    bool prefersDark() const;
+
+    Q_INVOKABLE QString openUrl(const QString &url);
+    Q_INVOKABLE void askQuestion(const QString &title, const QString &message, const QString &kind,
+                                 const QJSValue &callback);
+    Q_INVOKABLE void chooseFolder(const QString &title, const QJSValue &callback);
+
+signals:
+    void prefersDarkChanged();
+
+private:
+    Services m_services;
+};
+
+} // namespace morvanta

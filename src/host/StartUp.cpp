@@ -1,0 +1,122 @@
+#include "StartUp.h"
+
+#include "HostQml.h"
+#include "Platform.h"
+#include "PortalColorScheme.h"
+#include "WindowConfig.h"
+#include "host/CommandRouter.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace morvanta {
+
+namespace {
+
+QString describeErrors(const QList<QQmlError> &errors)
+{
+    QStringList lines;
+    for (const QQmlError &error : errors)
+        lines << error.toString();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+StartUp::StartUp() = default;
+
+StartUp::~StartUp() = default;
+
+QUrl StartUp::mainScene()
+{
+    return QUrl(QStringLiteral("qrc:/Morvanta/Main.qml"));
+}
+
+bool StartUp::run(const QUrl &scene)
+{
+    enableUrlOpener();
+    enableDialogs();
+    enableOsInfo();
+    registerCommands();
+    describeApplication();
+    return createMainWindow(scene);
+}
+
+void StartUp::enableUrlOpener()
+{
+    m_urlOpener = std::make_unique<DesktopUrlOpener>();
+}
+
+void StartUp::enableDialogs()
+{
+    m_questions = std::make_unique<NativeQuestionDialog>();
+    m_folders = std::make_unique<NativeFolderChooser>();
+}
+
+void StartUp::enableOsInfo()
+{
+    m_osInfo = std::make_unique<SystemOsInfo>();
+    m_colorScheme = std::make_unique<PortalColorScheme>();
+}
+
+void StartUp::registerCommands()
+{
+    m_commands = std::make_unique<CommandRouter>();
+}
+
+void StartUp::describeApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Morvanta"));
+    QApplication::setOrganizationDomain(QStringLiteral("com.morvanta"));
+    QApplication::setDesktopFileName(QStringLiteral("com.morvanta"));
+    QApplication::setApplicationVersion(QStringLiteral(MORVANTA_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/favicon.png")));
+}
+
+bool StartUp::createMainWindow(const QUrl &scene)
+{
+    const WindowConfig &config = windowConfig("main");
+
+    m_platform = std::make_unique<Platform>(
+        Platform::Services{*m_questions, *m_folders, *m_urlOpener, *m_osInfo, *m_colorScheme});
+    m_engine = std::make_unique<QQmlEngine>();
+    // The Morvanta module's qmldir lives at qrc:/Morvanta/qmldir.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    exposeHostObjects(*m_engine, m_platform.get(), &m_windowShell);
+
+    m_window = std::make_unique<QQuickView>(m_engine.get(), nullptr);
+    m_window->setResizeMode(QQuickView::SizeRootObjectToView);
+    applyWindowConfig(*m_window, config);
+    m_windowShell.setWindow(m_window.get());
+    m_questions->setParentWindow(m_window.get());
+    m_folders->setParentWindow(m_window.get());
+
+    auto fail = [this, &scene](const QString &cause) {
+        m_fatalReport = QStringLiteral("Morvanta could not start: the main window could not be created from %1.\n%2")
+                            .arg(scene.toString(), cause);
+        m_windowShell.setWindow(nullptr);
+        m_window.reset();
+        return false;
+    };
+
+    auto *component = new QQmlComponent(m_engine.get(), scene, m_window.get());
+    if (!component->isReady())
+        return fail(component->isError() ? describeErrors(component->errors())
+                                         : QStringLiteral("The scene did not load at once."));
+    QObject *root = component->create();
+    if (!root)
+        return fail(describeErrors(component->errors()));
+    if (!qobject_cast<QQuickItem *>(root)) {
+        delete root;
+        return fail(QStringLiteral("The scene's root object is not an Item."));
+    }
+    m_window->setContent(scene, component, root);
+
+    showWindow(*m_window, config);
+    return true;
+}
+
+} // namespace morvanta

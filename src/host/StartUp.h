@@ -1,0 +1,72 @@
+#pragma once
+
+#include "DesktopUrlOpener.h"
+#include "NativeFolderChooser.h"
+#include "NativeQuestionDialog.h"
+#include "SystemOsInfo.h"
+#include "WindowShell.h"
+
+#include <QQuickView>
+#include <QUrl>
+
+#include <memory>
+
+class QQmlEngine;
+
+namespace morvanta {
+
+class ColorSchemeSource;
+class CommandRouter;
+class Platform;
+
+// The program's start-up, in this order: the URL opener, the native
+// dialogs, the OS information (OS name and colour-scheme preference), the
+// command table, the application's name, version and icon, and finally the
+// main window from the "main" row of the window table with the QML start
+// scene in it. The QApplication must exist before run() is called.
+class StartUp {
+public:
+    StartUp();
+    ~StartUp();
+    StartUp(const StartUp &) = delete;
+    StartUp &operator=(const StartUp &) = delete;
+
+    // The start scene, compiled into the program by the Morvanta QML module.
+    static QUrl mainScene();
+
+    // Runs every step and shows the main window with `scene` in it. Returns
+    // false when the window could not be created; fatalReport() says why.
+    bool run(const QUrl &scene = mainScene());
+
+    // Why run() failed, with the QML errors, one per line.
+    QString fatalReport() const { return m_fatalReport; }
+
+    QQuickView *mainWindow() const { return m_window.get(); }
+    WindowShell &windowShell() { return m_windowShell; }
+    Platform *platform() const { return m_platform.get(); }
+    const CommandRouter *commands() const { return m_commands.get(); }
+
+private:
+    void enableUrlOpener();
+    void enableDialogs();
+    void enableOsInfo();
+    void registerCommands();
+    static void describeApplication();
+    bool createMainWindow(const QUrl &scene);
+
+    // Declared in the order they may be torn down last: the window goes
+    // first, then the engine, then what the engine's QML borrowed.
+    std::unique_ptr<DesktopUrlOpener> m_urlOpener;
+    std::unique_ptr<NativeQuestionDialog> m_questions;
+    std::unique_ptr<NativeFolderChooser> m_folders;
+    std::unique_ptr<SystemOsInfo> m_osInfo;
+    std::unique_ptr<ColorSchemeSource> m_colorScheme;
+    std::unique_ptr<CommandRouter> m_commands;
+    std::unique_ptr<Platform> m_platform;
+    WindowShell m_windowShell;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickView> m_window;
+    QString m_fatalReport;
+};
+
+} // namespace morvanta

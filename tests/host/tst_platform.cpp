@@ -1,0 +1,189 @@
+// The platform services as QML screens use them: the singletons of
+// Morvanta.Host on an engine, backed by the test doubles.
+
+#include "host/FakeColorScheme.h"
+#include "host/FakeDialogs.h"
+#include "host/FakeOsInfo.h"
+#include "host/FakeUrlOpener.h"
+#include "host/HostQml.h"
+#include "host/Platform.h"
+#include "host/WindowShell.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtTest>
+
+#include <memory>
+
+using namespace morvanta;
+
+Q_DECLARE_METATYPE(morvanta::QuestionDialog::Kind)
+
+namespace {
+
+// One engine with Platform and WindowShell backed by doubles.
+struct Fixture {
+    FakeQuestionDialog questions;
+    FakeFolderChooser folders;
+    FakeUrlOpener urls;
+    FakeOsInfo os{QStringLiteral("macos")};
+    FakeColorScheme scheme;
+    Platform platform{{questions, folders, urls, os, scheme}};
+    WindowShell shell;
+    QQmlEngine engine;
+
+    Fixture() { exposeHostObjects(engine, &platform, &shell); }
+
+    // Creates an object from QML text that has Morvanta.Host imported.
+    std::unique_ptr<QObject> create(const QByteArray &body)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Morvanta.Host\n" + body, QUrl(QStringLiteral("test.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        if (!object)
+            qWarning("%s", qPrintable(component.errorString()));
+        return object;
+    }
+};
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void propertiesReachQml();
+    void openUrlAnswersWithTheErrorText();
+    void askQuestion_data();
+    void askQuestion();
+    void askQuestionRefusesUnknownKind();
+    void chooseFolder();
+    void callbackErrorIsReported();
+    void eachEngineHasItsOwnObjects();
+};
+
+void TestPlatform::propertiesReachQml()
+{
+    Fixture f;
+    auto object = f.create("QtObject { property string os: Platform.os; property bool dark: Platform.prefersDark }");
+    QVERIFY(object);
+    QCOMPARE(object->property("os").toString(), QStringLiteral("macos"));
+    QCOMPARE(object->property("dark").toBool(), false);
+
+    f.scheme.setPrefersDark(true);
+    QCOMPARE(object->property("dark").toBool(), true);
+    f.scheme.setPrefersDark(false);
+    QCOMPARE(object->property("dark").toBool(), false);
+}
+
+void TestPlatform::openUrlAnswersWithTheErrorText()
+{
+    Fixture f;
+    auto object = f.create("QtObject {\n"
+                           "  property string good: Platform.openUrl('https://example.com/help')\n"
+                           "  property string bad: Platform.openUrl('file:///home')\n"
+                           "}");
+    QVERIFY(object);
+    QCOMPARE(object->property("good").toString(), QString());
+    QCOMPARE(object->property("bad").toString(),
+             QStringLiteral("URL not allowed: only http and https addresses can be opened"));
+    QCOMPARE(f.urls.opened(), QList<QUrl>{QUrl(QStringLiteral("https://example.com/help"))});
+}
+
+void TestPlatform::askQuestion_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QuestionDialog::Kind>("expectedKind");
+    QTest::addColumn<bool>("yes");
+
+    QTest::newRow("info, yes") << "info" << QuestionDialog::Kind::Info << true;
+    QTest::newRow("warning, no") << "warning" << QuestionDialog::Kind::Warning << false;
+    QTest::newRow("error, yes") << "error" << QuestionDialog::Kind::Error << true;
+}
+
+void TestPlatform::askQuestion()
+{
+    QFETCH(QString, kind);
+    QFETCH(QuestionDialog::Kind, expectedKind);
+    QFETCH(bool, yes);
+
+    Fixture f;
+    auto object = f.create("QtObject {\n"
+                           "  property var answers: []\n"
+                           "  function ask(kind) {\n"
+                           "    Platform.askQuestion('Delete label', 'Remove it from every day?', kind,\n"
+                           "                         yes => answers = answers.concat([yes]))\n"
+                           "  }\n"
+                           "}");
+    QVERIFY(object);
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "ask", Q_ARG(QVariant, kind)));
+
+    QCOMPARE(f.questions.asked().size(), 1);
+    QCOMPARE(f.questions.asked().first().title, QStringLiteral("Delete label"));
+    QCOMPARE(f.questions.asked().first().message, QStringLiteral("Remove it from every day?"));
+    QCOMPARE(f.questions.asked().first().kind, expectedKind);
+    // Nothing is answered before the person answers.
+    QCOMPARE(object->property("answers").toList().size(), 0);
+
+    QVERIFY(f.questions.answer(yes));
+    QCOMPARE(object->property("answers").toList(), QVariantList{yes});
+    QVERIFY(!f.questions.answer(true));
+}
+
+void TestPlatform::askQuestionRefusesUnknownKind()
+{
+    Fixture f;
+    auto object = f.create("QtObject { function ask() { Platform.askQuestion('t', 'm', 'question', yes => {}) } }");
+    QVERIFY(object);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown kind \"question\""));
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "ask"));
+    QCOMPARE(f.questions.asked().size(), 0);
+}
+
+void TestPlatform::chooseFolder()
+{
+    Fixture f;
+    auto object = f.create("QtObject {\n"
+                           "  property var results: []\n"
+                           "  function choose() { Platform.chooseFolder('Database folder', p => results = results.concat([p])) }\n"
+                           "}");
+    QVERIFY(object);
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "choose"));
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "choose"));
+    QCOMPARE(f.folders.titles(), QStringList({QStringLiteral("Database folder"), QStringLiteral("Database folder")}));
+
+    QVERIFY(f.folders.answer(QStringLiteral("/home/me/days")));
+    QVERIFY(f.folders.answer(std::nullopt));
+    QCOMPARE(object->property("results").toList(), (QVariantList{QStringLiteral("/home/me/days"), QString()}));
+
+    // The auto answer keeps the contract: later, never during the call.
+    f.folders.setAutoAnswer(QStringLiteral("/srv/days"));
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "choose"));
+    QCOMPARE(object->property("results").toList().size(), 2);
+    QTRY_COMPARE(object->property("results").toList().size(), 3);
+    QCOMPARE(object->property("results").toList().last().toString(), QStringLiteral("/srv/days"));
+}
+
+void TestPlatform::callbackErrorIsReported()
+{
+    Fixture f;
+    auto object = f.create("QtObject { function ask() { Platform.askQuestion('t', 'm', 'info', yes => { throw new Error('broken screen') }) } }");
+    QVERIFY(object);
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "ask"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("callback failed: .*broken screen"));
+    QVERIFY(f.questions.answer(true));
+}
+
+void TestPlatform::eachEngineHasItsOwnObjects()
+{
+    Fixture first;
+    Fixture second;
+    second.os.setPlatformName(QStringLiteral("windows"));
+    auto a = first.create("QtObject { property string os: Platform.os }");
+    auto b = second.create("QtObject { property string os: Platform.os }");
+    QVERIFY(a && b);
+    QCOMPARE(a->property("os").toString(), QStringLiteral("macos"));
+    QCOMPARE(b->property("os").toString(), QStringLiteral("windows"));
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

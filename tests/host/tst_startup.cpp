@@ -1,0 +1,126 @@
+// The program's start-up: the real start scene from the compiled QML module
+// in the main window, and the fatal report when the scene cannot be loaded.
+
+#include "host/Platform.h"
+#include "host/StartUp.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
+
+using namespace morvanta;
+
+namespace {
+
+// Collects every warning and error Qt reports while it is installed.
+class MessageLog {
+public:
+    MessageLog() { s_messages.clear(), s_previous = qInstallMessageHandler(&collect); }
+    ~MessageLog() { qInstallMessageHandler(s_previous); }
+    const QStringList &messages() const { return s_messages; }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_messages << text;
+        s_previous(type, context, text);
+    }
+    static inline QStringList s_messages;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithTheMainScene();
+    void fatalReportWhenTheSceneFails_data();
+    void fatalReportWhenTheSceneFails();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestStartUp::startsWithTheMainScene()
+{
+    MessageLog log;
+    StartUp startUp;
+    QVERIFY2(startUp.run(), qPrintable(startUp.fatalReport()));
+    QVERIFY(startUp.fatalReport().isEmpty());
+    QVERIFY(startUp.commands());
+
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Morvanta"));
+    QCOMPARE(QApplication::applicationVersion(), QStringLiteral("0.4.0"));
+    QCOMPARE(QApplication::desktopFileName(), QStringLiteral("com.morvanta"));
+    QCOMPARE(QApplication::organizationDomain(), QStringLiteral("com.morvanta"));
+    QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+
+    QQuickView *window = startUp.mainWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->title(), QStringLiteral("Morvanta"));
+    QCOMPARE(window->size(), QSize(700, 600));
+    QCOMPARE(window->minimumSize(), QSize(700, 400));
+    QVERIFY(window->flags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(window->windowStates(), Qt::WindowNoState);
+    QCOMPARE(startUp.windowShell().window(), window);
+
+    // The scene is the module's Main.qml and fills the window.
+    QQuickItem *page = window->rootObject();
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QStringLiteral("mainPage"));
+    QCOMPARE(page->size(), QSizeF(700, 600));
+    window->resize(820, 640);
+    QTRY_COMPARE(page->size(), QSizeF(820, 640));
+
+    QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join(QLatin1Char('\n'))));
+}
+
+void TestStartUp::fatalReportWhenTheSceneFails_data()
+{
+    QVERIFY(m_dir.isValid());
+    auto write = [this](const char *name, const QByteArray &text) {
+        QFile file(m_dir.filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write %s", name);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+
+    QTest::addColumn<QUrl>("scene");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("missing resource") << QUrl(QStringLiteral("qrc:/Morvanta/Missing.qml"))
+                                      << QStringLiteral("qrc:/Morvanta/Missing.qml: No such file or directory");
+    QTest::newRow("syntax error") << write("Broken.qml", "import QtQuick\nItem {\n  width: \n")
+                                  << QStringLiteral("Broken.qml:4");
+    QTest::newRow("unknown type") << write("Unknown.qml", "import QtQuick\nItem { Nonesuch {} }\n")
+                                  << QStringLiteral("Nonesuch is not a type");
+    QTest::newRow("root is not an item") << write("NotAnItem.qml", "import QtQml\nQtObject {}\n")
+                                         << QStringLiteral("The scene's root object is not an Item.");
+}
+
+void TestStartUp::fatalReportWhenTheSceneFails()
+{
+    QFETCH(QUrl, scene);
+    QFETCH(QString, cause);
+
+    StartUp startUp;
+    QVERIFY(!startUp.run(scene));
+    QCOMPARE(startUp.mainWindow(), nullptr);
+    QCOMPARE(startUp.windowShell().window(), nullptr);
+    const QString report = startUp.fatalReport();
+    QVERIFY2(report.startsWith(
+                 QStringLiteral("Morvanta could not start: the main window could not be created from %1.\n")
+                     .arg(scene.toString())),
+             qPrintable(report));
+    QVERIFY2(report.contains(cause), qPrintable(report));
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
