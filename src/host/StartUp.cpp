@@ -86,6 +86,8 @@ bool StartUp::createMainWindow(const QUrl &scene)
     // The Morvanta module's qmldir lives at qrc:/Morvanta/qmldir.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     exposeHostObjects(*m_engine, m_platform.get(), &m_windowShell);
+    if (m_prepareEngine)
+        m_prepareEngine(*m_engine);
 
     m_window = std::make_unique<QQuickView>(m_engine.get(), nullptr);
     m_window->setResizeMode(QQuickView::SizeRootObjectToView);

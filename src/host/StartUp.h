@@ -9,6 +9,7 @@
 #include <QQuickView>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -45,6 +46,11 @@ public:
     WindowShell &windowShell() { return m_windowShell; }
     Platform *platform() const { return m_platform.get(); }
     const CommandRouter *commands() const { return m_commands.get(); }
+    ColorSchemeSource *colorScheme() const { return m_colorScheme.get(); }
+
+    // Called with the QML engine once the host's objects are exposed and
+    // before the start scene loads: the UI layer registers its own objects.
+    void setEnginePreparation(std::function<void(QQmlEngine &)> prepare) { m_prepareEngine = std::move(prepare); }
 
 private:
     void enableUrlOpener();
@@ -67,6 +73,7 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickView> m_window;
     QString m_fatalReport;
+    std::function<void(QQmlEngine &)> m_prepareEngine;
 };
 
 } // namespace morvanta
