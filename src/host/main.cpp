@@ -11,6 +11,9 @@
 
 // The QML modules are linked in statically.
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
+Q_IMPORT_QML_PLUGIN(Morvanta_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
+Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
 
 int main(int argc, char *argv[])
 {

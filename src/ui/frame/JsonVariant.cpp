@@ -1,6 +1,8 @@
 #include "JsonVariant.h"
 
 #include <QJSValue>
+
+#include <cmath>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -67,8 +69,14 @@ Json variantToJson(const QVariant &input)
     case QMetaType::ULongLong:
         return value.toLongLong();
     case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
+    case QMetaType::Float: {
+        // Script numbers are all doubles: a whole number within the range
+        // a double holds exactly goes back to being an integer.
+        const double d = value.toDouble();
+        if (std::trunc(d) == d && std::abs(d) <= 9007199254740992.0)
+            return static_cast<long long>(d);
+        return d;
+    }
     default:
         return nullptr;
     }

@@ -1,0 +1,284 @@
+#include "RecordCatalog.h"
+
+#include "ui/frame/AppContext.h"
+#include "ui/frame/JsonVariant.h"
+#include "ui/frame/Log.h"
+#include "ui/frame/StoreClient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace morvanta {
+
+QString recordId(const Json &record)
+{
+    if (!record.is_object())
+        return {};
+    const auto it = record.find("id");
+    if (it == record.end() || !it->is_string())
+        return {};
+    return QString::fromStdString(it->get<std::string>());
+}
+
+namespace {
+
+// Sort key: records with a numeric order first, by that order.
+std::pair<int, double> orderKey(const Json &record)
+{
+    const auto it = record.find("order");
+    if (it == record.end() || !it->is_number())
+        return {1, 0.0};
+    return {0, it->get<double>()};
+}
+
+bool hasOrder(const Json &record, int position)
+{
+    const auto it = record.find("order");
+    return it != record.end() && it->is_number() && it->get<double>() == static_cast<double>(position);
+}
+
+} // namespace
+
+RecordCatalog::RecordCatalog(std::string schema, QStringList fields, QObject *parent)
+    : QAbstractListModel(parent), m_schema(std::move(schema)), m_fields(std::move(fields))
+{
+    if (AppContext *app = AppContext::current())
+        m_client = &app->client();
+    else
+        qCWarning(lcMorvanta, "The %s list was made without an application context", m_schema.c_str());
+}
+
+RecordCatalog::RecordCatalog(StoreClient &client, std::string schema, QStringList fields, QObject *parent)
+    : QAbstractListModel(parent), m_client(&client), m_schema(std::move(schema)), m_fields(std::move(fields))
+{
+}
+
+Json RecordCatalog::recordsJson() const
+{
+    return Json(m_records);
+}
+
+void RecordCatalog::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    list();
+}
+
+void RecordCatalog::refresh()
+{
+    m_started = true;
+    list();
+}
+
+void RecordCatalog::list(std::function<void()> done)
+{
+    if (!m_client)
+        return;
+    const quint64 changesAtRequest = m_shownChanges;
+    m_client->dbList(m_schema, this, [this, changesAtRequest, done = std::move(done)](const Outcome &outcome) {
+        if (!outcome.ok)
+            logFailure("list", outcome);
+        else if (changesAtRequest == m_shownChanges)
+            applyListing(outcome.value);
+        if (done)
+            done();
+    });
+}
+
+void RecordCatalog::applyListing(const Json &listing)
+{
+    std::vector<Json> records;
+    if (listing.is_array()) {
+        records.reserve(listing.size());
+        for (const Json &item : listing) {
+            // A value that is not an object has no id and no fields to show.
+            if (item.is_object())
+                records.push_back(item);
+            else
+                qCWarning(lcMorvanta, "Skipped a %s record that is not an object", m_schema.c_str());
+        }
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Json &a, const Json &b) { return orderKey(a) < orderKey(b); });
+    setRecords(std::move(records));
+
+    if (m_loading) {
+        m_loading = false;
+        emit loadingChanged();
+        auto waiting = std::move(m_waiting);
+        m_waiting.clear();
+        for (auto &operation : waiting)
+            operation();
+    }
+}
+
+void RecordCatalog::show(std::vector<Json> records)
+{
+    ++m_shownChanges;
+    setRecords(std::move(records));
+}
+
+void RecordCatalog::setRecords(std::vector<Json> target)
+{
+    if (target == m_records)
+        return;
+    const int oldCount = count();
+
+    // Walk the new list; bring each record's row up to its place by id, or
+    // insert it. Rows left over at the end are no longer listed.
+    for (int i = 0; i < static_cast<int>(target.size()); ++i) {
+        const QString id = recordId(target[i]);
+        int found = -1;
+        for (int j = i; j < count(); ++j) {
+            if (recordId(m_records[j]) == id) {
+                found = j;
+                break;
+            }
+        }
+        if (found < 0) {
+            beginInsertRows(QModelIndex(), i, i);
+            m_records.insert(m_records.begin() + i, target[i]);
+            endInsertRows();
+            continue;
+        }
+        if (found != i) {
+            beginMoveRows(QModelIndex(), found, found, QModelIndex(), i);
+            Json moved = std::move(m_records[found]);
+            m_records.erase(m_records.begin() + found);
+            m_records.insert(m_records.begin() + i, std::move(moved));
+            endMoveRows();
+        }
+        if (m_records[i] != target[i]) {
+            m_records[i] = target[i];
+            emit dataChanged(index(i), index(i));
+        }
+    }
+    if (count() > static_cast<int>(target.size())) {
+        beginRemoveRows(QModelIndex(), static_cast<int>(target.size()), count() - 1);
+        m_records.resize(target.size());
+        endRemoveRows();
+    }
+
+    m_variants.clear();
+    m_variants.reserve(count());
+    for (const Json &record : m_records)
+        m_variants.append(jsonToVariant(record));
+    if (count() != oldCount)
+        emit countChanged();
+    emit recordsChanged();
+}
+
+int RecordCatalog::indexOf(const QString &id) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (recordId(m_records[i]) == id)
+            return i;
+    }
+    return -1;
+}
+
+QSet<QString> RecordCatalog::takenIds() const
+{
+    QSet<QString> taken = m_reserved;
+    for (const Json &record : m_records)
+        taken.insert(recordId(record));
+    return taken;
+}
+
+int RecordCatalog::nextOrder() const
+{
+    int pending = 0;
+    for (const QString &id : m_reserved) {
+        if (indexOf(id) < 0)
+            ++pending;
+    }
+    return count() + pending;
+}
+
+void RecordCatalog::whenLoaded(std::function<void()> operation)
+{
+    if (m_loading)
+        m_waiting.push_back(std::move(operation));
+    else
+        operation();
+}
+
+void RecordCatalog::writePositions(const std::vector<Json> &records, std::function<void()> done)
+{
+    auto remaining = std::make_shared<int>(0);
+    auto finish = std::make_shared<std::function<void()>>(std::move(done));
+    for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+        if (hasOrder(records[i], i))
+            continue;
+        Json data = dataOf(records[i]);
+        data["order"] = i;
+        ++*remaining;
+        m_client->dbSet(m_schema, recordId(records[i]).toStdString(), std::move(data), this,
+                        [this, remaining, finish](const Outcome &outcome) {
+                            if (!outcome.ok)
+                                logFailure("renumber", outcome);
+                            if (--*remaining == 0 && *finish)
+                                (*finish)();
+                        });
+    }
+    if (*remaining == 0 && *finish)
+        (*finish)();
+}
+
+Json RecordCatalog::dataOf(const Json &record)
+{
+    Json data = record;
+    if (data.is_object())
+        data.erase("id");
+    return data;
+}
+
+Json RecordCatalog::normalizedOrder(const Json &order)
+{
+    if (order.is_number_float()) {
+        const double value = order.get<double>();
+        if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e15)
+            return static_cast<std::int64_t>(value);
+    }
+    return order;
+}
+
+void RecordCatalog::logFailure(const char *what, const Outcome &outcome) const
+{
+    qCWarning(lcMorvanta, "Failed to %s %s: %s", what, m_schema.c_str(), outcome.error.c_str());
+}
+
+int RecordCatalog::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant RecordCatalog::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= count())
+        return {};
+    const Json &record = m_records[static_cast<std::size_t>(index.row())];
+    if (role == RecordIdRole)
+        return recordId(record);
+    if (role == RecordRole)
+        return jsonToVariant(record); // views may ask while the list is being rearranged
+    const int field = role - FirstFieldRole;
+    if (field < 0 || field >= m_fields.size())
+        return {};
+    const auto it = record.find(m_fields.at(field).toStdString());
+    return it == record.end() ? QVariant() : jsonToVariant(*it);
+}
+
+QHash<int, QByteArray> RecordCatalog::roleNames() const
+{
+    QHash<int, QByteArray> names{{RecordIdRole, "recordId"}, {RecordRole, "record"}};
+    for (int i = 0; i < m_fields.size(); ++i)
+        names.insert(FirstFieldRole + i, m_fields.at(i).toUtf8());
+    return names;
+}
+
+} // namespace morvanta

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "storage/Outcome.h"
+
+#include <QAbstractListModel>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace morvanta {
+
+class StoreClient;
+
+// One screen's copy of the records of a schema whose records carry an
+// `order`: the labels, the trackers. The copy is listed when the object is
+// made (in QML: when the component is complete) and after each operation,
+// and is kept sorted by `order` with a stable sort, so records of equal order
+// keep the store's listing order. Records without a numeric `order` come
+// last.
+//
+// QML sees it two ways: as a list of maps (each record with its `id`; the
+// subclasses name it `labels` or `trackers`) for look-ups and for passing on
+// to other components, and as a list model whose rows keep their identity by
+// record id, so a relisting moves, inserts and removes rows instead of
+// rebuilding every delegate (rows in edit mode stay in edit mode). Roles:
+// `recordId`, `record` (the whole map) and one role per field the subclass
+// names.
+class RecordCatalog : public QAbstractListModel, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role { RecordIdRole = Qt::UserRole + 1, RecordRole, FirstFieldRole };
+
+    bool loading() const { return m_loading; }
+    int count() const { return static_cast<int>(m_records.size()); }
+
+    // The records as shown, each with its `id`.
+    const std::vector<Json> &records() const { return m_records; }
+    // The same records as a JSON array (the form the link rule takes).
+    Json recordsJson() const;
+
+    // The first listing; later calls do nothing.
+    void start();
+    // Lists again (a screen shown again).
+    Q_INVOKABLE void refresh();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+signals:
+    void loadingChanged();
+    void countChanged();
+    void recordsChanged();
+
+protected:
+    // Made in QML: the store client comes from the application context.
+    RecordCatalog(std::string schema, QStringList fields, QObject *parent);
+    RecordCatalog(StoreClient &client, std::string schema, QStringList fields, QObject *parent);
+
+    StoreClient *client() const { return m_client; }
+    const std::string &schema() const { return m_schema; }
+    QVariantList recordsVariant() const { return m_variants; }
+
+    // Position of the record with this id in the shown list, or -1.
+    int indexOf(const QString &id) const;
+
+    // Ids of the shown records and of records added here whose listing has
+    // not arrived yet: an id chosen against this set cannot overwrite a
+    // record that an earlier add is still writing.
+    QSet<QString> takenIds() const;
+    // `order` for a new record: the number of records shown, counting adds
+    // whose listing has not arrived yet.
+    int nextOrder() const;
+    void reserve(const QString &id) { m_reserved.insert(id); }
+    void release(const QString &id) { m_reserved.remove(id); }
+
+    // Runs `operation` now when the first listing has arrived, else as soon
+    // as it arrives: a new record's id and order are only sound against the
+    // real list.
+    void whenLoaded(std::function<void()> operation);
+
+    // Lists again; `done` runs when the answer has arrived, whatever it was.
+    void list(std::function<void()> done = {});
+
+    // Shows `records` at once, before anything is stored. A listing asked for
+    // before this call and answered after it is not shown, since it predates
+    // the change; the listing that follows the change's writes is.
+    void show(std::vector<Json> records);
+
+    // Stores (without `id`) every record of `records` whose `order` is not
+    // its position, with `order` set to the position. The writes go out
+    // together; `done` runs when all have answered, failed ones included
+    // (failures go to the diagnostic log).
+    void writePositions(const std::vector<Json> &records, std::function<void()> done);
+
+    // The data to store for a listed record: the record without `id`.
+    static Json dataOf(const Json &record);
+    // An integral number sent from QML arrives as a double; `order` is
+    // stored as an integer.
+    static Json normalizedOrder(const Json &order);
+
+    void logFailure(const char *what, const Outcome &outcome) const;
+
+private:
+    void applyListing(const Json &listing);
+    void setRecords(std::vector<Json> records);
+
+    StoreClient *m_client = nullptr;
+    std::string m_schema;
+    QStringList m_fields;
+    std::vector<Json> m_records;
+    QVariantList m_variants;
+    QSet<QString> m_reserved;
+    std::vector<std::function<void()>> m_waiting;
+    quint64 m_shownChanges = 0;
+    bool m_loading = true;
+    bool m_started = false;
+};
+
+// The id of a listed record, "" when it has none.
+QString recordId(const Json &record);
+
+} // namespace morvanta

@@ -1,0 +1,148 @@
+#include "UseLabels.h"
+
+#include "Slugify.h"
+#include "ui/frame/JsonVariant.h"
+#include "ui/frame/Log.h"
+#include "ui/frame/StoreClient.h"
+
+namespace morvanta {
+
+UseLabels::UseLabels(QObject *parent) : RecordCatalog("labels", {"emoji", "name", "order"}, parent) {}
+
+UseLabels::UseLabels(StoreClient &client, QObject *parent)
+    : RecordCatalog(client, "labels", {"emoji", "name", "order"}, parent)
+{
+}
+
+QString UseLabels::defaultEmoji()
+{
+    return QStringLiteral("\U0001F3F7\uFE0F");
+}
+
+void UseLabels::addLabel(const QString &emoji, const QString &name, const QJSValue &done)
+{
+    addLabel(emoji, name, std::function<void()>([done]() {
+                 if (!done.isCallable())
+                     return;
+                 const QJSValue result = QJSValue(done).call();
+                 if (result.isError())
+                     qCWarning(lcMorvanta, "addLabel: callback failed: %s", qPrintable(result.toString()));
+             }));
+}
+
+void UseLabels::addLabel(const QString &emoji, const QString &name, std::function<void()> done)
+{
+    if (!client())
+        return;
+    // The id is chosen against the listed labels, so the add waits for the
+    // first listing rather than overwrite a label it has not seen yet.
+    whenLoaded([this, emoji, name = name.trimmed(), done = std::move(done)]() {
+        const QString base = slugify(name);
+        if (base.isEmpty()) {
+            if (done)
+                done();
+            return;
+        }
+        const QString id = uniqueLabelId(base, takenIds());
+        const Json data{{"emoji", emoji.toStdString()}, {"name", name.toStdString()}, {"order", nextOrder()}};
+        reserve(id);
+        client()->dbSet(schema(), id.toStdString(), data, this, [this, id, done](const Outcome &outcome) {
+            if (!outcome.ok) {
+                release(id);
+                logFailure("add to", outcome);
+                return;
+            }
+            list([this, id, done]() {
+                release(id);
+                if (done)
+                    done();
+            });
+        });
+    });
+}
+
+void UseLabels::updateLabel(const QString &id, const QVariantMap &changes)
+{
+    updateLabel(id, variantToJson(changes));
+}
+
+void UseLabels::updateLabel(const QString &id, const Json &changes)
+{
+    const int at = indexOf(id);
+    if (at < 0 || !client())
+        return;
+    Json data = dataOf(records()[static_cast<std::size_t>(at)]);
+    if (changes.is_object()) {
+        for (const char *field : {"emoji", "name", "order"}) {
+            const auto it = changes.find(field);
+            if (it == changes.end())
+                continue;
+            Json value = *it;
+            const bool isOrder = std::string_view(field) == "order";
+            // Fields of the wrong type are not stored.
+            if (isOrder ? !value.is_number() : !value.is_string())
+                continue;
+            if (isOrder) {
+                value = normalizedOrder(value);
+            } else if (std::string_view(field) == "name") {
+                // A label's name is trimmed and never empty.
+                const QString trimmed = QString::fromStdString(value.get<std::string>()).trimmed();
+                if (trimmed.isEmpty())
+                    return;
+                value = trimmed.toStdString();
+            }
+            data[field] = std::move(value);
+        }
+    }
+    client()->dbSet(schema(), id.toStdString(), std::move(data), this, [this](const Outcome &outcome) {
+        if (!outcome.ok) {
+            logFailure("update", outcome);
+            return;
+        }
+        list();
+    });
+}
+
+void UseLabels::deleteLabel(const QString &id)
+{
+    if (!client())
+        return;
+    // The others as they stood when the delete began, in list order.
+    std::vector<Json> others;
+    for (const Json &record : records()) {
+        if (recordId(record) != id)
+            others.push_back(record);
+    }
+    client()->dbDelete(schema(), id.toStdString(), this, [this, others = std::move(others)](const Outcome &outcome) {
+        if (!outcome.ok) {
+            // The label is still stored: closing the gap now would give two
+            // labels the same order.
+            logFailure("delete from", outcome);
+            return;
+        }
+        writePositions(others, [this]() { list(); });
+    });
+}
+
+void UseLabels::reorderLabels(const QString &draggedId, const QString &targetId)
+{
+    const int from = indexOf(draggedId);
+    const int to = indexOf(targetId);
+    if (from < 0 || to < 0 || !client())
+        return;
+    std::vector<Json> reordered = records();
+    Json moved = std::move(reordered[static_cast<std::size_t>(from)]);
+    reordered.erase(reordered.begin() + from);
+    reordered.insert(reordered.begin() + to, std::move(moved));
+
+    // What is shown carries the orders about to be written, so a second drag
+    // before the listing arrives compares against them and writes what it
+    // shows.
+    std::vector<Json> shown = reordered;
+    for (int i = 0; i < static_cast<int>(shown.size()); ++i)
+        shown[static_cast<std::size_t>(i)]["order"] = i;
+    show(std::move(shown));
+    writePositions(reordered, [this]() { list(); });
+}
+
+} // namespace morvanta

@@ -1,0 +1,97 @@
+#include "UseTrackers.h"
+
+#include "ui/frame/JsonVariant.h"
+#include "ui/frame/StoreClient.h"
+
+#include <QUuid>
+
+namespace morvanta {
+
+namespace {
+
+// A tracker's title and url are trimmed and never empty; answers the
+// trimmed text, or "" for a value that is not a usable text.
+QString trimmedText(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()).trimmed() : QString();
+}
+
+} // namespace
+
+UseTrackers::UseTrackers(QObject *parent) : RecordCatalog("trackers", {"title", "url", "order"}, parent) {}
+
+UseTrackers::UseTrackers(StoreClient &client, QObject *parent)
+    : RecordCatalog(client, "trackers", {"title", "url", "order"}, parent)
+{
+}
+
+QString UseTrackers::addTracker(const QString &title, const QString &url)
+{
+    const QString cleanTitle = title.trimmed();
+    const QString cleanUrl = url.trimmed();
+    if (cleanTitle.isEmpty() || cleanUrl.isEmpty() || !client())
+        return {};
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // The new tracker goes last, so its order is only known once the list is.
+    whenLoaded([this, id, cleanTitle, cleanUrl]() {
+        const Json data{{"title", cleanTitle.toStdString()}, {"url", cleanUrl.toStdString()}, {"order", nextOrder()}};
+        reserve(id);
+        client()->dbSet(schema(), id.toStdString(), data, this, [this, id](const Outcome &outcome) {
+            if (!outcome.ok) {
+                release(id);
+                logFailure("add to", outcome);
+                return;
+            }
+            list([this, id]() { release(id); });
+        });
+    });
+    return id;
+}
+
+void UseTrackers::updateTracker(const QVariantMap &tracker)
+{
+    updateTracker(variantToJson(tracker));
+}
+
+void UseTrackers::updateTracker(const Json &tracker)
+{
+    const QString id = recordId(tracker);
+    if (id.isEmpty() || !client())
+        return;
+    Json data = dataOf(tracker);
+    const QString title = trimmedText(data.value("title", Json()));
+    const QString url = trimmedText(data.value("url", Json()));
+    if (title.isEmpty() || url.isEmpty())
+        return;
+    data["title"] = title.toStdString();
+    data["url"] = url.toStdString();
+    if (data.contains("order"))
+        data["order"] = normalizedOrder(data["order"]);
+    client()->dbSet(schema(), id.toStdString(), std::move(data), this, [this](const Outcome &outcome) {
+        if (!outcome.ok) {
+            logFailure("update", outcome);
+            return;
+        }
+        list();
+    });
+}
+
+void UseTrackers::deleteTracker(const QString &id)
+{
+    if (!client())
+        return;
+    std::vector<Json> others;
+    for (const Json &record : records()) {
+        if (recordId(record) != id)
+            others.push_back(record);
+    }
+    client()->dbDelete(schema(), id.toStdString(), this, [this, others = std::move(others)](const Outcome &outcome) {
+        if (!outcome.ok) {
+            logFailure("delete from", outcome);
+            return;
+        }
+        writePositions(others, [this]() { list(); });
+    });
+}
+
+} // namespace morvanta

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "RecordCatalog.h"
+
+#include <QVariantMap>
+
+namespace morvanta {
+
+// The issue trackers of the schema `trackers` as one screen holds them:
+// records with `title`, `url` and `order`, each under a random version-4
+// UUID made when it is added. Trackers keep the order in which they were
+// added; a delete closes the gap.
+//
+// QML:
+//   UseTrackers { id: trackerList }
+//   trackerList.trackers          list of maps {id, title, url, order},
+//                                 sorted by order
+//   trackerList.loading, .count, .refresh()
+//   trackerList.addTracker(title, url)   answers the new id ("" when a
+//                                        value is empty after trimming)
+//   trackerList.updateTracker(record)    a whole record with its id
+//   trackerList.deleteTracker(id)
+// As a model, the roles are recordId, record, title, url and order. The
+// rule that picks a task's tracker and builds its links is TrackerLinks.
+class UseTrackers : public RecordCatalog {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList trackers READ trackers NOTIFY recordsChanged)
+public:
+    explicit UseTrackers(QObject *parent = nullptr);
+    explicit UseTrackers(StoreClient &client, QObject *parent = nullptr);
+
+    QVariantList trackers() const { return recordsVariant(); }
+
+    Q_INVOKABLE QString addTracker(const QString &title, const QString &url);
+    Q_INVOKABLE void updateTracker(const QVariantMap &tracker);
+    Q_INVOKABLE void deleteTracker(const QString &id);
+
+    void updateTracker(const Json &tracker);
+};
+
+} // namespace morvanta

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace morvanta {
+
+// What QML needs of the day record before any day is loaded, as the
+// singleton `DayInfo` of `import Morvanta.Day`:
+//   DayInfo.todayDateId()      today's Date id, from the local calendar
+//   DayInfo.isDateId(text)     true for a Date id of a real calendar day
+//   DayInfo.dayTypes           [{key: "work", text: "Work"}, ...], in the order offered
+//   DayInfo.dayTypeText(key)   the text shown for a day-type key ("" for none)
+class DayInfo : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVariantList dayTypes READ dayTypes CONSTANT)
+public:
+    explicit DayInfo(QObject *parent = nullptr);
+
+    QVariantList dayTypes() const;
+    Q_INVOKABLE QString todayDateId() const;
+    Q_INVOKABLE bool isDateId(const QString &text) const;
+    Q_INVOKABLE QString dayTypeText(const QString &key) const;
+};
+
+} // namespace morvanta

@@ -1,0 +1,113 @@
+#include "AddDayForm.h"
+
+#include "DateFormat.h"
+
+#include "ui/frame/AppContext.h"
+#include "ui/frame/Log.h"
+#include "ui/frame/Router.h"
+#include "ui/frame/StoreClient.h"
+
+namespace morvanta {
+
+AddDayForm::AddDayForm(QObject *parent) : QObject(parent), m_date(todayDateId())
+{
+    if (AppContext *app = AppContext::current()) {
+        m_client = &app->client();
+        m_router = &app->router();
+    }
+}
+
+AddDayForm::AddDayForm(StoreClient &client, Router &router, QObject *parent)
+    : QObject(parent), m_client(&client), m_router(&router), m_date(todayDateId())
+{
+}
+
+void AddDayForm::setDate(const QString &date)
+{
+    if (date != m_date) {
+        const bool could = canSubmit();
+        m_date = date;
+        emit dateChanged();
+        if (could != canSubmit())
+            emit canSubmitChanged();
+    }
+    setError({});
+}
+
+void AddDayForm::setDayType(const QString &dayType)
+{
+    if (dayType == m_dayType)
+        return;
+    m_dayType = dayType;
+    emit dayTypeChanged();
+}
+
+bool AddDayForm::canSubmit() const
+{
+    return !m_busy && parseDateId(m_date).isValid();
+}
+
+Json AddDayForm::newDayRecord(const QString &dayType)
+{
+    return Json{
+        {"inOffice", true},
+        {"dayType", dayType.toStdString()},
+        {"tasks", Json::array()},
+        {"blockers", Json::array()},
+        {"questions", Json::array()},
+    };
+}
+
+void AddDayForm::submit()
+{
+    if (!canSubmit() || !m_client)
+        return;
+    // The date and type as they are now: edits made while the check runs do
+    // not change what is written.
+    const QString date = m_date;
+    const QString dayType = m_dayType;
+    const std::string id = date.toStdString();
+    setBusy(true);
+    m_client->dbGet("days", id, this, [this, date, dayType, id](const Outcome &found) {
+        if (!found.ok) {
+            qCWarning(lcMorvanta) << "Failed to check day" << date << ':' << found.error.c_str();
+            setBusy(false);
+            return;
+        }
+        if (!found.value.is_null()) {
+            setBusy(false);
+            // A refusal for a date the person has since changed is stale.
+            if (m_date == date)
+                setError(DuplicateText);
+            return;
+        }
+        m_client->dbSet("days", id, newDayRecord(dayType), this, [this, date](const Outcome &written) {
+            setBusy(false);
+            if (!written.ok) {
+                qCWarning(lcMorvanta) << "Failed to add day" << date << ':' << written.error.c_str();
+                return;
+            }
+            emit added(date);
+            if (m_router)
+                m_router->replace(QStringLiteral("/history/") + date);
+        });
+    });
+}
+
+void AddDayForm::setError(const QString &error)
+{
+    if (error == m_error)
+        return;
+    m_error = error;
+    emit errorChanged();
+}
+
+void AddDayForm::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit canSubmitChanged();
+}
+
+} // namespace morvanta

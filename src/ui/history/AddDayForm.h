@@ -1,0 +1,81 @@
+#pragma once
+
+#include "storage/Outcome.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace morvanta {
+
+class Router;
+class StoreClient;
+
+// The add-day form: a date (today's when the form is made), a day type
+// ("work") and the refusal text. `submit` adds the day unless it already
+// has a record, then opens its page in place of the form:
+//
+//   AddDayForm { id: form }
+//   TextField { text: form.date; onTextEdited: form.date = text }
+//   Text { visible: form.error !== ""; text: form.error }
+//   Button { enabled: form.canSubmit; onClicked: form.submit() }
+//
+// The new record is an office day of the chosen type with three empty
+// lists and no notes.
+class AddDayForm : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString date READ date WRITE setDate NOTIFY dateChanged)
+    Q_PROPERTY(QString dayType READ dayType WRITE setDayType NOTIFY dayTypeChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY canSubmitChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY canSubmitChanged)
+public:
+    static inline const QString DuplicateText =
+        QStringLiteral("This day already exists. You cannot add a duplicate day.");
+
+    // In QML it takes the application's store client and router.
+    explicit AddDayForm(QObject *parent = nullptr);
+    AddDayForm(StoreClient &client, Router &router, QObject *parent = nullptr);
+
+    QString date() const { return m_date; }
+    // Any change of the date removes the refusal text.
+    void setDate(const QString &date);
+    QString dayType() const { return m_dayType; }
+    void setDayType(const QString &dayType);
+    QString error() const { return m_error; }
+    // A complete, real date and no submission under way.
+    bool canSubmit() const;
+    bool busy() const { return m_busy; }
+
+    // Checks for an existing record, writes the new one and replaces the
+    // current page with "/history/<date>". Does nothing while it cannot
+    // submit. Failures of the store go to the diagnostic log only; the
+    // form keeps what was entered.
+    Q_INVOKABLE void submit();
+
+    // The record a new day gets.
+    static Json newDayRecord(const QString &dayType);
+
+signals:
+    void dateChanged();
+    void dayTypeChanged();
+    void errorChanged();
+    void canSubmitChanged();
+    // The day has been written (before the page is replaced).
+    void added(const QString &dateId);
+
+private:
+    void setError(const QString &error);
+    void setBusy(bool busy);
+
+    StoreClient *m_client = nullptr;
+    QPointer<Router> m_router;
+    QString m_date;
+    QString m_dayType = QStringLiteral("work");
+    QString m_error;
+    bool m_busy = false;
+};
+
+} // namespace morvanta

@@ -1,0 +1,35 @@
+#pragma once
+
+// Date ids themselves (dateIdOf, todayDateId) come with the day record.
+#include "ui/day/DayRecord.h"
+
+#include <QDate>
+#include <QString>
+
+namespace morvanta {
+
+// Date ids (YYYY-MM-DD) and the dates shown to the person, formatted with
+// ICU skeletons in ICU's default locale (taken from the system locale at
+// start; tests pin it with icu::Locale::setDefault). A skeleton names the
+// fields, the locale picks their order and punctuation: `EEEMMMd` gives
+// "Mon, Jan 6" in US English and "Mo., 6. Jan." in German.
+
+// The date of a Date id; an invalid QDate unless the text is exactly
+// YYYY-MM-DD naming a real day.
+QDate parseDateId(const QString &dateId);
+
+// The date formatted with an ICU skeleton; empty for an invalid date.
+QString formatDateSkeleton(const QDate &date, const char *skeleton);
+
+// "🌥" followed directly by weekday, month and day (`EEEMMMd`): "🌥Mon, Jan 6".
+QString formatDayLabel(const QString &dateId);
+
+// The caption of a picked range (`yMMMd` dates): "Pick a date range" without
+// `from`; the `from` date alone without `to`; otherwise both joined by
+// " – " (an en dash between spaces), also when they are the same day.
+QString formatDateRange(const QDate &from, const QDate &to);
+
+// The month in full with its year (`yMMMM`): "January 2025".
+QString formatMonthLabel(int year, int month);
+
+} // namespace morvanta

@@ -1,0 +1,126 @@
+#include "DaySummary.h"
+
+#include <QJSValue>
+
+#include <algorithm>
+
+namespace morvanta {
+
+namespace {
+
+const Json *listOf(const Json &record, const char *key)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_array() ? &*it : nullptr;
+}
+
+bool hasText(const std::string &text)
+{
+    // Notes of nothing but white space (Unicode white space included) are
+    // no notes.
+    return !QString::fromStdString(text).trimmed().isEmpty();
+}
+
+QVariantMap asMap(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant().toMap();
+    return value.toMap();
+}
+
+} // namespace
+
+std::optional<DaySummary> summarizeDay(const Json &record, std::string &error)
+{
+    if (!record.is_object()) {
+        error = "day record is not an object";
+        return std::nullopt;
+    }
+    const auto id = record.find("id");
+    if (id == record.end() || !id->is_string()) {
+        error = "day record has no id";
+        return std::nullopt;
+    }
+    const Json *tasks = listOf(record, "tasks");
+    const Json *blockers = listOf(record, "blockers");
+    const Json *questions = listOf(record, "questions");
+    for (auto [list, name] : {std::pair{tasks, "tasks"}, {blockers, "blockers"}, {questions, "questions"}}) {
+        if (!list) {
+            error = "day record " + id->get<std::string>() + " has no list " + name;
+            return std::nullopt;
+        }
+    }
+
+    DaySummary out;
+    out.id = QString::fromStdString(id->get<std::string>());
+    const auto office = record.find("inOffice");
+    if (office != record.end() && office->is_boolean())
+        out.inOffice = office->get<bool>();
+    out.taskCount = static_cast<int>(tasks->size());
+    out.completedTaskCount = static_cast<int>(std::count_if(tasks->begin(), tasks->end(), [](const Json &task) {
+        if (!task.is_object())
+            return false;
+        const auto done = task.find("completed");
+        return done != task.end() && done->is_boolean() && done->get<bool>();
+    }));
+    out.blockerCount = static_cast<int>(blockers->size());
+    out.questionCount = static_cast<int>(questions->size());
+    const auto notes = record.find("notes");
+    out.hasNotes = notes != record.end() && notes->is_string() && hasText(notes->get_ref<const std::string &>());
+    return out;
+}
+
+QVariantMap daySummaryToVariant(const DaySummary &s)
+{
+    QVariantMap map{
+        {QStringLiteral("id"), s.id},
+        {QStringLiteral("taskCount"), s.taskCount},
+        {QStringLiteral("completedTaskCount"), s.completedTaskCount},
+        {QStringLiteral("blockerCount"), s.blockerCount},
+        {QStringLiteral("questionCount"), s.questionCount},
+        {QStringLiteral("hasNotes"), s.hasNotes},
+    };
+    if (s.inOffice)
+        map.insert(QStringLiteral("inOffice"), *s.inOffice);
+    return map;
+}
+
+QVariantList daySummariesToVariant(const std::vector<DaySummary> &summaries)
+{
+    QVariantList out;
+    out.reserve(static_cast<qsizetype>(summaries.size()));
+    for (const DaySummary &s : summaries)
+        out.append(daySummaryToVariant(s));
+    return out;
+}
+
+DaySummary daySummaryFromVariant(const QVariant &value)
+{
+    const QVariantMap map = asMap(value);
+    DaySummary s;
+    s.id = map.value(QStringLiteral("id")).toString();
+    const QVariant office = map.value(QStringLiteral("inOffice"));
+    if (office.isValid() && !office.isNull())
+        s.inOffice = office.toBool();
+    s.taskCount = map.value(QStringLiteral("taskCount")).toInt();
+    s.completedTaskCount = map.value(QStringLiteral("completedTaskCount")).toInt();
+    s.blockerCount = map.value(QStringLiteral("blockerCount")).toInt();
+    s.questionCount = map.value(QStringLiteral("questionCount")).toInt();
+    s.hasNotes = map.value(QStringLiteral("hasNotes")).toBool();
+    return s;
+}
+
+std::vector<DaySummary> daySummariesFromVariant(const QVariantList &list)
+{
+    std::vector<DaySummary> out;
+    out.reserve(static_cast<std::size_t>(list.size()));
+    for (const QVariant &item : list) {
+        const QVariantMap map = asMap(item);
+        if (map.value(QStringLiteral("id")).typeId() != QMetaType::QString)
+            continue;
+        out.push_back(daySummaryFromVariant(map));
+    }
+    return out;
+}
+
+} // namespace morvanta

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "storage/Outcome.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvanta {
+
+// One day record in summary form: what the History list, the Reports screen
+// and the office figures read. The office figures use only `id` and
+// `inOffice`, so `DaySummary{dateId, flag}` is a complete entry for them.
+struct DaySummary {
+    QString id;
+    std::optional<bool> inOffice; // absent counts as false everywhere
+    int taskCount = 0;
+    int completedTaskCount = 0;
+    int blockerCount = 0;
+    int questionCount = 0;
+    bool hasNotes = false;
+
+    bool isInOffice() const { return inOffice.value_or(false); }
+
+    friend bool operator==(const DaySummary &, const DaySummary &) = default;
+};
+
+// Summarises a stored day record (as `db_list` gives it, with `id`). Fails
+// with the reason when the record is not an object, has no string `id`, or
+// lacks one of the lists `tasks`, `blockers` or `questions`.
+std::optional<DaySummary> summarizeDay(const Json &record, std::string &error);
+
+// The summary as QML sees it: a map with the keys of the struct; `inOffice`
+// is left out when the record has none.
+QVariantMap daySummaryToVariant(const DaySummary &summary);
+QVariantList daySummariesToVariant(const std::vector<DaySummary> &summaries);
+
+// The reverse, for lists handed back from QML: entries without a string
+// `id` are skipped, missing counts read as 0.
+DaySummary daySummaryFromVariant(const QVariant &value);
+std::vector<DaySummary> daySummariesFromVariant(const QVariantList &list);
+
+} // namespace morvanta

@@ -1,0 +1,49 @@
+#include "DeleteDayAction.h"
+
+#include "ui/frame/AppContext.h"
+#include "ui/frame/Log.h"
+#include "ui/frame/Router.h"
+#include "ui/frame/StoreClient.h"
+
+namespace morvanta {
+
+DeleteDayAction::DeleteDayAction(QObject *parent) : QObject(parent)
+{
+    if (AppContext *app = AppContext::current()) {
+        m_client = &app->client();
+        m_router = &app->router();
+    }
+}
+
+DeleteDayAction::DeleteDayAction(StoreClient &client, Router &router, QObject *parent)
+    : QObject(parent), m_client(&client), m_router(&router)
+{
+}
+
+void DeleteDayAction::run(const QString &dateId)
+{
+    if (m_busy || !m_client)
+        return;
+    setBusy(true);
+    m_client->dbDelete("days", dateId.toStdString(), this, [this, dateId](const Outcome &outcome) {
+        setBusy(false);
+        if (!outcome.ok) {
+            qCWarning(lcMorvanta) << "Failed to delete day" << dateId << ':' << outcome.error.c_str();
+            emit failed(QString::fromStdString(outcome.error));
+            return;
+        }
+        emit deleted(dateId);
+        if (m_router)
+            m_router->replace(QStringLiteral("/history"));
+    });
+}
+
+void DeleteDayAction::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+} // namespace morvanta

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "DateRange.h"
+#include "DaySummary.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace morvanta {
+
+// The History list's state: the day list (bound to UseDays.days), the
+// picked date range, the filtered list and its pages of ten.
+//
+//   HistoryModel { id: history; days: useDays.days }
+//   RangeCalendar { onDayClicked: dateId => history.pickDay(dateId) }
+//   Repeater { model: history.pageDays }    // rows of the current page
+//   Text { visible: history.hasPages; text: history.pageText }
+//
+// Whenever the shown list is replaced (a new day list, a range picked or
+// cleared) the page goes back to the first.
+class HistoryModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList days READ days WRITE setDays NOTIFY daysChanged)
+    Q_PROPERTY(bool hasDays READ hasDays NOTIFY daysChanged)
+    Q_PROPERTY(QString rangeFrom READ rangeFrom NOTIFY rangeChanged)
+    Q_PROPERTY(QString rangeTo READ rangeTo NOTIFY rangeChanged)
+    Q_PROPERTY(bool hasRange READ hasRange NOTIFY rangeChanged)
+    Q_PROPERTY(QString rangeCaption READ rangeCaption NOTIFY rangeChanged)
+    Q_PROPERTY(QVariantList shownDays READ shownDays NOTIFY shownChanged)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
+    Q_PROPERTY(QVariantList pageDays READ pageDays NOTIFY pageChanged)
+    Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY shownChanged)
+    Q_PROPERTY(bool hasPages READ hasPages NOTIFY shownChanged)
+    Q_PROPERTY(bool canGoNewer READ canGoNewer NOTIFY pageChanged)
+    Q_PROPERTY(bool canGoOlder READ canGoOlder NOTIFY pageChanged)
+    Q_PROPERTY(QString pageText READ pageText NOTIFY pageChanged)
+public:
+    static constexpr int PageSize = 10;
+
+    explicit HistoryModel(QObject *parent = nullptr);
+
+    QVariantList days() const;
+    void setDays(const QVariantList &days);
+    void setSummaries(std::vector<DaySummary> days);
+    const std::vector<DaySummary> &summaries() const { return m_days; }
+    bool hasDays() const { return !m_days.empty(); }
+
+    DateRange range() const { return m_range; }
+    QString rangeFrom() const;
+    QString rangeTo() const;
+    bool hasRange() const { return m_range.isSet(); }
+    QString rangeCaption() const;
+
+    const std::vector<DaySummary> &shown() const { return m_shown; }
+    QVariantList shownDays() const;
+    int shownCount() const { return static_cast<int>(m_shown.size()); }
+
+    // The rows of the current page, each a DaySummary map plus the cell
+    // texts: `dateLabel` (formatDayLabel), `tasksText` ("—" or "2/5"),
+    // `blockersText` and `questionsText` ("—" or the number).
+    QVariantList pageDays() const;
+    int pageIndex() const { return m_page; }
+    int pageCount() const { return (shownCount() + PageSize - 1) / PageSize; }
+    bool hasPages() const { return pageCount() > 1; }
+    bool canGoNewer() const { return m_page > 0; }
+    bool canGoOlder() const { return m_page + 1 < pageCount(); }
+    // "Page 2 of 3"
+    QString pageText() const;
+
+    // A click on a day of the range calendar. Days after today cannot be
+    // picked and are ignored.
+    Q_INVOKABLE void pickDay(const QString &dateId);
+    // The range as the picker reports it; ends are put in order. An empty or
+    // invalid `from` removes the filter; an empty `to` leaves the range open.
+    Q_INVOKABLE void setRange(const QString &from, const QString &to);
+    void setRange(const DateRange &range);
+    Q_INVOKABLE void clearRange() { setRange(DateRange{}); }
+
+    Q_INVOKABLE void newer();
+    Q_INVOKABLE void older();
+
+signals:
+    void daysChanged();
+    void rangeChanged();
+    void shownChanged();
+    void pageChanged();
+
+private:
+    void refilter();
+    void setPage(int page);
+
+    std::vector<DaySummary> m_days;
+    DateRange m_range;
+    std::vector<DaySummary> m_shown;
+    int m_page = 0;
+};
+
+} // namespace morvanta

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace morvanta {
+
+// The office-attendance functions for QML, as the singleton `OfficeStats`
+// of `import Morvanta.History`. Entries are maps with `id` and `inOffice`
+// (a UseDays list will do); figures are maps with the field names of
+// MonthStats and TargetFigures.
+//
+//   const month = OfficeStats.computeMonthStats(entries, "2025-01")
+//   const targets = OfficeStats.computeTargets(month, 40, 60)
+//   OfficeStats.formatPercent(month.officeDays, month.recordedDays) // "60.0%"
+class OfficeStatsQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(OfficeStats)
+    QML_SINGLETON
+public:
+    explicit OfficeStatsQml(QObject *parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE bool isWeekday(const QString &dateId) const;
+    Q_INVOKABLE int countWeekdays(int year, int month0) const;
+    Q_INVOKABLE QString formatPercent(double part, double whole) const;
+    Q_INVOKABLE QVariantMap computeMonthStats(const QVariantList &entries, const QString &monthId) const;
+    Q_INVOKABLE QVariantMap computeTargets(const QVariantMap &stats, double daysTarget, double weekdaysTarget) const;
+    // The nine sums in one map, or null when the year has no entry.
+    Q_INVOKABLE QVariant computeYearStats(const QVariantList &entries, const QString &year, double daysTarget,
+                                          double weekdaysTarget) const;
+};
+
+} // namespace morvanta

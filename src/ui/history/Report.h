@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DaySummary.h"
+#include "OfficeStats.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace morvanta {
+
+// One month with day records, as the Reports table shows it.
+struct MonthReportRow {
+    QString monthId; // YYYY-MM
+    QString label;   // "January 2025" (locale-dependent)
+    MonthStats stats;
+    TargetFigures targets;
+};
+
+// The year row: the sums of the shown year, labelled "Year to date" for the
+// current calendar year and "Total" for any other.
+struct YearReportRow {
+    QString label;
+    YearStats figures;
+};
+
+struct Report {
+    QStringList years;                // years with records, newest first
+    QString shownYear;                // empty when there are no records
+    std::vector<MonthReportRow> rows; // months of the shown year, newest first
+    std::optional<YearReportRow> yearRow;
+};
+
+// The Reports table for a day list and the two targets. `selectedYear` is
+// shown when it has records, else the newest year; `currentYear` decides
+// between "Year to date" and "Total".
+Report buildReport(std::span<const DaySummary> days, double daysTarget, double weekdaysTarget,
+                   const QString &selectedYear, int currentYear);
+
+// The column headers in order: "Month", "Office Days", then the three days
+// columns when the days target is above 0, then the three weekdays columns
+// when the weekdays target is above 0.
+QStringList reportColumns(double daysTarget, double weekdaysTarget);
+
+// The cell texts of a row under those columns: the label, "6/10", then as
+// the targets call for "60.0%", "13", "7", "21.7%", "14", "9".
+QStringList reportCells(const QString &label, const MonthStats &stats, const TargetFigures &targets,
+                        double daysTarget, double weekdaysTarget);
+
+} // namespace morvanta

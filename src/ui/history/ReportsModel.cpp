@@ -1,0 +1,116 @@
+#include "ReportsModel.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace morvanta {
+
+namespace {
+
+// A missing or unusable target counts as no target.
+double usableTarget(double target)
+{
+    return std::isfinite(target) ? target : 0;
+}
+
+} // namespace
+
+ReportsModel::ReportsModel(QObject *parent) : QObject(parent)
+{
+    rebuild();
+}
+
+QVariantList ReportsModel::days() const
+{
+    return daySummariesToVariant(m_days);
+}
+
+void ReportsModel::setDays(const QVariantList &days)
+{
+    setSummaries(daySummariesFromVariant(days));
+}
+
+void ReportsModel::setSummaries(std::vector<DaySummary> days)
+{
+    m_days = std::move(days);
+    emit daysChanged();
+    rebuild();
+}
+
+void ReportsModel::setDaysTarget(double target)
+{
+    target = usableTarget(target);
+    if (target == m_daysTarget)
+        return;
+    m_daysTarget = target;
+    emit targetsChanged();
+    rebuild();
+}
+
+void ReportsModel::setWeekdaysTarget(double target)
+{
+    target = usableTarget(target);
+    if (target == m_weekdaysTarget)
+        return;
+    m_weekdaysTarget = target;
+    emit targetsChanged();
+    rebuild();
+}
+
+void ReportsModel::setSelectedYear(const QString &year)
+{
+    if (year == m_selectedYear)
+        return;
+    m_selectedYear = year;
+    emit selectedYearChanged();
+    rebuild();
+}
+
+QStringList ReportsModel::columns() const
+{
+    return reportColumns(m_daysTarget, m_weekdaysTarget);
+}
+
+QVariantMap ReportsModel::rowMap(const QString &label, const MonthStats &s, const TargetFigures &t) const
+{
+    return {
+        {QStringLiteral("label"), label},
+        {QStringLiteral("recordedDays"), s.recordedDays},
+        {QStringLiteral("officeDays"), s.officeDays},
+        {QStringLiteral("officeWeekdays"), s.officeWeekdays},
+        {QStringLiteral("monthDays"), s.monthDays},
+        {QStringLiteral("monthWeekdays"), s.monthWeekdays},
+        {QStringLiteral("targetDays"), t.targetDays},
+        {QStringLiteral("daysDue"), t.daysDue},
+        {QStringLiteral("targetWeekdays"), t.targetWeekdays},
+        {QStringLiteral("weekdaysDue"), t.weekdaysDue},
+        {QStringLiteral("cells"), reportCells(label, s, t, m_daysTarget, m_weekdaysTarget)},
+    };
+}
+
+QVariantList ReportsModel::rows() const
+{
+    QVariantList out;
+    for (const MonthReportRow &row : m_report.rows) {
+        QVariantMap map = rowMap(row.label, row.stats, row.targets);
+        map.insert(QStringLiteral("monthId"), row.monthId);
+        out.append(map);
+    }
+    return out;
+}
+
+QVariant ReportsModel::yearRow() const
+{
+    if (!m_report.yearRow)
+        return QVariant::fromValue(nullptr);
+    return rowMap(m_report.yearRow->label, m_report.yearRow->figures.stats, m_report.yearRow->figures.targets);
+}
+
+void ReportsModel::rebuild()
+{
+    m_report = buildReport(m_days, m_daysTarget, m_weekdaysTarget, m_selectedYear, QDate::currentDate().year());
+    emit reportChanged();
+}
+
+} // namespace morvanta

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "DaySummary.h"
+#include "Report.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace morvanta {
+
+// The Reports table, recomputed whenever the day list, a target or the
+// selected year changes.
+//
+//   ReportsModel {
+//       days: useDays.days
+//       daysTarget: settings.inOfficeTargetDays ?? 0
+//       weekdaysTarget: settings.inOfficeTargetWeekdays ?? 0
+//   }
+//
+// `rows` and `yearRow` are maps with `label`, the nine figures
+// (`recordedDays` … `weekdaysDue`) and `cells`, the texts under `columns`;
+// month rows also carry `monthId`. `yearRow` is null without records.
+class ReportsModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList days READ days WRITE setDays NOTIFY daysChanged)
+    Q_PROPERTY(double daysTarget READ daysTarget WRITE setDaysTarget NOTIFY targetsChanged)
+    Q_PROPERTY(double weekdaysTarget READ weekdaysTarget WRITE setWeekdaysTarget NOTIFY targetsChanged)
+    Q_PROPERTY(QString selectedYear READ selectedYear WRITE setSelectedYear NOTIFY selectedYearChanged)
+    Q_PROPERTY(bool hasDays READ hasDays NOTIFY reportChanged)
+    Q_PROPERTY(QStringList years READ years NOTIFY reportChanged)
+    Q_PROPERTY(QString shownYear READ shownYear NOTIFY reportChanged)
+    Q_PROPERTY(bool showDaysColumns READ showDaysColumns NOTIFY reportChanged)
+    Q_PROPERTY(bool showWeekdaysColumns READ showWeekdaysColumns NOTIFY reportChanged)
+    Q_PROPERTY(QStringList columns READ columns NOTIFY reportChanged)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY reportChanged)
+    Q_PROPERTY(QVariant yearRow READ yearRow NOTIFY reportChanged)
+public:
+    explicit ReportsModel(QObject *parent = nullptr);
+
+    QVariantList days() const;
+    void setDays(const QVariantList &days);
+    void setSummaries(std::vector<DaySummary> days);
+
+    double daysTarget() const { return m_daysTarget; }
+    void setDaysTarget(double target);
+    double weekdaysTarget() const { return m_weekdaysTarget; }
+    void setWeekdaysTarget(double target);
+    QString selectedYear() const { return m_selectedYear; }
+    void setSelectedYear(const QString &year);
+
+    const Report &report() const { return m_report; }
+    bool hasDays() const { return !m_days.empty(); }
+    QStringList years() const { return m_report.years; }
+    QString shownYear() const { return m_report.shownYear; }
+    bool showDaysColumns() const { return m_daysTarget > 0; }
+    bool showWeekdaysColumns() const { return m_weekdaysTarget > 0; }
+    QStringList columns() const;
+    QVariantList rows() const;
+    QVariant yearRow() const;
+
+signals:
+    void daysChanged();
+    void targetsChanged();
+    void selectedYearChanged();
+    void reportChanged();
+
+private:
+    void rebuild();
+    QVariantMap rowMap(const QString &label, const MonthStats &stats, const TargetFigures &targets) const;
+
+    std::vector<DaySummary> m_days;
+    double m_daysTarget = 0;
+    double m_weekdaysTarget = 0;
+    QString m_selectedYear;
+    Report m_report;
+};
+
+} // namespace morvanta

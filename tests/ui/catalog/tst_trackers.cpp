@@ -1,0 +1,219 @@
+#include "CatalogFixture.h"
+#include "support/JsonCompare.h"
+#include "ui/catalog/TrackerLinks.h"
+#include "ui/catalog/UseTrackers.h"
+#include "ui/frame/JsonVariant.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace morvanta;
+using morvanta::testing::CatalogFixture;
+using morvanta::testing::settle;
+
+namespace {
+
+QStringList idsOf(const UseTrackers &trackers)
+{
+    QStringList ids;
+    for (const QVariant &tracker : trackers.trackers())
+        ids << tracker.toMap().value("id").toString();
+    return ids;
+}
+
+Json tracker(const char *title, int order)
+{
+    return Json{{"title", title}, {"url", "https://issues.example.com/browse/"}, {"order", order}};
+}
+
+const Json jira{{"id", "t-jira"}, {"title", "Jira"}, {"url", "https://jira.example.com/browse/"}, {"order", 0}};
+const Json forge{{"id", "t-forge"}, {"title", "Forge"}, {"url", "https://forge.example.com/issues/"}, {"order", 1}};
+const Json bare{{"id", "t-bare"}, {"title", "Bare"}, {"url", "https://bare.example.com/browse"}, {"order", 0}};
+
+} // namespace
+
+class TestTrackers : public QObject {
+    Q_OBJECT
+private slots:
+    void addTracker();
+    void quickAddsGoLast();
+    void updateTracker();
+    void deleteRenumbers_data();
+    void deleteRenumbers();
+
+    void linkRule_data();
+    void linkRule();
+};
+
+void TestTrackers::addTracker()
+{
+    CatalogFixture f("trackers");
+    UseTrackers trackers(f.client);
+    trackers.start();
+    settle(f.client);
+
+    const QString first = trackers.addTracker("Jira", "https://jira.example.com/browse/");
+    QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
+                .match(first)
+                .hasMatch());
+    settle(f.client);
+    QCOMPARE(f.bytes(first.toStdString()),
+             std::string("{\n  \"order\": 0,\n  \"title\": \"Jira\",\n  \"url\": \"https://jira.example.com/browse/\"\n}"));
+
+    // Same title and url again: a second tracker, kept beside the first.
+    const QString second = trackers.addTracker("Jira", "https://jira.example.com/browse/");
+    settle(f.client);
+    QVERIFY(second != first);
+    QCOMPARE(idsOf(trackers), QStringList({first, second}));
+    QCOMPARE_JSON(f.stored(second.toStdString())["order"], 1);
+
+    // A blank title or url stores nothing.
+    QCOMPARE(trackers.addTracker("   ", "https://x.example/"), QString());
+    QCOMPARE(trackers.addTracker("X", " "), QString());
+    QCOMPARE(f.client.pendingCount(), 0);
+}
+
+void TestTrackers::quickAddsGoLast()
+{
+    // The section clears its form without waiting, so two adds can be on
+    // their way at once; each still gets its own place at the end.
+    CatalogFixture f("trackers");
+    f.seed("old", tracker("Old", 0));
+    UseTrackers trackers(f.client);
+    const QString early = trackers.addTracker("Early", "https://e.example/"); // before the first listing
+    trackers.start();
+    settle(f.client);
+    const QString a = trackers.addTracker("A", "https://a.example/");
+    const QString b = trackers.addTracker("B", "https://b.example/");
+    settle(f.client);
+    QCOMPARE(idsOf(trackers), QStringList({"old", early, a, b}));
+    QCOMPARE_JSON(f.stored(early.toStdString())["order"], 1);
+    QCOMPARE_JSON(f.stored(a.toStdString())["order"], 2);
+    QCOMPARE_JSON(f.stored(b.toStdString())["order"], 3);
+}
+
+void TestTrackers::updateTracker()
+{
+    CatalogFixture f("trackers");
+    f.seed("t1", tracker("One", 0));
+    f.seed("t2", tracker("Two", 1));
+    UseTrackers trackers(f.client);
+    trackers.start();
+    settle(f.client);
+
+    // What the section sends back: the listed map with new values; numbers
+    // from QML arrive as doubles.
+    QVariantMap record = trackers.trackers().at(1).toMap();
+    record["title"] = "  Renamed ";
+    record["url"] = " https://new.example/browse/ ";
+    record["order"] = 1.0;
+    trackers.updateTracker(record);
+    settle(f.client);
+    QCOMPARE(f.bytes("t2"),
+             std::string("{\n  \"order\": 1,\n  \"title\": \"Renamed\",\n  \"url\": \"https://new.example/browse/\"\n}"));
+    QCOMPARE(trackers.trackers().at(1).toMap().value("title").toString(), QString("Renamed"));
+
+    // Blank values and a record without id store nothing.
+    record["title"] = " ";
+    trackers.updateTracker(record);
+    trackers.updateTracker(QVariantMap{{"title", "T"}, {"url", "u"}, {"order", 0}});
+    QCOMPARE(f.client.pendingCount(), 0);
+}
+
+void TestTrackers::deleteRenumbers_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QStringList>("rewritten");
+    QTest::newRow("first") << "t0" << QStringList{"t1", "t2"};
+    QTest::newRow("middle") << "t1" << QStringList{"t2"};
+    QTest::newRow("last") << "t2" << QStringList{};
+    QTest::newRow("unknown id") << "zz" << QStringList{};
+}
+
+void TestTrackers::deleteRenumbers()
+{
+    QFETCH(QString, deleted);
+    QFETCH(QStringList, rewritten);
+    CatalogFixture f("trackers");
+    const QStringList ids{"t0", "t1", "t2"};
+    for (int i = 0; i < 3; ++i)
+        f.seed(ids[i].toStdString(), tracker(ids[i].toUtf8().constData(), i));
+    UseTrackers trackers(f.client);
+    trackers.start();
+    settle(f.client);
+
+    trackers.deleteTracker(deleted);
+    settle(f.client);
+    QStringList left = ids;
+    left.removeAll(deleted);
+    QCOMPARE(idsOf(trackers), left);
+    QVERIFY(!std::filesystem::exists(f.file(deleted.toStdString())));
+    for (int i = 0; i < left.size(); ++i) {
+        const std::string id = left[i].toStdString();
+        QCOMPARE(f.rewritten(id), rewritten.contains(left[i]));
+        QCOMPARE_JSON(f.stored(id)["order"], i);
+        QCOMPARE(trackers.trackers().at(i).toMap().value("order").toInt(), i);
+    }
+}
+
+void TestTrackers::linkRule_data()
+{
+    QTest::addColumn<QByteArray>("task");
+    QTest::addColumn<QByteArray>("trackers");
+    QTest::addColumn<QString>("trackerId"); // "" for none
+    QTest::addColumn<QString>("ticketLink"); // "" for no link
+    QTest::addColumn<QString>("preselected");
+
+    const auto list = [](std::initializer_list<Json> items) { return QByteArray::fromStdString(Json(items).dump()); };
+    QTest::newRow("only tracker, no tracker on the task")
+        << QByteArray(R"({"ticket": "ABC-12"})") << list({jira}) << "t-jira"
+        << "https://jira.example.com/browse/ABC-12" << "t-jira";
+    QTest::newRow("a second tracker added") << QByteArray(R"({"ticket": "ABC-12"})") << list({jira, forge})
+                                           << "" << "" << "";
+    QTest::newRow("no trackers") << QByteArray(R"({"ticket": "ABC-12"})") << list({}) << "" << "" << "";
+    QTest::newRow("own tracker among two") << QByteArray(R"({"ticket": "7", "tracker": "t-forge"})")
+                                           << list({jira, forge}) << "t-forge"
+                                           << "https://forge.example.com/issues/7" << "t-forge";
+    QTest::newRow("own tracker deleted, one other left")
+        << QByteArray(R"({"ticket": "ABC-12", "tracker": "t-gone"})") << list({jira}) << "" << "" << "t-gone";
+    QTest::newRow("empty tracker value counts as none") << QByteArray(R"({"ticket": "ABC-12", "tracker": ""})")
+                                                        << list({jira}) << "t-jira"
+                                                        << "https://jira.example.com/browse/ABC-12" << "t-jira";
+    QTest::newRow("url without a closing slash") << QByteArray(R"({"ticket": "ABC-12"})") << list({bare})
+                                                 << "t-bare" << "https://bare.example.com/browseABC-12" << "t-bare";
+    QTest::newRow("nothing encoded") << QByteArray(R"({"ticket": "ABC 12#3?x=%20"})") << list({jira}) << "t-jira"
+                                     << "https://jira.example.com/browse/ABC 12#3?x=%20" << "t-jira";
+    QTest::newRow("add form, no task") << QByteArray("null") << list({jira}) << "t-jira"
+                                       << "https://jira.example.com/browse/" << "t-jira";
+}
+
+void TestTrackers::linkRule()
+{
+    QFETCH(QByteArray, task);
+    QFETCH(QByteArray, trackers);
+    QFETCH(QString, trackerId);
+    QFETCH(QString, ticketLink);
+    QFETCH(QString, preselected);
+    const Json taskJson = Json::parse(task.toStdString());
+    const Json list = Json::parse(trackers.toStdString());
+    const std::string ticket = taskJson.is_object() ? taskJson.value("ticket", std::string()) : std::string();
+
+    // The C++ rule.
+    const Json *found = trackerOfTask(taskJson, list);
+    QCOMPARE(found ? QString::fromStdString((*found)["id"].get<std::string>()) : QString(), trackerId);
+    const auto base = linkBaseOfTask(taskJson, list);
+    QCOMPARE(base ? QString::fromStdString(referenceLink(*base, ticket)) : QString(), ticketLink);
+    QCOMPARE(QString::fromStdString(preselectedTrackerId(taskJson, list)), preselected);
+
+    // What QML gets: the same answers from maps and lists.
+    TrackerLinks links;
+    const QVariant taskValue = jsonToVariant(taskJson);
+    const QVariant listValue = jsonToVariant(list);
+    const QVariant qmlTracker = links.trackerOf(taskValue, listValue);
+    QCOMPARE(qmlTracker.toMap().value("id").toString(), trackerId);
+    QCOMPARE(links.referenceLink(links.linkBase(taskValue, listValue), QString::fromStdString(ticket)), ticketLink);
+    QCOMPARE(links.preselectedTracker(taskValue, listValue), preselected);
+}
+
+QTEST_GUILESS_MAIN(TestTrackers)
+#include "tst_trackers.moc"

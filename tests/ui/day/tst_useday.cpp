@@ -1,0 +1,922 @@
+#include "host/CommandRouter.h"
+#include "host/FakeColorScheme.h"
+#include "support/JsonCompare.h"
+#include "support/TempStore.h"
+#include "ui/day/DayItemModel.h"
+#include "ui/day/UseDay.h"
+#include "ui/frame/AppContext.h"
+#include "ui/frame/StoreClient.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+#include <set>
+
+Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
+
+using namespace morvanta;
+using morvanta::testing::TempStore;
+
+using DayOp = std::function<void(UseDay &, UseDay::Done)>;
+Q_DECLARE_METATYPE(DayOp)
+
+namespace {
+
+const std::string newDayBytes = "{\n"
+                                "  \"blockers\": [],\n"
+                                "  \"dayType\": \"work\",\n"
+                                "  \"inOffice\": false,\n"
+                                "  \"questions\": [],\n"
+                                "  \"tasks\": []\n"
+                                "}";
+
+// Runs the event loop until every queued request has been answered.
+void settle(StoreClient &client)
+{
+    for (int i = 0; i < 200 && client.pendingCount() > 0; ++i)
+        QTest::qWait(5);
+    QCoreApplication::processEvents();
+    QVERIFY(client.pendingCount() == 0);
+}
+
+std::filesystem::path dayPath(const TempStore &store, const QString &id)
+{
+    return store.database() / "days" / (id.toStdString() + ".json");
+}
+
+std::string dayBytes(const TempStore &store, const QString &id)
+{
+    return TempStore::readFile(dayPath(store, id));
+}
+
+Json dayFile(const TempStore &store, const QString &id)
+{
+    return Json::parse(dayBytes(store, id));
+}
+
+void putDay(const TempStore &store, const QString &id, const std::string &text)
+{
+    TempStore::writeFile(dayPath(store, id), text);
+}
+
+// A QML `var` property as a plain variant.
+QStringList stringsOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant().toStringList();
+    return value.toStringList();
+}
+
+Json held(const UseDay &day)
+{
+    return day.record() ? day.record()->stored() : Json();
+}
+
+bool isNewItemId(const std::string &id)
+{
+    const QString text = QString::fromStdString(id);
+    const QUuid uuid = QUuid::fromString(text);
+    return text.size() == 36 && text == text.toLower() && !uuid.isNull() && uuid.version() == QUuid::Random &&
+           uuid.variant() == QUuid::DCE;
+}
+
+// The ids of every item of the three lists.
+std::vector<std::string> itemIds(const Json &record)
+{
+    std::vector<std::string> out;
+    for (const char *list : {"tasks", "blockers", "questions"}) {
+        for (const Json &item : record.value(list, Json::array()))
+            out.push_back(item.value("id", ""));
+    }
+    return out;
+}
+
+// Fails the running test whenever a day shows under another Date id than
+// the one asked for.
+void watchShownDay(UseDay &day)
+{
+    QObject::connect(&day, &UseDay::dayChanged, &day, [&day] {
+        if (day.hasDay())
+            QCOMPARE(day.record()->id(), day.dateId());
+    });
+}
+
+// A done callback that records its answer.
+struct Answer {
+    std::optional<bool> value;
+    UseDay::Done done()
+    {
+        return [this](bool v) {
+            QVERIFY2(!value, "answered twice");
+            value = v;
+        };
+    }
+};
+
+// A day with four tasks, two blockers, two questions and notes.
+const char *fixture = R"({
+  "blockers": [{"id": "b1", "title": "B1"}, {"id": "b2", "title": "B2"}],
+  "dayType": "work",
+  "inOffice": false,
+  "notes": "n",
+  "questions": [{"id": "q1", "title": "Q1"}, {"id": "q2", "title": "Q2"}],
+  "tasks": [
+    {"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+    {"completed": false, "id": "t2", "labels": [], "title": "B"},
+    {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+    {"completed": false, "id": "t4", "labels": [], "title": "D"}
+  ]
+})";
+
+} // namespace
+
+class TestUseDay : public QObject {
+    Q_OBJECT
+private slots:
+    void missingDayStoresNewRecordFirst();
+    void unknownFieldsCarriedOver();
+    void failedLoadHoldsNothing_data();
+    void failedLoadHoldsNothing();
+    void notADateStoresNothing();
+
+    void changes_data();
+    void changes();
+    void dayTypeAndOfficeFlag();
+    void changesIgnoredWithoutDay();
+    void failedWriteKeepsChange();
+
+    void importPreviousDay();
+    void importWithoutDayTypeOrNotes();
+    void importNothingToImport_data();
+    void importNothingToImport();
+
+    void dateChangeDropsStaleLoad();
+    void dateChangeWhileCreating();
+    void dateChangeWhileWriting();
+    void dateChangeDropsImport();
+    void reloadReadsAgain();
+    void reloadAnswerOlderThanChangeIsDropped();
+    void quickChangesReachFileInOrder();
+
+    void qmlFacing();
+};
+
+void TestUseDay::missingDayStoresNewRecordFirst()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    QVERIFY(day.loading());
+    QVERIFY(!day.hasDay());
+    QCOMPARE(day.day(), QVariant::fromValue(nullptr));
+
+    // When the day first shows, its record is already on disk.
+    std::string bytesWhenShown = "<not shown>";
+    connect(&day, &UseDay::dayChanged, &day, [&] {
+        if (day.hasDay())
+            bytesWhenShown = dayBytes(store, "2025-03-14");
+    });
+    QSignalSpy loaded(&day, &UseDay::dayLoaded);
+    settle(client);
+
+    QCOMPARE(bytesWhenShown, newDayBytes);
+    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QVERIFY(!day.loading());
+    QVERIFY(day.hasDay());
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE_JSON(day.record()->json(), Json::parse(R"({"id": "2025-03-14", "inOffice": false, "dayType": "work",
+                                                      "tasks": [], "blockers": [], "questions": []})"));
+    const QVariantMap map = day.day().toMap();
+    QCOMPARE(map.value("id").toString(), QString("2025-03-14"));
+    QCOMPARE(day.dayType(), QString("work"));
+    QCOMPARE(day.notes(), QString());
+    QVERIFY(!day.inOffice());
+    QCOMPARE(day.tasks()->count(), 0);
+}
+
+void TestUseDay::unknownFieldsCarriedOver()
+{
+    TempStore store;
+    store.configure();
+    // No dayType, a stray id, fields of later versions on the record and on items.
+    putDay(store, "2025-03-14", R"({"id": "2020-01-01", "inOffice": false, "mood": {"score": 3},
+        "tasks": [{"id": "t1", "title": "A", "completed": false, "labels": [], "estimate": 2.5}],
+        "blockers": [], "questions": [{"id": "q1", "title": "Q", "answer": "later"}]})");
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+    QVERIFY(day.hasDay());
+    QCOMPARE(day.record()->id(), QString("2025-03-14"));
+    QCOMPARE(day.dayType(), QString("work"));
+
+    Answer answer;
+    day.updateTask("t1", Json{{"completed", true}}, answer.done());
+    day.setInOffice(true);
+    settle(client);
+    QCOMPARE(answer.value, std::optional<bool>(true));
+    const Json expected = Json::parse(R"({"inOffice": true, "mood": {"score": 3},
+        "tasks": [{"id": "t1", "title": "A", "completed": true, "labels": [], "estimate": 2.5}],
+        "blockers": [], "questions": [{"id": "q1", "title": "Q", "answer": "later"}]})");
+    QCOMPARE_JSON(dayFile(store, "2025-03-14"), expected);
+    QCOMPARE_JSON(held(day), expected);
+
+    // Picking a type adds the field.
+    day.setDayType("work");
+    settle(client);
+    QCOMPARE_JSON(dayFile(store, "2025-03-14")["dayType"], "work");
+}
+
+void TestUseDay::failedLoadHoldsNothing_data()
+{
+    QTest::addColumn<std::string>("content");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("damaged file") << std::string(R"({"inOffice": tr)") << QString("Failed to parse JSON: ");
+    QTest::newRow("not an object") << std::string("[1, 2]") << QString("not a day record");
+    QTest::newRow("no settings") << std::string() << QString("Settings not configured");
+}
+
+void TestUseDay::failedLoadHoldsNothing()
+{
+    QFETCH(std::string, content);
+    QFETCH(QString, logged);
+    TempStore store;
+    if (!content.empty()) {
+        store.configure();
+        putDay(store, "2025-03-14", content);
+    }
+    CommandRouter commands;
+    StoreClient client(commands);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load day.*" + QRegularExpression::escape(logged)));
+    UseDay day(client, "2025-03-14");
+    settle(client);
+    QVERIFY(!day.loading());
+    QVERIFY(!day.hasDay());
+
+    // Nothing is created or overwritten, also when changes are asked for.
+    Answer answer;
+    day.setNotes("x", answer.done());
+    settle(client);
+    QCOMPARE(answer.value, std::optional<bool>(false));
+    if (content.empty())
+        QVERIFY(!std::filesystem::exists(store.database()));
+    else
+        QCOMPARE(dayBytes(store, "2025-03-14"), content);
+}
+
+void TestUseDay::notADateStoresNothing()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a date.*2025-02-30"));
+    UseDay day(client, "2025-02-30");
+    settle(client);
+    QVERIFY(!day.loading());
+    QVERIFY(!day.hasDay());
+    QVERIFY(!std::filesystem::exists(store.database() / "days"));
+}
+
+void TestUseDay::changes_data()
+{
+    QTest::addColumn<DayOp>("op");
+    // The stored record afterwards, as a merge patch on the fixture; new
+    // item ids read "NEW".
+    QTest::addColumn<QByteArray>("patch");
+    QTest::addColumn<bool>("writes");
+    QTest::addColumn<bool>("answer");
+    // Patterns of the diagnostic lines the change logs.
+    QTest::addColumn<QStringList>("logged");
+
+    const auto row = [](const char *name, DayOp op, const char *patch, bool writes = true, bool answer = true,
+                        QStringList logged = {}) {
+        QTest::newRow(name) << op << QByteArray(patch) << writes << answer << logged;
+    };
+    using D = UseDay::Done;
+    row("office on", [](UseDay &d, D done) { d.setInOffice(true, done); }, R"({"inOffice": true})");
+    row("office unchanged still writes", [](UseDay &d, D done) { d.setInOffice(false, done); }, "{}");
+    row("sick day goes to the office", [](UseDay &d, D done) { d.setDayType("sick", done); },
+        R"({"dayType": "sick", "inOffice": true})");
+    row("annual leave goes to the office", [](UseDay &d, D done) { d.setDayType("annual-leave", done); },
+        R"({"dayType": "annual-leave", "inOffice": true})");
+    row("unknown day type refused", [](UseDay &d, D done) { d.setDayType("holiday", done); }, "{}", false, false,
+        {"Not a day type"});
+    row("empty notes removed", [](UseDay &d, D done) { d.setNotes("", done); }, R"({"notes": null})");
+    row("notes of spaces kept", [](UseDay &d, D done) { d.setNotes("  ", done); }, R"({"notes": "  "})");
+    row("notes untrimmed with line breaks", [](UseDay &d, D done) { d.setNotes(" a\nb ", done); },
+        R"({"notes": " a\nb "})");
+
+    row("add task", [](UseDay &d, D done) { d.addTask("E", std::nullopt, std::nullopt, std::nullopt, done); },
+        R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+                      {"completed": false, "id": "t2", "labels": [], "title": "B"},
+                      {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+                      {"completed": false, "id": "t4", "labels": [], "title": "D"},
+                      {"completed": false, "id": "NEW", "labels": [], "title": "E"}]})");
+    row("add task with references, empty ones left out",
+        [](UseDay &d, D done) { d.addTask("E", QString("T-9"), QString(""), QString("tr1"), done); },
+        R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+                      {"completed": false, "id": "t2", "labels": [], "title": "B"},
+                      {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+                      {"completed": false, "id": "t4", "labels": [], "title": "D"},
+                      {"completed": false, "id": "NEW", "labels": [], "ticket": "T-9", "title": "E",
+                       "tracker": "tr1"}]})");
+    row("add blocker", [](UseDay &d, D done) { d.addBlocker("B3", done); },
+        R"({"blockers": [{"id": "b1", "title": "B1"}, {"id": "b2", "title": "B2"}, {"id": "NEW", "title": "B3"}]})");
+    row("add question", [](UseDay &d, D done) { d.addQuestion("Q3", done); },
+        R"({"questions": [{"id": "q1", "title": "Q1"}, {"id": "q2", "title": "Q2"},
+                          {"id": "NEW", "title": "Q3"}]})");
+
+    row("update task fields",
+        [](UseDay &d, D done) {
+            d.updateTask("t2", Json::parse(R"({"completed": true, "labels": ["l2", "l1"], "epic": "E-1"})"), done);
+        },
+        R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+                      {"completed": true, "epic": "E-1", "id": "t2", "labels": ["l2", "l1"], "title": "B"},
+                      {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+                      {"completed": false, "id": "t4", "labels": [], "title": "D"}]})");
+    row("update clears optional fields",
+        [](UseDay &d, D done) { d.updateTask("t1", Json::parse(R"({"ticket": null, "notes": ""})"), done); },
+        R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "title": "A"},
+                      {"completed": false, "id": "t2", "labels": [], "title": "B"},
+                      {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+                      {"completed": false, "id": "t4", "labels": [], "title": "D"}]})");
+    row("update keeps id and shape",
+        [](UseDay &d, D done) {
+            d.updateTask("t4", Json::parse(R"({"id": "x", "title": "D2", "bogus": 1, "completed": "yes",
+                                               "labels": [1]})"),
+                         done);
+        },
+        R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+                      {"completed": false, "id": "t2", "labels": [], "title": "B"},
+                      {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+                      {"completed": false, "id": "t4", "labels": [], "title": "D2"}]})",
+        true, true, {"ignored a change of labels", "ignored a change of completed"});
+    row("update unknown task writes unchanged",
+        [](UseDay &d, D done) { d.updateTask("nope", Json{{"title", "X"}}, done); }, "{}");
+    row("update blocker",
+        [](UseDay &d, D done) { d.updateBlocker("b2", Json::parse(R"({"title": "B2!", "notes": "x"})"), done); },
+        R"({"blockers": [{"id": "b1", "title": "B1"}, {"id": "b2", "title": "B2!"}]})");
+    row("update question", [](UseDay &d, D done) { d.updateQuestion("q1", Json{{"title", "Q1!"}}, done); },
+        R"({"questions": [{"id": "q1", "title": "Q1!"}, {"id": "q2", "title": "Q2"}]})");
+    row("update blocker id of a task writes unchanged",
+        [](UseDay &d, D done) { d.updateBlocker("t1", Json{{"title", "X"}}, done); }, "{}");
+
+    row("delete task", [](UseDay &d, D done) { d.deleteTask("t2", done); },
+        R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+                      {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+                      {"completed": false, "id": "t4", "labels": [], "title": "D"}]})");
+    row("delete blocker", [](UseDay &d, D done) { d.deleteBlocker("b1", done); },
+        R"({"blockers": [{"id": "b2", "title": "B2"}]})");
+    row("delete question", [](UseDay &d, D done) { d.deleteQuestion("q2", done); },
+        R"({"questions": [{"id": "q1", "title": "Q1"}]})");
+    row("delete unknown writes unchanged", [](UseDay &d, D done) { d.deleteQuestion("b1", done); }, "{}");
+
+    row("first of four onto third", [](UseDay &d, D done) { d.reorderTasks("t1", "t3", done); },
+        R"({"tasks": [{"completed": false, "id": "t2", "labels": [], "title": "B"},
+                      {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+                      {"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+                      {"completed": false, "id": "t4", "labels": [], "title": "D"}]})");
+    row("last onto second goes before it", [](UseDay &d, D done) { d.reorderTasks("t4", "t2", done); },
+        R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+                      {"completed": false, "id": "t4", "labels": [], "title": "D"},
+                      {"completed": false, "id": "t2", "labels": [], "title": "B"},
+                      {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"}]})");
+    row("reorder blockers", [](UseDay &d, D done) { d.reorderBlockers("b2", "b1", done); },
+        R"({"blockers": [{"id": "b2", "title": "B2"}, {"id": "b1", "title": "B1"}]})");
+    row("reorder questions", [](UseDay &d, D done) { d.reorderQuestions("q1", "q2", done); },
+        R"({"questions": [{"id": "q2", "title": "Q2"}, {"id": "q1", "title": "Q1"}]})");
+    row("task dropped on a blocker writes nothing", [](UseDay &d, D done) { d.reorderTasks("t1", "b1", done); },
+        "{}", false);
+    row("question dropped on a blocker writes nothing",
+        [](UseDay &d, D done) { d.reorderQuestions("q1", "b2", done); }, "{}", false);
+    row("unknown moved item writes nothing", [](UseDay &d, D done) { d.reorderBlockers("x", "b2", done); }, "{}",
+        false);
+}
+
+void TestUseDay::changes()
+{
+    QFETCH(DayOp, op);
+    QFETCH(QByteArray, patch);
+    QFETCH(bool, writes);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, logged);
+    TempStore store;
+    store.configure();
+    putDay(store, "2025-03-14", fixture);
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+    QVERIFY(day.hasDay());
+
+    // With the file gone, whether the change wrote shows in whether it is back.
+    std::filesystem::remove(dayPath(store, "2025-03-14"));
+    QSignalSpy changed(&day, &UseDay::dayChanged);
+    Answer answered;
+    for (const QString &pattern : logged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(pattern));
+    op(day, answered.done());
+    // The change shows at once, before its write has been answered.
+    QCOMPARE(changed.count(), writes ? 1 : 0);
+    const Json shown = held(day);
+    settle(client);
+    QCOMPARE(answered.value, std::optional<bool>(answer));
+
+    const Json original = Json::parse(fixture);
+    Json expected = original;
+    expected.merge_patch(Json::parse(patch.toStdString()));
+    Json actual = shown;
+    for (const char *list : {"tasks", "blockers", "questions"}) {
+        std::set<std::string> before;
+        for (const Json &item : original[list])
+            before.insert(item["id"].get<std::string>());
+        for (Json &item : actual[list]) {
+            const std::string id = item["id"];
+            if (!before.count(id)) {
+                QVERIFY2(isNewItemId(id), id.c_str());
+                item["id"] = "NEW";
+            }
+        }
+    }
+    QCOMPARE_JSON(actual, expected);
+    QCOMPARE_JSON(held(day), shown);
+    QCOMPARE(std::filesystem::exists(dayPath(store, "2025-03-14")), writes);
+    if (writes)
+        QCOMPARE_JSON(dayFile(store, "2025-03-14"), shown);
+
+    // The models show the held lists.
+    for (const auto &[list, model] : {std::pair{"tasks", day.tasks()}, {"blockers", day.blockers()},
+                                      {"questions", day.questions()}}) {
+        QCOMPARE(static_cast<size_t>(model->count()), shown[list].size());
+        for (int row = 0; row < model->count(); ++row)
+            QCOMPARE_JSON(model->items()[static_cast<size_t>(row)], shown[list][static_cast<size_t>(row)]);
+    }
+}
+
+void TestUseDay::dayTypeAndOfficeFlag()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+    QSignalSpy changed(&day, &UseDay::dayChanged);
+    day.setDayType("sick");
+    QVERIFY(day.inOffice()); // shown at once
+    QCOMPARE(day.dayType(), QString("sick"));
+    day.setDayType("work");
+    QVERIFY(day.inOffice()); // "work" leaves the flag alone
+    day.setInOffice(false);
+    QVERIFY(!day.inOffice());
+    QCOMPARE(changed.count(), 3);
+    settle(client);
+    QCOMPARE_JSON(dayFile(store, "2025-03-14"),
+                  Json::parse(R"({"inOffice": false, "dayType": "work", "tasks": [], "blockers": [],
+                                  "questions": []})"));
+}
+
+void TestUseDay::changesIgnoredWithoutDay()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    // Nothing is held until the first load has finished.
+    Answer office, import;
+    day.setInOffice(true, office.done());
+    day.importPreviousDay(import.done());
+    QVERIFY(!office.value); // answers arrive later, never during the call
+    settle(client);
+    QCOMPARE(office.value, std::optional<bool>(false));
+    QCOMPARE(import.value, std::optional<bool>(false));
+    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QVERIFY(!day.inOffice());
+}
+
+void TestUseDay::failedWriteKeepsChange()
+{
+    TempStore store;
+    store.configure();
+    putDay(store, "2025-03-14", fixture);
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+
+    // The database folder becomes unusable: a file stands where the days
+    // folder should be created.
+    const std::filesystem::path db = store.database();
+    std::filesystem::rename(db, store.root() / "moved");
+    TempStore::writeFile(db, "not a folder");
+    Answer answer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to save day.*Failed to create directory: "));
+    day.setNotes("kept", answer.done());
+    settle(client);
+    QCOMPARE(answer.value, std::optional<bool>(false));
+    QCOMPARE(day.notes(), QString("kept"));
+
+    // The next successful write stores the change that failed.
+    std::filesystem::remove(db);
+    std::filesystem::rename(store.root() / "moved", db);
+    answer.value.reset();
+    day.setInOffice(true, answer.done());
+    settle(client);
+    QCOMPARE(answer.value, std::optional<bool>(true));
+    QCOMPARE_JSON(dayFile(store, "2025-03-14")["notes"], "kept");
+    QCOMPARE_JSON(dayFile(store, "2025-03-14")["inOffice"], true);
+}
+
+void TestUseDay::importPreviousDay()
+{
+    TempStore store;
+    store.configure();
+    const std::string previous = R"({"inOffice": true, "dayType": "sick", "notes": "prev notes", "mood": 1,
+        "tasks": [{"id": "p1", "title": "Done one", "completed": true, "labels": ["deleted-label", "l1"],
+                   "ticket": "T-1", "epic": "E-1", "tracker": "gone", "notes": "task notes", "estimate": 2},
+                  {"id": "p2", "title": "Open", "completed": false, "labels": []}],
+        "blockers": [{"id": "pb", "title": "Blocked"}],
+        "questions": [{"id": "pq", "title": "Why?"}, {"id": "pq2", "title": "How?"}]})";
+    putDay(store, "2025-03-10", R"({"inOffice": false, "tasks": [], "blockers": [], "questions": []})");
+    putDay(store, "2025-03-13", previous);
+    putDay(store, "2025-03-14", R"({"inOffice": false, "dayType": "work", "notes": "mine", "extra": true,
+        "tasks": [{"id": "m1", "title": "Mine", "completed": false, "labels": []}], "blockers": [], "questions": []})");
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+    QSignalSpy loaded(&day, &UseDay::dayLoaded);
+
+    Answer first;
+    day.importPreviousDay(first.done());
+    settle(client);
+    QCOMPARE(first.value, std::optional<bool>(true));
+    QCOMPARE(loaded.count(), 1);
+    const Json stored = dayFile(store, "2025-03-14");
+    QCOMPARE_JSON(held(day), stored);
+    QCOMPARE(day.record()->id(), QString("2025-03-14"));
+
+    // Everything of the previous day but its own unknown fields, with new ids.
+    const std::vector<std::string> ids = itemIds(stored);
+    QCOMPARE(ids.size(), size_t(5));
+    QCOMPARE(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size());
+    for (const std::string &id : ids)
+        QVERIFY2(isNewItemId(id), id.c_str());
+    Json withoutIds = stored;
+    for (const char *list : {"tasks", "blockers", "questions"}) {
+        for (Json &item : withoutIds[list])
+            item.erase("id");
+    }
+    QCOMPARE_JSON(withoutIds, Json::parse(R"({"inOffice": true, "dayType": "sick", "notes": "prev notes",
+        "tasks": [{"title": "Done one", "completed": true, "labels": ["deleted-label", "l1"], "ticket": "T-1",
+                   "epic": "E-1", "tracker": "gone", "notes": "task notes", "estimate": 2},
+                  {"title": "Open", "completed": false, "labels": []}],
+        "blockers": [{"title": "Blocked"}],
+        "questions": [{"title": "Why?"}, {"title": "How?"}]})"));
+    QCOMPARE(dayBytes(store, "2025-03-13"), previous);
+
+    // A second import gives new ids again.
+    Answer second;
+    day.importPreviousDay(second.done());
+    settle(client);
+    QCOMPARE(second.value, std::optional<bool>(true));
+    for (const std::string &id : itemIds(dayFile(store, "2025-03-14")))
+        QVERIFY(std::find(ids.begin(), ids.end(), id) == ids.end());
+    QCOMPARE(dayBytes(store, "2025-03-13"), previous);
+}
+
+void TestUseDay::importWithoutDayTypeOrNotes()
+{
+    TempStore store;
+    store.configure();
+    // A later day counts as the previous one when it is the latest recorded.
+    putDay(store, "2025-03-20", R"({"inOffice": false, "tasks": [], "blockers": [], "questions": []})");
+    putDay(store, "2025-03-14", R"({"inOffice": true, "dayType": "sick", "notes": "mine", "tasks": [],
+                                    "blockers": [], "questions": []})");
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+    Answer answer;
+    day.importPreviousDay(answer.done());
+    settle(client);
+    QCOMPARE(answer.value, std::optional<bool>(true));
+    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QCOMPARE(day.notes(), QString());
+}
+
+void TestUseDay::importNothingToImport_data()
+{
+    QTest::addColumn<std::string>("otherDay");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("no other day") << std::string() << QString();
+    QTest::newRow("previous day damaged") << std::string("{") << QString("Failed to read the day before");
+}
+
+void TestUseDay::importNothingToImport()
+{
+    QFETCH(std::string, otherDay);
+    QFETCH(QString, logged);
+    TempStore store;
+    store.configure();
+    const std::string mine = R"({"inOffice": true, "notes": "mine", "tasks": [], "blockers": [], "questions": []})";
+    putDay(store, "2025-03-14", mine);
+    if (!otherDay.empty())
+        putDay(store, "2025-03-13", otherDay);
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+    const Json before = held(day);
+    QSignalSpy changed(&day, &UseDay::dayChanged);
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
+    Answer answer;
+    day.importPreviousDay(answer.done());
+    settle(client);
+    QCOMPARE(answer.value, std::optional<bool>(false));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE_JSON(held(day), before);
+    QCOMPARE(dayBytes(store, "2025-03-14"), mine);
+}
+
+void TestUseDay::dateChangeDropsStaleLoad()
+{
+    TempStore store;
+    store.configure();
+    const std::string a = R"({"inOffice": true, "notes": "day A", "tasks": [], "blockers": [], "questions": []})";
+    putDay(store, "2025-03-13", a);
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-13");
+    QSignalSpy dateChanged(&day, &UseDay::dateIdChanged);
+    day.setDateId("2025-03-14"); // the load of 13 March is still unanswered
+    QCOMPARE(dateChanged.count(), 1);
+    // Whenever a day shows, it is the day asked for.
+    watchShownDay(day);
+    settle(client);
+    QCOMPARE(day.dateId(), QString("2025-03-14"));
+    QVERIFY(day.hasDay());
+    QCOMPARE(day.notes(), QString());
+    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QCOMPARE(dayBytes(store, "2025-03-13"), a);
+
+    // Back and forth before anything is answered: only the last date loads,
+    // and a day without a record that was only passed through gets none.
+    day.setDateId("2025-03-12");
+    day.setDateId("2025-03-13");
+    QVERIFY(!day.hasDay());
+    settle(client);
+    QCOMPARE(day.notes(), QString("day A"));
+    QVERIFY(!std::filesystem::exists(dayPath(store, "2025-03-12")));
+}
+
+void TestUseDay::dateChangeWhileCreating()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-13");
+    watchShownDay(day);
+    // Queued behind the read of 13 March: when it is answered, that read has
+    // found nothing and the new record's write is waiting.
+    client.invoke("settings", Json::object(), &day, [&](const Outcome &) {
+        QCOMPARE(client.pendingCount(), 1);
+        day.setDateId("2025-03-14");
+    });
+    settle(client);
+    QCOMPARE(day.record()->id(), QString("2025-03-14"));
+    QCOMPARE(dayBytes(store, "2025-03-13"), newDayBytes);
+    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+}
+
+void TestUseDay::dateChangeWhileWriting()
+{
+    TempStore store;
+    store.configure();
+    putDay(store, "2025-03-14", R"({"inOffice": false, "notes": "B", "tasks": [], "blockers": [], "questions": []})");
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-13");
+    watchShownDay(day);
+    settle(client);
+    Answer answer;
+    day.setNotes("for A", answer.done());
+    day.addTask("A task", std::nullopt, std::nullopt, std::nullopt, {});
+    day.setDateId("2025-03-14");
+    day.setNotes("ignored while nothing is held");
+    settle(client);
+    QCOMPARE(answer.value, std::optional<bool>(true));
+    QCOMPARE_JSON(dayFile(store, "2025-03-13")["notes"], "for A");
+    QCOMPARE(dayFile(store, "2025-03-13")["tasks"].size(), size_t(1));
+    QCOMPARE_JSON(dayFile(store, "2025-03-14"),
+                  Json::parse(R"({"inOffice": false, "notes": "B", "tasks": [], "blockers": [], "questions": []})"));
+    QCOMPARE(day.notes(), QString("B"));
+}
+
+void TestUseDay::dateChangeDropsImport()
+{
+    TempStore store;
+    store.configure();
+    putDay(store, "2025-03-12", R"({"inOffice": true, "notes": "old", "tasks": [], "blockers": [], "questions": []})");
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-13");
+    watchShownDay(day);
+    settle(client);
+    Answer answer;
+    day.importPreviousDay(answer.done());
+    day.setDateId("2025-03-14");
+    settle(client);
+    QCOMPARE(answer.value, std::optional<bool>(false));
+    QCOMPARE(dayBytes(store, "2025-03-13"), newDayBytes);
+    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QCOMPARE(day.notes(), QString());
+}
+
+void TestUseDay::reloadReadsAgain()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+    day.addTask("Kept row", std::nullopt, std::nullopt, std::nullopt, {});
+    settle(client);
+    const QString taskId = day.tasks()->get(0).value("id").toString();
+    const QPersistentModelIndex row(day.tasks()->index(0));
+
+    // Another writer (a synchronised copy) changes the file.
+    Json external = dayFile(store, "2025-03-14");
+    external["notes"] = "from elsewhere";
+    external["tasks"][0]["completed"] = true;
+    putDay(store, "2025-03-14", external.dump());
+    QSignalSpy loaded(&day, &UseDay::dayLoaded);
+    day.reload();
+    QVERIFY(!day.loading()); // a reload does not show loading again
+    settle(client);
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(day.notes(), QString("from elsewhere"));
+    // The row of the task stays the same row, only its data changed.
+    QVERIFY(row.isValid());
+    QCOMPARE(row.data(DayItemModel::ItemIdRole).toString(), taskId);
+    QVERIFY(row.data(DayItemModel::CompletedRole).toBool());
+
+    // A record removed meanwhile is created anew on reload.
+    std::filesystem::remove(dayPath(store, "2025-03-14"));
+    day.reload();
+    settle(client);
+    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QCOMPARE(day.tasks()->count(), 0);
+
+    // A reload that cannot read the file lets the day go and leaves the file.
+    putDay(store, "2025-03-14", "{");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load day"));
+    day.reload();
+    settle(client);
+    QVERIFY(!day.hasDay());
+    day.setInOffice(true);
+    settle(client);
+    QCOMPARE(dayBytes(store, "2025-03-14"), std::string("{"));
+}
+
+void TestUseDay::reloadAnswerOlderThanChangeIsDropped()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+    Json external = dayFile(store, "2025-03-14");
+    external["notes"] = "from elsewhere";
+    putDay(store, "2025-03-14", external.dump());
+
+    // The read goes out first, then a change: the read's answer predates the
+    // change, and the change's write replaces the file whole.
+    day.reload();
+    day.setInOffice(true);
+    settle(client);
+    QCOMPARE_JSON(held(day), dayFile(store, "2025-03-14"));
+    QVERIFY(day.inOffice());
+}
+
+void TestUseDay::quickChangesReachFileInOrder()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDay day(client, "2025-03-14");
+    settle(client);
+
+    std::vector<int> answers;
+    const auto note = [&answers](int n) { return [&answers, n](bool ok) { answers.push_back(ok ? n : -n); }; };
+    for (int i = 1; i <= 4; ++i)
+        day.addTask(QString("T%1").arg(i), std::nullopt, std::nullopt, std::nullopt, note(i));
+    const QString t1 = day.tasks()->get(0).value("id").toString();
+    const QString t3 = day.tasks()->get(2).value("id").toString();
+    day.updateTask(t3, Json{{"completed", true}}, note(5));
+    day.reorderTasks(t1, t3, note(6));
+    day.setNotes("first", note(7));
+    day.setNotes("second", note(8));
+    day.setInOffice(true, note(9));
+    day.deleteTask(day.tasks()->get(0).value("id").toString(), note(10));
+    QCOMPARE(client.pendingCount(), 10);
+    settle(client);
+
+    QCOMPARE(answers, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    const Json stored = dayFile(store, "2025-03-14");
+    QCOMPARE_JSON(stored, held(day));
+    std::vector<std::pair<std::string, bool>> tasks;
+    for (const Json &t : stored["tasks"])
+        tasks.emplace_back(t["title"], t["completed"]);
+    QCOMPARE(tasks, (std::vector<std::pair<std::string, bool>>{{"T3", true}, {"T1", false}, {"T4", false}}));
+    QCOMPARE_JSON(stored["notes"], "second");
+    QCOMPARE_JSON(stored["inOffice"], true);
+}
+
+void TestUseDay::qmlFacing()
+{
+    TempStore store;
+    store.configure();
+    putDay(store, "2025-03-13", R"({"inOffice": true, "tasks": [{"id": "p", "title": "Prev", "completed": false,
+                                    "labels": []}], "blockers": [], "questions": []})");
+    CommandRouter commands;
+    FakeColorScheme scheme;
+    AppContext app(commands, scheme);
+    QQmlEngine engine;
+    engine.addImportPath("qrc:/");
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Morvanta.Day
+        UseDay {
+            id: day
+            dateId: "2025-03-14"
+            property var answers: []
+            property var typeTexts: DayInfo.dayTypes.map(t => t.key + "=" + t.text)
+            property string today: DayInfo.todayDateId()
+            function add() {
+                day.addTask("Task", "T-1", "", undefined, ok => answers.push("add " + ok))
+                day.addBlocker("Blocker")
+                day.addQuestion("Question", null)
+            }
+            function edit() {
+                const id = day.tasks.get(0).id
+                day.updateTask(id, {ticket: undefined, epic: "E-1", labels: ["b", "a"], completed: true},
+                               ok => answers.push("update " + ok))
+                day.setDayType("annual-leave")
+            }
+            function importIt() {
+                day.importPreviousDay(imported => answers.push("import " + imported))
+            }
+        }
+    )",
+                      QUrl("qrc:/tst_useday/UseDayHost.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *day = qobject_cast<UseDay *>(object.get());
+    QVERIFY(day);
+    QCOMPARE(object->property("today").toString(), todayDateId());
+    QCOMPARE(stringsOf(object->property("typeTexts")),
+             QStringList({"work=Work", "sick=Absence - sick day", "annual-leave=Absence - annual leave"}));
+    settle(app.client());
+    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QVERIFY(day->property("hasDay").toBool());
+
+    QMetaObject::invokeMethod(object.get(), "add");
+    settle(app.client());
+    QMetaObject::invokeMethod(object.get(), "edit");
+    settle(app.client());
+    Json stored = dayFile(store, "2025-03-14");
+    QCOMPARE(stored["tasks"].size(), size_t(1));
+    stored["tasks"][0].erase("id");
+    stored["blockers"][0].erase("id");
+    stored["questions"][0].erase("id");
+    QCOMPARE_JSON(stored, Json::parse(R"({"inOffice": true, "dayType": "annual-leave",
+        "tasks": [{"title": "Task", "completed": true, "labels": ["b", "a"], "epic": "E-1"}],
+        "blockers": [{"title": "Blocker"}], "questions": [{"title": "Question"}]})"));
+    QCOMPARE(day->property("dayType").toString(), QString("annual-leave"));
+    QVERIFY(day->property("inOffice").toBool());
+
+    QMetaObject::invokeMethod(object.get(), "importIt");
+    settle(app.client());
+    QCOMPARE(stringsOf(object->property("answers")), QStringList({"add true", "update true", "import true"}));
+    QCOMPARE(day->tasks()->get(0).value("title").toString(), QString("Prev"));
+}
+
+QTEST_MAIN(TestUseDay)
+#include "tst_useday.moc"

@@ -1,0 +1,485 @@
+#include "host/CommandRouter.h"
+#include "host/FakeColorScheme.h"
+#include "storage/RecordStore.h"
+#include "support/JsonCompare.h"
+#include "support/TempStore.h"
+#include "ui/frame/AppContext.h"
+#include "ui/frame/Router.h"
+#include "ui/frame/StoreClient.h"
+#include "ui/history/AddDayForm.h"
+#include "ui/history/DateFormat.h"
+#include "ui/history/DeleteDayAction.h"
+#include "ui/history/HistoryModel.h"
+#include "ui/history/ReportsModel.h"
+#include "ui/history/UseDays.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <unicode/locid.h>
+
+#include <filesystem>
+
+Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
+
+using namespace morvanta;
+using morvanta::testing::TempStore;
+
+namespace {
+
+// Runs the event loop until every queued request has been answered.
+void settle(StoreClient &client)
+{
+    for (int i = 0; i < 100 && client.pendingCount() > 0; ++i)
+        QTest::qWait(5);
+    QCoreApplication::processEvents();
+    QVERIFY(client.pendingCount() == 0);
+}
+
+Json emptyDay(bool inOffice)
+{
+    return Json{{"inOffice", inOffice}, {"dayType", "work"}, {"tasks", Json::array()},
+                {"blockers", Json::array()}, {"questions", Json::array()}};
+}
+
+void store(const std::string &id, const Json &record)
+{
+    const Outcome written = RecordStore::dbSet("days", id, record);
+    QVERIFY2(written.ok, written.error.c_str());
+}
+
+QStringList ids(const std::vector<DaySummary> &days)
+{
+    QStringList out;
+    for (const DaySummary &d : days)
+        out << d.id;
+    return out;
+}
+
+std::filesystem::path dayFile(const TempStore &temp, const std::string &id)
+{
+    return temp.database() / "days" / (id + ".json");
+}
+
+} // namespace
+
+class TestHistoryStore : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void useDaysNewestFirstWithSummaries();
+    void useDaysEmptyStore();
+    void useDaysBrokenRecordKeepsList();
+    void useDaysReloadKeepsListUntilReplaced();
+    void deleteDayThenReload();
+    void deleteDayFailureDoesNotReload();
+    void historyFollowsDeletion();
+
+    void addDayWritesOfficeRecordAndReplacesPage();
+    void addDayRefusesDuplicate();
+    void addDayNeedsACompleteDate_data();
+    void addDayNeedsACompleteDate();
+    void addDayStoreFailureKeepsForm();
+    void deleteFromDayPage();
+
+    void qmlFacing();
+};
+
+void TestHistoryStore::initTestCase()
+{
+    // Month names in the report rows are those of US English.
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    QVERIFY(U_SUCCESS(status));
+}
+
+void TestHistoryStore::useDaysNewestFirstWithSummaries()
+{
+    TempStore temp;
+    temp.configure();
+    store("2025-01-06", Json{{"inOffice", true},
+                             {"tasks", Json::array({Json{{"id", "a"}, {"title", "x"}, {"completed", true}, {"labels", Json::array()}},
+                                                    Json{{"id", "b"}, {"title", "y"}, {"completed", false}, {"labels", Json::array()}},
+                                                    Json{{"id", "c"}, {"title", "z"}, {"labels", Json::array()}}})},
+                             {"blockers", Json::array({Json{{"id", "d"}, {"title", "w"}}})},
+                             {"questions", Json::array()},
+                             {"notes", "  \n "}});
+    store("2025-03-01", Json{{"tasks", Json::array()}, {"blockers", Json::array()}, {"questions",
+                             Json::array({Json{{"id", "q"}, {"title", "why"}}})}, {"notes", " remember "}});
+    store("2024-12-31", emptyDay(false));
+
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDays days(client);
+    QVERIFY(days.loading());
+    QVERIFY(days.summaries().empty());
+    QSignalSpy loading(&days, &UseDays::loadingChanged);
+    settle(client);
+    QVERIFY(!days.loading());
+    QCOMPARE(loading.count(), 1);
+    QCOMPARE(ids(days.summaries()), (QStringList{"2025-03-01", "2025-01-06", "2024-12-31"}));
+
+    const DaySummary &march = days.summaries()[0];
+    QVERIFY(!march.inOffice.has_value());
+    QCOMPARE(march.questionCount, 1);
+    QVERIFY(march.hasNotes);
+    const DaySummary &january = days.summaries()[1];
+    QCOMPARE(january, (DaySummary{"2025-01-06", true, 3, 1, 1, 0, false}));
+    QCOMPARE(days.summaries()[2].inOffice, std::optional<bool>(false));
+
+    // What QML sees.
+    const QVariantMap first = days.days().first().toMap();
+    QCOMPARE(first.value("id").toString(), QStringLiteral("2025-03-01"));
+    QVERIFY(!first.contains("inOffice"));
+    QCOMPARE(days.days().at(1).toMap().value("completedTaskCount").toInt(), 1);
+}
+
+void TestHistoryStore::useDaysEmptyStore()
+{
+    TempStore temp;
+    temp.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDays days(client);
+    settle(client);
+    QVERIFY(!days.loading());
+    QVERIFY(days.days().isEmpty());
+}
+
+void TestHistoryStore::useDaysBrokenRecordKeepsList()
+{
+    TempStore temp;
+    temp.configure();
+    store("2025-01-06", emptyDay(true));
+    store("2025-01-07", Json{{"inOffice", true}, {"tasks", Json::array()}, {"blockers", Json::array()}});
+
+    CommandRouter commands;
+    StoreClient client(commands);
+    {
+        // A record without its questions stops the first load: nothing is
+        // shown and the screens keep waiting.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load days: .*questions"));
+        UseDays days(client);
+        settle(client);
+        QVERIFY(days.loading());
+        QVERIFY(days.summaries().empty());
+    }
+
+    store("2025-01-07", emptyDay(false));
+    UseDays days(client);
+    settle(client);
+    QCOMPARE(days.summaries().size(), std::size_t(2));
+
+    // A later broken record leaves the loaded list as it was.
+    store("2025-01-08", Json{{"inOffice", true}, {"blockers", Json::array()}, {"questions", Json::array()}});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load days: .*tasks"));
+    bool answered = false;
+    QSignalSpy changed(&days, &UseDays::daysChanged);
+    days.reload([&](const Outcome &outcome) {
+        answered = true;
+        QVERIFY(!outcome.ok);
+    });
+    settle(client);
+    QVERIFY(answered);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(ids(days.summaries()), (QStringList{"2025-01-07", "2025-01-06"}));
+    QVERIFY(!days.loading());
+}
+
+void TestHistoryStore::useDaysReloadKeepsListUntilReplaced()
+{
+    TempStore temp;
+    temp.configure();
+    store("2025-01-06", emptyDay(true));
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDays days(client);
+    settle(client);
+    QSignalSpy loading(&days, &UseDays::loadingChanged);
+
+    store("2025-01-09", emptyDay(false));
+    days.reload(UseDays::Done{});
+    // Until the answer arrives the old list stays and loading stays false.
+    QCOMPARE(ids(days.summaries()), QStringList{"2025-01-06"});
+    QVERIFY(!days.loading());
+    settle(client);
+    QCOMPARE(ids(days.summaries()), (QStringList{"2025-01-09", "2025-01-06"}));
+    QCOMPARE(loading.count(), 0);
+}
+
+void TestHistoryStore::deleteDayThenReload()
+{
+    TempStore temp;
+    temp.configure();
+    store("2025-01-06", emptyDay(true));
+    store("2025-01-07", emptyDay(false));
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDays days(client);
+    settle(client);
+
+    QStringList listWhenDone;
+    bool ok = false;
+    days.deleteDay(QStringLiteral("2025-01-07"), [&](const Outcome &outcome) {
+        ok = outcome.ok;
+        listWhenDone = ids(days.summaries()); // completes after the reload
+    });
+    settle(client);
+    QVERIFY(ok);
+    QCOMPARE(listWhenDone, QStringList{"2025-01-06"});
+    QVERIFY(!std::filesystem::exists(dayFile(temp, "2025-01-07")));
+    QVERIFY(std::filesystem::exists(dayFile(temp, "2025-01-06")));
+}
+
+void TestHistoryStore::deleteDayFailureDoesNotReload()
+{
+    TempStore temp;
+    temp.configure();
+    store("2025-01-06", emptyDay(true));
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDays days(client);
+    settle(client);
+
+    QSignalSpy changed(&days, &UseDays::daysChanged);
+    Outcome result;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to delete day: .*"));
+    days.deleteDay(QStringLiteral("../2025-01-06"), [&](const Outcome &outcome) { result = outcome; });
+    settle(client);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.empty());
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(std::filesystem::exists(dayFile(temp, "2025-01-06")));
+}
+
+void TestHistoryStore::historyFollowsDeletion()
+{
+    // The History list on page 2 goes back to page 1 when the list is
+    // reloaded after a deletion, and no longer shows the day.
+    TempStore temp;
+    temp.configure();
+    for (int i = 1; i <= 12; ++i)
+        store(dateIdOf(QDate(2025, 1, i)).toStdString(), emptyDay(i % 2 == 0));
+    CommandRouter commands;
+    StoreClient client(commands);
+    UseDays days(client);
+    HistoryModel history;
+    connect(&days, &UseDays::daysChanged, &history, [&] { history.setDays(days.days()); });
+    settle(client);
+    QCOMPARE(history.pageCount(), 2);
+    history.older();
+    QCOMPARE(history.pageIndex(), 1);
+
+    days.deleteDay(QStringLiteral("2025-01-12"), UseDays::Done{});
+    settle(client);
+    QCOMPARE(history.pageIndex(), 0);
+    QCOMPARE(history.shownCount(), 11);
+    QCOMPARE(history.pageDays().first().toMap().value("id").toString(), QStringLiteral("2025-01-11"));
+}
+
+void TestHistoryStore::addDayWritesOfficeRecordAndReplacesPage()
+{
+    TempStore temp;
+    temp.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    Router router;
+    router.navigate(QStringLiteral("/history"));
+    router.navigate(QStringLiteral("/history/new"));
+
+    AddDayForm form(client, router);
+    QCOMPARE(form.date(), todayDateId());
+    QCOMPARE(form.dayType(), QStringLiteral("work"));
+    QVERIFY(form.error().isEmpty());
+    QVERIFY(form.canSubmit());
+
+    form.setDate(QStringLiteral("2025-03-10"));
+    form.setDayType(QStringLiteral("sick"));
+    QSignalSpy added(&form, &AddDayForm::added);
+    form.submit();
+    QVERIFY(form.busy());
+    QVERIFY(!form.canSubmit());
+    form.submit(); // a second press while the first runs does nothing
+    settle(client);
+    QCOMPARE(added.count(), 1);
+    QVERIFY(!form.busy());
+
+    QCOMPARE(TempStore::readFile(dayFile(temp, "2025-03-10")),
+             std::string("{\n  \"blockers\": [],\n  \"dayType\": \"sick\",\n  \"inOffice\": true,\n"
+                         "  \"questions\": [],\n  \"tasks\": []\n}"));
+    QCOMPARE(router.path(), QStringLiteral("/history/2025-03-10"));
+    QCOMPARE(router.entries(), (QStringList{"/", "/history", "/history/2025-03-10"}));
+}
+
+void TestHistoryStore::addDayRefusesDuplicate()
+{
+    TempStore temp;
+    temp.configure();
+    const Json existing = Json{{"inOffice", false}, {"dayType", "work"}, {"tasks", Json::array()},
+                               {"blockers", Json::array()}, {"questions", Json::array()}, {"notes", "keep me"}};
+    store("2025-03-14", existing);
+    const std::string before = TempStore::readFile(dayFile(temp, "2025-03-14"));
+    CommandRouter commands;
+    StoreClient client(commands);
+    Router router;
+    router.navigate(QStringLiteral("/history/new"));
+
+    AddDayForm form(client, router);
+    form.setDate(QStringLiteral("2025-03-14"));
+    form.setDayType(QStringLiteral("annual-leave"));
+    form.submit();
+    settle(client);
+    QCOMPARE(form.error(), QStringLiteral("This day already exists. You cannot add a duplicate day."));
+    QCOMPARE(TempStore::readFile(dayFile(temp, "2025-03-14")), before);
+    QCOMPARE(router.path(), QStringLiteral("/history/new"));
+    // The form keeps what was entered.
+    QCOMPARE(form.date(), QStringLiteral("2025-03-14"));
+    QCOMPARE(form.dayType(), QStringLiteral("annual-leave"));
+
+    form.setDayType(QStringLiteral("work")); // the type does not clear the message
+    QVERIFY(!form.error().isEmpty());
+    form.setDate(QStringLiteral("2025-03-13")); // the date does
+    QVERIFY(form.error().isEmpty());
+
+    // A refusal that arrives after the date was changed is not shown.
+    form.setDate(QStringLiteral("2025-03-14"));
+    form.submit();
+    form.setDate(QStringLiteral("2025-03-15"));
+    settle(client);
+    QVERIFY(form.error().isEmpty());
+}
+
+void TestHistoryStore::addDayNeedsACompleteDate_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::newRow("empty") << "";
+    QTest::newRow("incomplete") << "2025-03-";
+    QTest::newRow("no such day") << "2025-02-30";
+    QTest::newRow("not a Date id") << "2025-3-1";
+}
+
+void TestHistoryStore::addDayNeedsACompleteDate()
+{
+    QFETCH(QString, date);
+    TempStore temp;
+    temp.configure();
+    CommandRouter commands;
+    StoreClient client(commands);
+    Router router;
+    AddDayForm form(client, router);
+    QSignalSpy can(&form, &AddDayForm::canSubmitChanged);
+    form.setDate(date);
+    QVERIFY(!form.canSubmit());
+    QCOMPARE(can.count(), 1);
+    form.submit();
+    QCOMPARE(client.pendingCount(), 0);
+    settle(client);
+    QVERIFY(!std::filesystem::exists(temp.database() / "days"));
+}
+
+void TestHistoryStore::addDayStoreFailureKeepsForm()
+{
+    TempStore temp; // no settings: every record command fails
+    CommandRouter commands;
+    StoreClient client(commands);
+    Router router;
+    router.navigate(QStringLiteral("/history/new"));
+    AddDayForm form(client, router);
+    form.setDate(QStringLiteral("2025-03-10"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to check day.*Settings not configured"));
+    form.submit();
+    settle(client);
+    QVERIFY(form.error().isEmpty());
+    QVERIFY(form.canSubmit());
+    QCOMPARE(form.date(), QStringLiteral("2025-03-10"));
+    QCOMPARE(router.path(), QStringLiteral("/history/new"));
+}
+
+void TestHistoryStore::deleteFromDayPage()
+{
+    TempStore temp;
+    temp.configure();
+    store("2025-03-10", emptyDay(true));
+    CommandRouter commands;
+    StoreClient client(commands);
+    Router router;
+    router.navigate(QStringLiteral("/history"));
+    router.navigate(QStringLiteral("/history/2025-03-10"));
+    DeleteDayAction action(client, router);
+
+    // A failure keeps the page and the record.
+    QSignalSpy failed(&action, &DeleteDayAction::failed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to delete day.*"));
+    action.run(QStringLiteral("../2025-03-10"));
+    settle(client);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(router.path(), QStringLiteral("/history/2025-03-10"));
+
+    action.run(QStringLiteral("2025-03-10"));
+    QVERIFY(action.busy());
+    action.run(QStringLiteral("2025-03-10")); // ignored while the first runs
+    settle(client);
+    QVERIFY(!std::filesystem::exists(dayFile(temp, "2025-03-10")));
+    QCOMPARE(router.entries(), (QStringList{"/", "/history", "/history"}));
+    QCOMPARE(failed.count(), 1);
+}
+
+void TestHistoryStore::qmlFacing()
+{
+    // The types as a screen uses them: UseDays takes the application's
+    // store, its list feeds the History and Reports models through
+    // bindings, and the callbacks of deleteDay arrive in QML.
+    TempStore temp;
+    temp.configure();
+    for (int i = 1; i <= 11; ++i)
+        store(dateIdOf(QDate(2025, 1, i)).toStdString(), emptyDay(i <= 6 && i != 5));
+    CommandRouter commands;
+    FakeColorScheme scheme;
+    AppContext app(commands, scheme);
+    QQmlEngine engine;
+    engine.addImportPath("qrc:/");
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Morvanta.History
+        QtObject {
+            property UseDays useDays: UseDays {}
+            property HistoryModel history: HistoryModel { days: useDays.days }
+            property ReportsModel reports: ReportsModel {
+                days: useDays.days; daysTarget: 40; weekdaysTarget: 60
+            }
+            property AddDayForm form: AddDayForm {}
+            property string percent: OfficeStats.formatPercent(1, 16)
+            property var deleted: undefined
+            function remove(id) { useDays.deleteDay(id, error => deleted = error) }
+        }
+    )", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    auto *history = root->property("history").value<HistoryModel *>();
+    auto *reports = root->property("reports").value<ReportsModel *>();
+    auto *form = root->property("form").value<AddDayForm *>();
+    QVERIFY(history && reports && form);
+    QCOMPARE(root->property("percent").toString(), QStringLiteral("6.3%"));
+    QCOMPARE(form->date(), todayDateId());
+    settle(app.client());
+
+    QCOMPARE(history->shownCount(), 11);
+    QCOMPARE(history->pageText(), QStringLiteral("Page 1 of 2"));
+    QCOMPARE(reports->rows().first().toMap().value("cells").toStringList(),
+             (QStringList{"January 2025", "5/11", "45.5%", "13", "8", "17.4%", "14", "10"}));
+
+    history->older();
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "remove", Q_ARG(QVariant, QStringLiteral("2025-01-05"))));
+    settle(app.client());
+    QCOMPARE(root->property("deleted"), QVariant(QString()));
+    QCOMPARE(history->shownCount(), 10);
+    QCOMPARE(history->pageIndex(), 0);
+    QVERIFY(!history->hasPages());
+}
+
+QTEST_GUILESS_MAIN(TestHistoryStore)
+#include "tst_historystore.moc"
