@@ -77,8 +77,10 @@ std::optional<std::string> readUtf8File(const fs::path &path, std::string &error
         error = osError(EISDIR);
         return std::nullopt;
     }
+    // One byte more than the file's size, so the read that finds the end
+    // needs no growing of the buffer.
     std::string text;
-    text.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+    text.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 1);
     size_t filled = 0;
     for (;;) {
         if (filled == text.size())

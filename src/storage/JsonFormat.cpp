@@ -1,5 +1,7 @@
 #include "JsonFormat.h"
 
+#include "FastJsonReader.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -67,6 +69,14 @@ void normalizeNumbers(Json &value)
 }
 
 std::optional<Json> parse(std::string_view text, std::string &error)
+{
+    Json value;
+    if (isValidUtf8(text) && fastParse(text, value))
+        return value;
+    return parseFull(text, error);
+}
+
+std::optional<Json> parseFull(std::string_view text, std::string &error)
 {
     try {
         Json value = Json::parse(text.begin(), text.end());

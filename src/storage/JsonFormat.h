@@ -12,7 +12,12 @@ namespace morvanta::jsonformat {
 // when they fit a signed 64-bit value; every other number becomes a double.
 // On failure returns nothing and sets `error` to the reader's description
 // (what it expected, with line and column).
+// Well-formed record files take a quick direct reader; anything it does not
+// take on itself goes to the full reader, which also words the errors.
 std::optional<Json> parse(std::string_view text, std::string &error);
+
+// The full reader alone (nlohmann), giving the same values as parse().
+std::optional<Json> parseFull(std::string_view text, std::string &error);
 
 // Writes a record file: two-space indentation, members of every object in
 // ascending byte order of their keys, "{}" and "[]" for empty containers,

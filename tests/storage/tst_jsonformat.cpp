@@ -16,6 +16,8 @@ private slots:
     void parseThenWriteKeepsNumbers();
     void unwritableValues_data();
     void unwritableValues();
+    void quickReaderAgreesWithFullReader_data();
+    void quickReaderAgreesWithFullReader();
     void parseErrorGivesLineAndColumn();
     void utf8Check_data();
     void utf8Check();
@@ -109,6 +111,43 @@ void TestJsonFormat::unwritableValues()
     std::string error;
     QVERIFY(!jf::writeRecord(value, error));
     QVERIFY(!error.empty());
+}
+
+void TestJsonFormat::quickReaderAgreesWithFullReader_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("record") << QByteArray(R"({"date": "2025-01-06", "inOffice": true, "tasks": [{"id": "a", "labels": []}], "notes": null})");
+    QTest::newRow("duplicate keys, last wins") << QByteArray(R"({"a": 1, "a": 2})");
+    QTest::newRow("escapes and surrogate pair") << QByteArray(R"(["\"\\\/\b\f\n\r\t\u00e9\ud83d\ude80"])");
+    QTest::newRow("lone surrogate") << QByteArray(R"(["\ud83d"])");
+    QTest::newRow("numbers") << QByteArray("[0, -0, 1, -1, 0.1, 1e2, 1E-2, -2.5e+3, 9223372036854775807, 9223372036854775808, -9223372036854775808, -9223372036854775809, 123456789012345678901234567890]");
+    QTest::newRow("number overflow") << QByteArray("[1e400]");
+    QTest::newRow("bad number") << QByteArray("[01]");
+    QTest::newRow("white space everywhere") << QByteArray(" \t\r\n{ \"a\" : [ 1 , { } , [ ] ] } \n");
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf{}");
+    QTest::newRow("deep nesting") << QByteArray(300, '[') + QByteArray(300, ']');
+    QTest::newRow("trailing comma") << QByteArray("[1,]");
+    QTest::newRow("control character in string") << QByteArray("[\"a\x01\"]");
+    QTest::newRow("literals") << QByteArray("[true, false, null]");
+    QTest::newRow("truncated literal") << QByteArray("[tru]");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("two values") << QByteArray("1 2");
+}
+
+void TestJsonFormat::quickReaderAgreesWithFullReader()
+{
+    QFETCH(QByteArray, text);
+    const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
+    std::string quickError, fullError;
+    const auto quick = jf::parse(view, quickError);
+    const auto full = jf::parseFull(view, fullError);
+    QCOMPARE(bool(quick), bool(full));
+    QCOMPARE(quickError, fullError);
+    if (full) {
+        QCOMPARE_JSON(*quick, *full);
+        // Same number kinds too, so writing gives the same bytes.
+        QCOMPARE(quick->dump(), full->dump());
+    }
 }
 
 void TestJsonFormat::parseErrorGivesLineAndColumn()
