@@ -69,7 +69,7 @@ private:
     std::unique_ptr<ColorSchemeSource> m_colorScheme;
     std::unique_ptr<CommandRouter> m_commands;
     std::unique_ptr<Platform> m_platform;
-    WindowShell m_windowShell;
+    WindowShell m_windowShell{nullptr};
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickView> m_window;
     QString m_fatalReport;

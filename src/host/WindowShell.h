@@ -30,7 +30,9 @@ class WindowShell : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit WindowShell(QObject *parent = nullptr);
+    // No default constructor: QML then takes the singleton from create(),
+    // i.e. the shell of the real window, instead of making one of its own.
+    explicit WindowShell(QObject *parent);
 
     // The engine's WindowShell, as given to exposeHostObjects().
     static WindowShell *create(QQmlEngine *engine, QJSEngine *);

@@ -29,7 +29,7 @@ struct Fixture {
     FakeOsInfo os{QStringLiteral("macos")};
     FakeColorScheme scheme;
     Platform platform{{questions, folders, urls, os, scheme}};
-    WindowShell shell;
+    WindowShell shell{nullptr};
     QQmlEngine engine;
 
     Fixture() { exposeHostObjects(engine, &platform, &shell); }

@@ -57,7 +57,7 @@ void TestWindowShell::maximizeAndRestore()
 {
     QWindow window;
     QVERIFY(showMainWindow(window));
-    WindowShell shell;
+    WindowShell shell{nullptr};
     shell.setWindow(&window);
     QSignalSpy resized(&shell, &WindowShell::resized);
 
@@ -87,7 +87,7 @@ void TestWindowShell::minimize()
 {
     QWindow window;
     QVERIFY(showMainWindow(window));
-    WindowShell shell;
+    WindowShell shell{nullptr};
     shell.setWindow(&window);
     QSignalSpy resized(&shell, &WindowShell::resized);
 
@@ -101,7 +101,7 @@ void TestWindowShell::resizedOncePerSizeChange()
 {
     QWindow window;
     QVERIFY(showMainWindow(window));
-    WindowShell shell;
+    WindowShell shell{nullptr};
     shell.setWindow(&window);
     QSignalSpy resized(&shell, &WindowShell::resized);
 
@@ -131,7 +131,7 @@ void TestWindowShell::closeHidesTheWindow()
 {
     QWindow window;
     QVERIFY(showMainWindow(window));
-    WindowShell shell;
+    WindowShell shell{nullptr};
     shell.setWindow(&window);
 
     shell.close();
@@ -140,7 +140,7 @@ void TestWindowShell::closeHidesTheWindow()
 
 void TestWindowShell::withoutWindowNothingHappens()
 {
-    WindowShell shell;
+    WindowShell shell{nullptr};
     {
         QWindow window;
         shell.setWindow(&window);
