@@ -29,3 +29,15 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# Installing: a Debian package of the program, $(BUILD_DIR)/package/morvanta_<version>_<arch>.deb.
+.PHONY: package fuzz
+package: build
+	@cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
+	@ls -1 $(BUILD_DIR)/package/*.deb
+
+# Fuzzing the store with libFuzzer (clang), FUZZ_SECONDS per target, in its own build folder.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD_DIR ?= build-fuzz
+fuzz: deps
+	@./fuzz/run-fuzzers --build-dir $(FUZZ_BUILD_DIR) --seconds $(FUZZ_SECONDS)

@@ -3,6 +3,9 @@
 
 #include "host/Platform.h"
 #include "host/StartUp.h"
+#include "support/TempStore.h"
+#include "ui/frame/AppContext.h"
+#include "ui/frame/StoreClient.h"
 
 #include <QApplication>
 #include <QQuickItem>
@@ -11,6 +14,9 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
+Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
+Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
+Q_IMPORT_QML_PLUGIN(Morvanta_CatalogPlugin)
 
 using namespace morvanta;
 
@@ -49,9 +55,18 @@ private:
 
 void TestStartUp::startsWithTheMainScene()
 {
+    morvanta::testing::TempStore store;
+    store.configure();
     MessageLog log;
+    // As main.cpp does: the scene needs the UI's shared objects.
+    std::unique_ptr<AppContext> ui;
     StartUp startUp;
+    startUp.setEnginePreparation([&](QQmlEngine &engine) {
+        ui = std::make_unique<AppContext>(*startUp.commands(), *startUp.colorScheme());
+        ui->exposeTo(engine);
+    });
     QVERIFY2(startUp.run(), qPrintable(startUp.fatalReport()));
+    ui->start();
     QVERIFY(startUp.fatalReport().isEmpty());
     QVERIFY(startUp.commands());
 
@@ -79,7 +94,11 @@ void TestStartUp::startsWithTheMainScene()
     window->resize(820, 640);
     QTRY_COMPARE(page->size(), QSizeF(820, 640));
 
-    QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join(QLatin1Char('\n'))));
+    // The default look asks for rounded corners, which the host refuses;
+    // that is the only message.
+    QTRY_COMPARE(ui->client().pendingCount(), 0);
+    QCOMPARE(log.messages(), QStringList{QStringLiteral(
+                                 "Rounded corners plugin not available: Unknown command: enable_modern_window_style")});
 }
 
 void TestStartUp::fatalReportWhenTheSceneFails_data()

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace morvanta {
+
+class SettingsWriter;
+class StoreClient;
+
+// The database folder section (DatabaseLocation.qml): the folder shown and
+// whether it has been saved.
+//
+// Choosing a folder makes sure it exists and can hold the record store
+// (`ensure_database_dir`); only then is it shown, and `saved` goes back to
+// false. A folder that could not be prepared leaves the section as it was.
+// Save writes `database` = {url: folder} into the settings record: built on
+// the stored record, read just before (the Settings screen), or as a record
+// holding `database` alone (the setup wizard, `buildOnStored` false).
+//
+// QML:
+//   DatabaseFolder { id: location; folder: initialPath; buildOnStored: true }
+//   location.useFolder(path)     after the folder dialog
+//   location.save()              when location.canSave
+//   location.folder, .saved, .canSave, .busy
+//   onSaveSucceeded: ...         the operation the screen gives
+class DatabaseFolder : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString folder READ folder WRITE setFolder NOTIFY folderChanged)
+    Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY folderChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool buildOnStored READ buildOnStored WRITE setBuildOnStored NOTIFY buildOnStoredChanged)
+public:
+    // In QML the section takes the application's store client.
+    explicit DatabaseFolder(QObject *parent = nullptr);
+    DatabaseFolder(StoreClient &client, SettingsWriter &writer, QObject *parent = nullptr);
+
+    QString folder() const { return m_folder; }
+    void setFolder(const QString &folder);
+    bool saved() const { return m_saved; }
+    bool canSave() const { return !m_folder.isEmpty(); }
+    bool busy() const { return m_busy; }
+    bool buildOnStored() const { return m_buildOnStored; }
+    void setBuildOnStored(bool build);
+
+    Q_INVOKABLE void useFolder(const QString &path);
+    Q_INVOKABLE void save();
+
+signals:
+    void folderChanged();
+    void savedChanged();
+    void busyChanged();
+    void buildOnStoredChanged();
+    void saveSucceeded();
+
+private:
+    void setSaved(bool saved);
+    void setBusy(bool busy);
+
+    StoreClient *m_client = nullptr;
+    SettingsWriter *m_writer = nullptr;
+    QString m_folder;
+    bool m_saved = false;
+    bool m_busy = false;
+    bool m_buildOnStored = false;
+};
+
+} // namespace morvanta

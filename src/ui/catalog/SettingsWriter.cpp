@@ -1,0 +1,163 @@
+#include "SettingsWriter.h"
+
+#include "ui/frame/AppContext.h"
+#include "ui/frame/JsonVariant.h"
+#include "ui/frame/Log.h"
+#include "ui/frame/SettingsContext.h"
+#include "ui/frame/StoreClient.h"
+
+namespace morvanta {
+
+SettingsWriter::SettingsWriter(QObject *parent) : QObject(parent)
+{
+    if (AppContext *app = AppContext::current()) {
+        m_client = &app->client();
+        m_context = &app->settings();
+    }
+}
+
+SettingsWriter::SettingsWriter(StoreClient &client, SettingsContext *context, QObject *parent)
+    : QObject(parent), m_client(&client), m_context(context)
+{
+}
+
+SettingsWriter::Done SettingsWriter::fromScript(const QJSValue &done)
+{
+    if (!done.isCallable())
+        return {};
+    return [done](bool ok) {
+        const QJSValue result = QJSValue(done).call({QJSValue(ok)});
+        if (result.isError())
+            qCWarning(lcMorvanta, "Settings write: callback failed: %s", qPrintable(result.toString()));
+    };
+}
+
+void SettingsWriter::writeKey(const QString &key, const QVariant &value, const QJSValue &done)
+{
+    writeKey(key.toStdString(), variantToJson(value), fromScript(done));
+}
+
+void SettingsWriter::writeKey(const std::string &key, Json value, Done done)
+{
+    if (!m_client) {
+        if (done)
+            done(false);
+        return;
+    }
+    readModifyWrite(
+        *m_client,
+        [key, value = std::move(value)](Json &record) {
+            record[key] = value;
+            return true;
+        },
+        guarded(std::move(done)));
+}
+
+void SettingsWriter::saveLabelDisplay(const QString &mode)
+{
+    if (!m_client)
+        return;
+    const std::string value = mode.toStdString();
+    readModifyWrite(
+        *m_client,
+        [value](Json &record) {
+            record["labelDisplay"] = value;
+            qCInfo(lcMorvanta).noquote() << "Saving label display setting:" << QString::fromStdString(value)
+                                         << QString::fromStdString(record.dump());
+            return true;
+        },
+        [context = m_context](bool ok) {
+            // The shared record goes on after the screen: refresh it even
+            // when the selector has gone.
+            if (!ok || !context)
+                return;
+            context->refresh([](const Outcome &outcome) {
+                if (outcome.ok)
+                    qCInfo(lcMorvanta) << "Settings refreshed";
+                else
+                    qCWarning(lcMorvanta).noquote() << "Failed to refresh settings:" << QString::fromStdString(outcome.error);
+            });
+        });
+}
+
+void SettingsWriter::saveDatabase(const QString &folder, bool buildOnStored, const QJSValue &done)
+{
+    saveDatabase(folder, buildOnStored, fromScript(done));
+}
+
+void SettingsWriter::saveDatabase(const QString &folder, bool buildOnStored, Done done)
+{
+    if (!m_client) {
+        if (done)
+            done(false);
+        return;
+    }
+    Json database{{"url", folder.toStdString()}};
+    if (!buildOnStored) {
+        save(*m_client, Json{{"database", std::move(database)}}, guarded(std::move(done)));
+        return;
+    }
+    readModifyWrite(
+        *m_client,
+        [database = std::move(database)](Json &record) {
+            record["database"] = database;
+            return true;
+        },
+        guarded(std::move(done)));
+}
+
+SettingsWriter::Done SettingsWriter::guarded(Done done)
+{
+    if (!done)
+        return {};
+    return [self = QPointer<SettingsWriter>(this), done = std::move(done)](bool ok) {
+        if (self)
+            done(ok);
+    };
+}
+
+// The requests belong to the store client itself (it lives as long as the
+// window), so they are never dropped half-way.
+void SettingsWriter::readModifyWrite(StoreClient &client, std::function<bool(Json &)> change, Done done)
+{
+    client.settings(&client, [&client, change = std::move(change), done = std::move(done)](
+                                 const Outcome &outcome) mutable {
+        if (!outcome.ok || !outcome.value.is_object()) {
+            if (!outcome.ok)
+                qCWarning(lcMorvanta).noquote() << "Failed to read settings:" << QString::fromStdString(outcome.error);
+            if (done)
+                done(false);
+            return;
+        }
+        if (client.pendingCount() > 0) {
+            // Someone else's request waits behind this read, perhaps a save
+            // built on an older record: let the store finish and read again.
+            QObject::connect(
+                &client, &StoreClient::idle, &client,
+                [&client, change = std::move(change), done = std::move(done)]() mutable {
+                    readModifyWrite(client, std::move(change), std::move(done));
+                },
+                Qt::SingleShotConnection);
+            return;
+        }
+        Json record = outcome.value;
+        if (!change(record)) {
+            if (done)
+                done(false);
+            return;
+        }
+        save(client, std::move(record), std::move(done));
+    });
+}
+
+void SettingsWriter::save(StoreClient &client, Json record, Done done)
+{
+    client.saveSettings(std::move(record), &client, [done = std::move(done)](const Outcome &outcome) {
+        if (!outcome.ok)
+            qCWarning(lcMorvanta).noquote() << "Failed to save settings:" << QString::fromStdString(outcome.error);
+        if (done)
+            done(outcome.ok);
+    });
+}
+
+} // namespace morvanta

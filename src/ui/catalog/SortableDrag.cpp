@@ -1,0 +1,112 @@
+#include "SortableDrag.h"
+
+#include <cmath>
+
+namespace morvanta {
+
+bool exceedsSortThreshold(QPointF pressed, QPointF now)
+{
+    const QPointF delta = now - pressed;
+    return std::hypot(delta.x(), delta.y()) > sortDragThreshold;
+}
+
+int closestRowCentre(std::span<const QRectF> rows, const QRectF &dragged)
+{
+    int best = -1;
+    qreal bestDistance = 0;
+    const QPointF centre = dragged.center();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QPointF delta = rows[i].center() - centre;
+        const qreal distance = std::hypot(delta.x(), delta.y());
+        if (best < 0 || distance < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+qreal rowShift(int index, int from, int over, qreal span)
+{
+    if (from < 0 || over < 0 || index == from)
+        return 0;
+    if (from < over && index > from && index <= over)
+        return -span;
+    if (over < from && index >= over && index < from)
+        return span;
+    return 0;
+}
+
+QVariantList SortableDrag::shifts() const
+{
+    QVariantList out;
+    out.reserve(static_cast<qsizetype>(m_rects.size()));
+    for (std::size_t i = 0; i < m_rects.size(); ++i)
+        out << rowShift(static_cast<int>(i), m_dragged, m_over, m_span);
+    return out;
+}
+
+void SortableDrag::begin(int index, const QVariantList &rects, qreal spacing)
+{
+    std::vector<QRectF> converted;
+    converted.reserve(rects.size());
+    for (const QVariant &rect : rects)
+        converted.push_back(rect.toRectF());
+    begin(index, std::move(converted), spacing);
+}
+
+void SortableDrag::begin(int index, std::vector<QRectF> rects, qreal spacing)
+{
+    if (active() || index < 0 || index >= static_cast<int>(rects.size()))
+        return;
+    m_rects = std::move(rects);
+    m_dragged = index;
+    m_over = index;
+    m_span = m_rects[index].height() + spacing;
+    m_dx = 0;
+    m_dy = 0;
+    emit activeChanged();
+    emit moved();
+}
+
+void SortableDrag::moveBy(qreal dx, qreal dy)
+{
+    if (!active())
+        return;
+    m_dx = dx;
+    m_dy = dy;
+    m_over = closestRowCentre(m_rects, m_rects[m_dragged].translated(dx, dy));
+    emit moved();
+}
+
+void SortableDrag::finish()
+{
+    if (!active())
+        return;
+    const int from = m_dragged;
+    const int to = m_over;
+    reset();
+    if (to >= 0 && to != from)
+        emit dropped(from, to);
+}
+
+void SortableDrag::cancel()
+{
+    if (active())
+        reset();
+}
+
+void SortableDrag::reset()
+{
+    // Inactive first: the rows then settle without an animation.
+    m_dragged = -1;
+    emit activeChanged();
+    m_over = -1;
+    m_dx = 0;
+    m_dy = 0;
+    m_rects.clear();
+    m_span = 0;
+    emit moved();
+}
+
+} // namespace morvanta

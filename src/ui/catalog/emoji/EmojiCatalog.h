@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace morvanta {
+
+// What the emoji picker offers, read from the emoji table (EmojiTable.h).
+//
+// An emoji is named by its index in the table. The picker lists the base
+// forms (those without a skin tone), category by category in Unicode's
+// order; a skin-tone form is reached through its base with withTone() or
+// forms(). Categories are the table's groups.
+//
+// Search: the query and every emoji's name and keywords are cut into words
+// at anything that is not a letter or a digit, and compared without case
+// and without accents ("cafe" finds "café"). An emoji matches when every
+// word of the query begins one of its words. Emoji matched by their name
+// alone come first, then those that needed their keywords; each part in
+// table order.
+//
+// The catalog is built once, on first use, and never changes.
+class EmojiCatalog {
+public:
+    static const EmojiCatalog &instance();
+
+    int count() const;
+    QString emoji(int index) const;
+    QString name(int index) const;
+    QStringList keywords(int index) const;
+    int category(int index) const;
+    // The first and the second skin tone (1..5, 0 = none).
+    int firstTone(int index) const;
+    int secondTone(int index) const;
+    // Index of the form without skin tone; the index itself for a base.
+    int base(int index) const;
+    bool isBase(int index) const { return base(index) == index; }
+
+    int categoryCount() const;
+    QString categoryName(int category) const;
+    // A characteristic emoji of the category, for its navigation button.
+    QString categoryIcon(int category) const;
+    // The base forms of a category, in table order.
+    const QList<int> &categoryEmoji(int category) const;
+
+    // The base forms that match the query (see above); none for an empty query.
+    QList<int> search(const QString &query) const;
+
+    // The base followed by its skin-tone forms, in table order.
+    QList<int> forms(int index) const;
+    // The form of the emoji in which every skin tone is `tone` (1..5): the
+    // base itself for tone 0 or when there is no such form.
+    int withTone(int index, int tone) const;
+
+    // The name of a skin tone modifier (1..5), e.g. "light skin tone".
+    QString toneName(int tone) const;
+
+    // Folding used for search: lower case, accents dropped, cut into words.
+    static QStringList words(const QString &text);
+
+private:
+    EmojiCatalog();
+
+    struct SearchEntry {
+        int index;
+        QStringList nameWords;
+        QStringList keywordWords;
+    };
+
+    std::vector<QList<int>> m_categoryEmoji;
+    std::vector<int> m_categoryIcon;
+    std::vector<QList<int>> m_tonedForms; // per table index: skin-tone forms of a base
+    std::vector<SearchEntry> m_searchEntries;
+};
+
+} // namespace morvanta

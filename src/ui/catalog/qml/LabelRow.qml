@@ -1,0 +1,235 @@
+import QtQuick
+import Morvanta
+import Morvanta.Catalog
+
+// One label of the Labels screen: a bordered box with the drag handle, the
+// emoji and the name, an edit and a delete button. Edit mode shows an emoji
+// button and the name field with a save and a cancel button; Enter in the
+// field saves, Escape cancels. A new emoji chosen in edit mode is stored
+// only by Save; a name of spaces only saves nothing.
+//
+// A delegate of a UseLabels model, inside the list that drags it:
+//
+//   Repeater { model: labels; LabelRow { labelList: labels; sortable: list } }
+//
+// `sortable` offers begin(index, pressPoint), moveTo(point), drop() and
+// cancel(), points in its own coordinates, and `drag` (a SortableDrag).
+Rectangle {
+    id: row
+
+    required property var record
+    required property int index
+    property var labelList
+    property Item sortable
+    property bool editing: false
+    property string editEmoji
+    // Saved: back to view mode once the list has been listed again.
+    property bool saving: false
+
+    readonly property string recordId: record && record.id ? record.id : ""
+    readonly property bool dragged: sortable !== null && sortable.drag.active
+                                    && sortable.drag.draggedIndex === index
+
+    function startEdit() {
+        editEmoji = record.emoji ?? "";
+        nameField.text = record.name ?? "";
+        saving = false;
+        editing = true;
+        nameField.forceActiveFocus();
+    }
+
+    function save() {
+        const name = nameField.text.trim();
+        if (name === "")
+            return;
+        saving = true;
+        labelList.updateLabel(recordId, { emoji: editEmoji, name: name });
+    }
+
+    function cancel() {
+        saving = false;
+        editing = false;
+    }
+
+    implicitWidth: 448
+    implicitHeight: content.height + 2 * (8 + 1)
+    radius: Style.radiusMd
+    color: Style.background
+    border.width: 1
+    border.color: Style.dark ? Style.input : Style.border
+    opacity: dragged ? 0.5 : 1
+    z: dragged ? 1 : 0
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: record.name ?? ""
+
+    Connections {
+        target: row.labelList
+        enabled: row.saving
+        function onRecordsChanged() {
+            row.saving = false;
+            row.editing = false;
+        }
+    }
+
+    Row {
+        id: content
+        x: 9
+        y: 9
+        width: parent.width - 18
+        height: row.editing ? 36 : 24
+        spacing: 8
+
+        Item {
+            id: handle
+            objectName: "dragHandle"
+            width: 16
+            height: parent.height
+            Accessible.role: Accessible.Grip
+            Accessible.name: qsTr("Drag to reorder")
+
+            Icon {
+                anchors.centerIn: parent
+                name: "grip-vertical"
+                size: 16
+                color: handleArea.containsMouse || row.dragged ? Style.foreground : Style.mutedForeground
+            }
+
+            MouseArea {
+                id: handleArea
+                objectName: "dragHandleArea"
+                anchors.fill: parent
+                acceptedButtons: Qt.LeftButton
+                hoverEnabled: true
+                preventStealing: true
+                cursorShape: row.dragged ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+
+                // A press starts at most one drag; Escape ends it for good.
+                property bool started: false
+                property point pressAt
+
+                function listPoint(mouse) {
+                    return mapToItem(row.sortable, mouse.x, mouse.y);
+                }
+
+                onPressed: mouse => {
+                    started = false;
+                    pressAt = listPoint(mouse);
+                }
+                onPositionChanged: mouse => {
+                    if (!pressed || !row.sortable)
+                        return;
+                    const at = listPoint(mouse);
+                    if (!started && row.sortable.drag.exceedsThreshold(pressAt, at)) {
+                        started = true;
+                        row.sortable.begin(row.index);
+                    }
+                    if (started)
+                        row.sortable.moveBy(at.x - pressAt.x, at.y - pressAt.y);
+                }
+                onReleased: {
+                    if (started && row.sortable)
+                        row.sortable.drop();
+                    started = false;
+                }
+                onCanceled: {
+                    if (started && row.sortable)
+                        row.sortable.cancel();
+                    started = false;
+                }
+            }
+        }
+
+        // View mode.
+        Text {
+            id: emojiLabel
+            objectName: "labelEmoji"
+            visible: !row.editing
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.record.emoji ?? ""
+            font.family: "Noto Color Emoji"
+            font.pixelSize: 18
+            textFormat: Text.PlainText
+        }
+        Text {
+            objectName: "labelName"
+            visible: !row.editing
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - handle.width - emojiLabel.width - viewButtons.width - 3 * 8
+            text: row.record.name ?? ""
+            font.pixelSize: 14
+            color: Style.foreground
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
+        Row {
+            id: viewButtons
+            visible: !row.editing
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            Button {
+                objectName: "editLabelButton"
+                variant: "ghost"
+                size: "icon-xs"
+                icon.name: "pencil"
+                text: qsTr("Edit label")
+                onClicked: row.startEdit()
+            }
+            Button {
+                objectName: "deleteLabelButton"
+                variant: "ghost"
+                size: "icon-xs"
+                icon.name: "trash"
+                icon.color: Style.destructive
+                text: qsTr("Delete label")
+                onClicked: row.labelList.deleteLabel(row.recordId)
+            }
+        }
+
+        // Edit mode.
+        EmojiPickerButton {
+            id: emojiButton
+            objectName: "editEmojiButton"
+            visible: row.editing
+            anchors.verticalCenter: parent.verticalCenter
+            emoji: row.editEmoji
+            onPicked: chosen => row.editEmoji = chosen
+        }
+        CatalogTextField {
+            id: nameField
+            objectName: "labelNameField"
+            visible: row.editing
+            enabled: row.editing
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - handle.width - emojiButton.width - editButtons.width - 3 * 8
+            fieldHeight: 32
+            placeholderText: qsTr("Label name")
+            onAccepted: row.save()
+            onEscaped: row.cancel()
+        }
+        Row {
+            id: editButtons
+            visible: row.editing
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            Button {
+                objectName: "saveLabelButton"
+                variant: "ghost"
+                size: "icon-xs"
+                icon.name: "check"
+                text: qsTr("Save")
+                onClicked: row.save()
+            }
+            Button {
+                objectName: "cancelLabelButton"
+                variant: "ghost"
+                size: "icon-xs"
+                icon.name: "x"
+                text: qsTr("Cancel")
+                onClicked: row.cancel()
+            }
+        }
+    }
+}

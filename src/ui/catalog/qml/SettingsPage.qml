@@ -1,0 +1,151 @@
+import QtQuick
+import Morvanta
+import Morvanta.Catalog
+
+// The Settings screen at "/settings": the theme, the label display mode,
+// the database folder, the two office-attendance targets and the issue
+// trackers, one section under another. Every control writes its own key of
+// the settings record when it is used (each reading the stored record just
+// before); there is no Save for the screen as a whole. Draws nothing until
+// its copy of the settings record has been read; the tracker list fills
+// in when its listing arrives.
+Item {
+    id: page
+    objectName: "settingsPage"
+
+    readonly property bool ready: !pageGuard.loading
+    readonly property alias guard: pageGuard
+    readonly property alias trackerList: pageTrackers
+
+    implicitWidth: 640
+    implicitHeight: content.item ? content.item.implicitHeight + 2 * 16 : 0
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Settings")
+
+    SettingsGuard {
+        id: pageGuard
+    }
+    UseTrackers {
+        id: pageTrackers
+    }
+
+    // Made once the copy has arrived: the target fields and the folder
+    // section take their first values from it.
+    Loader {
+        id: content
+        x: 16
+        y: 16
+        width: parent.width - 2 * 16
+        active: page.ready
+        sourceComponent: Column {
+            spacing: 32
+
+            Column {
+                width: parent.width
+                spacing: 8
+
+                SectionTitle {
+                    objectName: "themeTitle"
+                    width: parent.width
+                    text: qsTr("Theme")
+                }
+                ThemeToggle {
+                }
+            }
+
+            Column {
+                width: parent.width
+                spacing: 8
+
+                SectionTitle {
+                    objectName: "labelDisplayTitle"
+                    width: parent.width
+                    text: qsTr("Label Display")
+                }
+                LabelDisplaySelector {
+                }
+            }
+
+            DatabaseLocation {
+                width: Math.min(448, parent.width)
+                initialFolder: {
+                    const record = pageGuard.settings;
+                    return record && record.database && typeof record.database.url === "string"
+                        ? record.database.url : "";
+                }
+                buildOnStored: true
+            }
+
+            Column {
+                objectName: "inOfficeSection"
+                width: parent.width
+                spacing: 8
+
+                SectionTitle {
+                    objectName: "inOfficeTitle"
+                    width: parent.width
+                    text: qsTr("In Office")
+                }
+
+                Repeater {
+                    model: [
+                        { key: "inOfficeTargetDays", caption: qsTr("Days target"),
+                          trailing: qsTr("of days in office per month") },
+                        { key: "inOfficeTargetWeekdays", caption: qsTr("Weekdays target"),
+                          trailing: qsTr("of weekdays in office per month") }
+                    ]
+
+                    // One clickable unit: a click on the caption or the
+                    // trailing text puts the focus in the field.
+                    Row {
+                        id: targetRow
+                        required property var modelData
+                        objectName: modelData.key + "Row"
+                        spacing: 8
+
+                        Text {
+                            objectName: "caption"
+                            width: 112
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: targetRow.modelData.caption
+                            font.pixelSize: 14
+                            color: Style.foreground
+                            wrapMode: Text.Wrap
+
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: targetField.forceActiveFocus()
+                            }
+                        }
+                        TargetField {
+                            id: targetField
+                            objectName: targetRow.modelData.key
+                            key: targetRow.modelData.key
+                            stored: pageGuard.settings
+                            Accessible.name: targetRow.modelData.caption
+                            onCommitted: pageGuard.refreshSettings()
+                        }
+                        Text {
+                            objectName: "trailing"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: targetRow.modelData.trailing
+                            font.pixelSize: 14
+                            color: Style.mutedForeground
+
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: targetField.forceActiveFocus()
+                            }
+                        }
+                    }
+                }
+            }
+
+            TrackersSection {
+                width: Math.min(448, parent.width)
+                trackerList: page.trackerList
+            }
+        }
+    }
+}

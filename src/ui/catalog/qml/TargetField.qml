@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Templates as T
+import Morvanta
+import Morvanta.Catalog
+
+// An office-target field of the Settings screen: a number of percent from
+// 0 to 100, 96 by 36 px, with a muted "%" sign inside its right edge.
+//
+//   TargetField { key: "inOfficeTargetDays"; stored: guard.settings; onCommitted: guard.refreshSettings() }
+//
+// The text starts as the stored value (the shortest decimal form, "0" when
+// the record has none) and afterwards changes only by typing and by the
+// arrow keys (0.1 a press). Each time the field loses the focus, also by
+// Enter and also when nothing changed, the text is read as a number
+// (empty or unreadable: 0), clamped to 0..100, shown again in its shortest
+// form and written into the stored record under `key`; committed() follows
+// a successful write.
+T.TextField {
+    id: field
+
+    // The settings key this field writes.
+    property string key
+    // The settings record the first text comes from.
+    property var stored
+
+    signal committed()
+
+    function commit() {
+        const value = OfficeTargetText.read(text);
+        text = OfficeTargetText.text(value);
+        writer.writeKey(key, value, ok => {
+            if (ok)
+                field.committed();
+        });
+    }
+
+    implicitWidth: 96
+    implicitHeight: 36
+    leftPadding: 12
+    rightPadding: 12 + percent.width + 6
+    topPadding: 0
+    bottomPadding: 0
+    verticalAlignment: TextInput.AlignVCenter
+    font.pixelSize: 14
+    color: Style.foreground
+    selectionColor: Style.alpha(Style.primary, 0.3)
+    selectedTextColor: Style.foreground
+    selectByMouse: true
+    inputMethodHints: Qt.ImhFormattedNumbersOnly
+    // What a number field lets through: digits, sign, point and exponent.
+    validator: RegularExpressionValidator {
+        regularExpression: /[-+0-9.eE]*/
+    }
+
+    Accessible.role: Accessible.EditableText
+
+    Component.onCompleted: text = OfficeTargetText.storedText(stored ? stored[key] : undefined)
+
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            commit();
+    }
+    // Enter takes the focus away, which stores the value.
+    Keys.onReturnPressed: event => {
+        event.accepted = true;
+        field.focus = false;
+    }
+    Keys.onEnterPressed: event => {
+        event.accepted = true;
+        field.focus = false;
+    }
+    Keys.onUpPressed: event => {
+        event.accepted = true;
+        text = OfficeTargetText.step(text, 1);
+    }
+    Keys.onDownPressed: event => {
+        event.accepted = true;
+        text = OfficeTargetText.step(text, -1);
+    }
+
+    SettingsWriter {
+        id: writer
+    }
+
+    Text {
+        id: percent
+        objectName: "percentSign"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: "%"
+        font.pixelSize: 14
+        color: Style.mutedForeground
+        Accessible.ignored: true
+    }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: face.radius + 3
+            visible: field.activeFocus
+            color: "transparent"
+            border.width: 3
+            border.color: Style.alpha(Style.ring, 0.5)
+        }
+        Rectangle {
+            id: face
+            anchors.fill: parent
+            radius: Math.min(Style.radiusMd, height / 2)
+            color: Style.dark ? Style.alpha(Style.input, 0.3) : "transparent"
+            border.width: 1
+            border.color: field.activeFocus ? Style.ring : Style.input
+        }
+    }
+}

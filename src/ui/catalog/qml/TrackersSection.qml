@@ -1,0 +1,102 @@
+import QtQuick
+import Morvanta
+import Morvanta.Catalog
+
+// The Issue Trackers section of the setup wizard and the Settings screen:
+// the heading, the tracker rows and the add form. The screen gives its own
+// tracker list.
+//
+//   UseTrackers { id: trackers }
+//   TrackersSection { width: Math.min(448, parent.width); trackerList: trackers }
+//
+// Add (the button, or Enter in a field) needs both values non-empty after
+// trimming; it starts the add and clears both fields at once.
+Column {
+    id: section
+    objectName: "trackersSection"
+
+    property UseTrackers trackerList
+    readonly property bool canAdd: titleField.text.trim() !== "" && urlField.text.trim() !== ""
+
+    function add() {
+        if (!canAdd || !trackerList)
+            return;
+        trackerList.addTracker(titleField.text.trim(), urlField.text.trim());
+        titleField.text = "";
+        urlField.text = "";
+    }
+
+    spacing: 16
+
+    Column {
+        width: parent.width
+        spacing: 4
+
+        Text {
+            objectName: "trackersHeading"
+            width: parent.width
+            text: qsTr("Issue Trackers")
+            font.pixelSize: 24
+            font.bold: true
+            color: Style.foreground
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            width: parent.width
+            text: qsTr("Add your issue tracker base URLs so ticket and epic references become clickable links.")
+            font.pixelSize: 14
+            color: Style.mutedForeground
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Column {
+        objectName: "trackerRows"
+        width: parent.width
+        spacing: 8
+        visible: section.trackerList !== null && section.trackerList.count > 0
+
+        Repeater {
+            model: section.trackerList
+
+            TrackerRow {
+                objectName: "trackerRow" + index
+                width: parent.width
+                trackerList: section.trackerList
+            }
+        }
+    }
+
+    Row {
+        objectName: "addTrackerForm"
+        width: parent.width
+        spacing: 8
+
+        CatalogTextField {
+            id: titleField
+            objectName: "newTrackerTitle"
+            width: (parent.width - addButton.width - 2 * parent.spacing) / 2
+            placeholderText: qsTr("Title (e.g. Jira, GitHub)")
+            onAccepted: section.add()
+        }
+        CatalogTextField {
+            id: urlField
+            objectName: "newTrackerUrl"
+            width: titleField.width
+            placeholderText: qsTr("Base URL (e.g. https://tracker.example.com/browse/)")
+            onAccepted: section.add()
+        }
+        Button {
+            id: addButton
+            objectName: "addTrackerButton"
+            anchors.verticalCenter: parent.verticalCenter
+            size: "sm"
+            icon.name: "plus"
+            text: qsTr("Add")
+            enabled: section.canAdd
+            onClicked: section.add()
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace morvanta {
+
+// Dates of the day editor in the user's locale (ICU's default locale, which
+// ICU takes from the system locale at start; tests pin it with
+// icu::Locale::setDefault). The fields are named by ICU skeletons and the
+// locale picks their order and punctuation.
+
+// The editor's heading: "🌥" directly followed by the full weekday, the full
+// month and the day number (skeleton `EEEEMMMMd`): "🌥Friday, March 14" in
+// US English. Empty for a text that is not a Date id.
+QString formatDayHeading(const QString &dateId);
+
+// The month of a Date id in full with its year (skeleton `yMMMM`):
+// "March 2025". Empty for a text that is not a Date id.
+QString formatMonthYear(const QString &dateId);
+
+// The same for QML, as the singleton `DayFormat` of `import Morvanta.Day`.
+class DayFormat : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit DayFormat(QObject *parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE QString heading(const QString &dateId) const { return formatDayHeading(dateId); }
+    Q_INVOKABLE QString monthYear(const QString &dateId) const { return formatMonthYear(dateId); }
+};
+
+} // namespace morvanta

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace morvanta {
+
+// What the office panel of the day editor shows: its title and its lines,
+// worked out from the list of all days, the shown day and the two office
+// targets.
+//
+// The arithmetic (computeMonthStats, computeTargets, computeYearStats,
+// formatPercent) belongs to the History module, which itself builds on this
+// one; it is reached through its QML singleton, handed in as `statistics`,
+// so this module does not link against it:
+//
+//   import Morvanta.History
+//   OfficeFigures {
+//       statistics: OfficeStats
+//       days: useDays.days              // DaySummary maps, any order
+//       dateId: day.dateId
+//       inOffice: day.inOffice
+//       settings: App.Settings.settings // inOfficeTargetDays, inOfficeTargetWeekdays
+//   }
+//
+// Outputs:
+//   entries  the office entries: {id, inOffice} of every listed day but the
+//            shown one, then the shown day with its current office flag
+//   title    "In Office · " and the month of `dateId` in the user's locale
+//   rows     the panel's lines, top to bottom: maps {name, value, tone,
+//            divider}; tone "due" (amber) for a due above 0, "met" (green)
+//            for a due of 0, "" otherwise; a row with divider true is the
+//            thin line between the days part and the weekdays part
+class OfficeFigures : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *statistics READ statistics WRITE setStatistics NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList days READ days WRITE setDays NOTIFY inputsChanged)
+    Q_PROPERTY(QString dateId READ dateId WRITE setDateId NOTIFY inputsChanged)
+    Q_PROPERTY(bool inOffice READ inOffice WRITE setInOffice NOTIFY inputsChanged)
+    Q_PROPERTY(QVariant settings READ settings WRITE setSettings NOTIFY inputsChanged)
+    Q_PROPERTY(double daysTarget READ daysTarget NOTIFY inputsChanged)
+    Q_PROPERTY(double weekdaysTarget READ weekdaysTarget NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY figuresChanged)
+    Q_PROPERTY(QString title READ title NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY figuresChanged)
+public:
+    explicit OfficeFigures(QObject *parent = nullptr);
+
+    QObject *statistics() const { return m_statistics; }
+    void setStatistics(QObject *statistics);
+    QVariantList days() const { return m_days; }
+    void setDays(const QVariantList &days);
+    QString dateId() const { return m_dateId; }
+    void setDateId(const QString &dateId);
+    bool inOffice() const { return m_inOffice; }
+    void setInOffice(bool inOffice);
+    QVariant settings() const { return m_settings; }
+    void setSettings(const QVariant &settings);
+
+    // The targets read from the settings record; 0 when missing.
+    double daysTarget() const;
+    double weekdaysTarget() const;
+
+    QVariantList entries() const { return m_entries; }
+    QString title() const { return m_title; }
+    QVariantList rows() const { return m_rows; }
+
+    // The office entries for `dateId`: every day of `days` but the one with
+    // that id, as {id, inOffice}, followed by the shown day with `inOffice`.
+    static QVariantList officeEntries(const QVariantList &days, const QString &dateId, bool inOffice);
+
+signals:
+    void inputsChanged();
+    void figuresChanged();
+
+private:
+    void update();
+    QVariantList linesFor(const QVariantList &entries) const;
+    double target(const char *key) const;
+
+    QPointer<QObject> m_statistics;
+    QVariantList m_days;
+    QString m_dateId;
+    bool m_inOffice = false;
+    QVariant m_settings;
+    QVariantList m_entries;
+    QString m_title;
+    QVariantList m_rows;
+};
+
+} // namespace morvanta

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Layouts
+import Morvanta
+
+// The one-field add form of the Blockers and Questions sections: a text
+// field with the given placeholder and a small "Add" button. Enter or the
+// button adds the trimmed text through addItem(title, done); while the
+// write is under way the field and the button are disabled. Once it has
+// been answered the field is emptied (after a failed write the text stays
+// for another try). The button is disabled while the field holds nothing
+// but white space.
+//
+//   AddItemForm { placeholder: qsTr("Add a blocker…"); addItem: (title, done) => day.addBlocker(title, done) }
+RowLayout {
+    id: form
+
+    property string placeholder
+    property var addItem: null
+    property bool busy: false
+    readonly property alias field: field
+
+    spacing: 8
+
+    function submit() {
+        const title = field.text.trim()
+        if (title === "" || busy || !addItem)
+            return
+        const hadFocus = field.activeFocus
+        busy = true
+        addItem(title, ok => {
+            form.busy = false
+            if (ok)
+                field.text = ""
+            if (hadFocus)
+                field.forceActiveFocus()
+        })
+    }
+
+    DayTextField {
+        id: field
+        objectName: "addField"
+        Layout.fillWidth: true
+        placeholderText: form.placeholder
+        enabled: !form.busy
+        onAccepted: form.submit()
+    }
+    Button {
+        objectName: "addButton"
+        size: "sm"
+        icon.name: "plus"
+        text: qsTr("Add")
+        enabled: field.text.trim() !== "" && !form.busy
+        onClicked: form.submit()
+    }
+}

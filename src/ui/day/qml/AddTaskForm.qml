@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Layouts
+import Morvanta
+import Morvanta.Catalog
+
+// The add-task form: the title field "Add a task…", a tracker drop-down
+// when trackers exist, the Ticket and Epic fields and a small "Add" button.
+// Enter in any text field or the button adds a task through
+// addTask(title, ticket, epic, tracker, done) with the trimmed texts (an
+// empty ticket or epic, and the tracker "-", are passed as null). While the
+// write is under way the form is disabled; once it has been answered the
+// three text fields are emptied (after a failed write they keep their text
+// for another try). The tracker choice stays from one add to the next; it
+// starts with the only tracker when exactly one exists, else at "-".
+RowLayout {
+    id: form
+
+    property var trackers: []
+    property var addTask: null
+    property bool busy: false
+
+    // The person's own tracker choice, once one has been made.
+    property bool trackerPicked: false
+    property string pickedTracker: ""
+    readonly property string trackerChoice: trackerPicked ? pickedTracker
+                                                          : TrackerLinks.preselectedTracker({}, trackers)
+    readonly property alias titleField: titleField
+    readonly property alias ticketField: ticketField
+    readonly property alias epicField: epicField
+
+    spacing: 8
+
+    function submit() {
+        const title = titleField.text.trim()
+        if (title === "" || busy || !addTask)
+            return
+        const focused = titleField.activeFocus ? titleField : ticketField.activeFocus ? ticketField
+                      : epicField.activeFocus ? epicField : null
+        busy = true
+        addTask(title, ticketField.text.trim() || null, epicField.text.trim() || null, trackerChoice || null, ok => {
+            form.busy = false
+            if (ok) {
+                titleField.text = ""
+                ticketField.text = ""
+                epicField.text = ""
+            }
+            if (focused)
+                titleField.forceActiveFocus()
+        })
+    }
+
+    DayTextField {
+        id: titleField
+        objectName: "addTaskTitle"
+        Layout.fillWidth: true
+        placeholderText: qsTr("Add a task…")
+        enabled: !form.busy
+        onAccepted: form.submit()
+    }
+    DaySelect {
+        objectName: "addTaskTracker"
+        visible: form.trackers.length > 0
+        enabled: !form.busy
+        entries: [{ value: "", text: "-" }].concat(form.trackers.map(tracker => ({ value: tracker.id, text: tracker.title })))
+        value: form.trackerChoice
+        onPicked: value => {
+            form.pickedTracker = value
+            form.trackerPicked = true
+        }
+    }
+    DayTextField {
+        id: ticketField
+        objectName: "addTaskTicket"
+        Layout.preferredWidth: 96
+        placeholderText: qsTr("Ticket")
+        enabled: !form.busy
+        onAccepted: form.submit()
+    }
+    DayTextField {
+        id: epicField
+        objectName: "addTaskEpic"
+        Layout.preferredWidth: 96
+        placeholderText: qsTr("Epic")
+        enabled: !form.busy
+        onAccepted: form.submit()
+    }
+    Button {
+        objectName: "addTaskButton"
+        size: "sm"
+        icon.name: "plus"
+        text: qsTr("Add")
+        enabled: titleField.text.trim() !== "" && !form.busy
+        onClicked: form.submit()
+    }
+}

@@ -1,0 +1,408 @@
+import QtQuick
+import QtQuick.Layouts
+import Morvanta
+import Morvanta.App as App
+import Morvanta.Host
+import Morvanta.Catalog
+import Morvanta.History
+import Morvanta.Day
+
+// The editor of one day: the heading with the day's date (and, on Today,
+// the Refresh and Import actions) and the office switch with its panel,
+// then the sections Tasks, Blockers, Questions, Day type and Notes. Every
+// change is written at once through its UseDay; there is no save button.
+//
+//   DayEditor { dateId: "2025-03-14" }                      // a day page
+//   DayEditor { dateId: page.dateId; todayActions: true     // Today
+//               onRefreshRequested: ... }
+//
+// Inputs:
+//   dateId         the day shown
+//   todayActions   shows Refresh and Import from previous day after the
+//                  heading; a press on Refresh emits refreshRequested() (the
+//                  screen decides which day to show and calls reload() when
+//                  it stays on the same one), Import asks first and then
+//                  replaces the day with a copy of the previous recorded day
+//   padding        the space around the editor (16 px)
+//
+// The editor draws nothing until the settings have been read, the day is
+// held and the labels and trackers have been listed. The list of all days
+// behind the office panel is read once, when the editor is made; until it
+// arrives the panel counts the shown day alone.
+//
+// The notes box is written (setNotes) each time it loses focus, and filled
+// from each record the editor receives from storage (first load, reload,
+// another date, an import). Text typed but not yet written when the editor
+// goes away is written then.
+Item {
+    id: editor
+
+    property string dateId
+    property bool todayActions: false
+    property real padding: 16
+    // The label filter of the Tasks section: chosen label ids.
+    property var labelFilter: []
+
+    signal refreshRequested()
+
+    readonly property bool ready: !App.Settings.loading && day.hasDay && !labelList.loading && !trackerList.loading
+    readonly property alias day: day
+    readonly property alias labelList: labelList
+    readonly property alias trackerList: trackerList
+    readonly property alias dayList: dayList
+    readonly property alias figures: figures
+    readonly property alias taskFilter: taskFilter
+    readonly property alias sortFrame: sortFrame
+    readonly property alias taskList: taskList
+    readonly property alias blockerList: blockerList
+    readonly property alias questionList: questionList
+    readonly property alias notesBox: notesBox
+    readonly property alias officeToggle: officeToggle
+
+    // The notes text as last taken from or written to the record.
+    property string notesSynced: ""
+
+    objectName: "dayEditor"
+    implicitWidth: 720
+    implicitHeight: ready ? content.implicitHeight + 2 * padding : 0
+
+    // Reads the shown day again (Refresh on the same date).
+    function reload() {
+        day.reload()
+    }
+
+    function importPreviousDay() {
+        const target = day
+        Platform.askQuestion(qsTr("Import from previous day"),
+                             qsTr("Importing will overwrite the current day's record with data from the previous day. Continue?"),
+                             "warning", yes => {
+                                 if (yes && target)
+                                     target.importPreviousDay()
+                             })
+    }
+
+    function fillNotes() {
+        notesSynced = day.notes
+        notesBox.text = notesSynced
+    }
+
+    function writeNotes() {
+        if (!day.hasDay)
+            return
+        notesSynced = notesBox.text
+        day.setNotes(notesBox.text)
+    }
+
+    UseDay {
+        id: day
+        dateId: editor.dateId
+        onDayLoaded: editor.fillNotes()
+    }
+    UseLabels {
+        id: labelList
+    }
+    UseTrackers {
+        id: trackerList
+    }
+    UseDays {
+        id: dayList
+    }
+    OfficeFigures {
+        id: figures
+        statistics: OfficeStats
+        days: dayList.days
+        dateId: day.dateId
+        inOffice: day.inOffice
+        settings: App.Settings.settings
+    }
+    TaskFilter {
+        id: taskFilter
+        tasks: day.tasks
+        labelIds: editor.labelFilter
+    }
+
+    Component.onDestruction: {
+        if (day.hasDay && notesBox.text !== notesSynced)
+            day.setNotes(notesBox.text)
+    }
+
+    Column {
+        id: content
+        x: editor.padding
+        y: editor.padding
+        width: editor.width - 2 * editor.padding
+        visible: editor.ready
+        spacing: 24
+
+        // Heading: the date, the Today actions, the office switch.
+        RowLayout {
+            width: parent.width
+            spacing: 0
+
+            Text {
+                objectName: "dayHeading"
+                text: DayFormat.heading(day.dateId)
+                font.pixelSize: 24
+                font.bold: true
+                color: Style.foreground
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Row {
+                visible: editor.todayActions
+                Layout.leftMargin: 4
+
+                Button {
+                    id: refreshButton
+                    objectName: "refreshButton"
+                    variant: "ghost"
+                    size: "icon-sm"
+                    icon.name: "refresh"
+                    icon.color: Style.green
+                    text: qsTr("Refresh")
+                    onClicked: editor.refreshRequested()
+
+                    Tooltip {
+                        objectName: "refreshTooltip"
+                        text: refreshButton.text
+                        inverted: false
+                        arrow: true
+                        distance: 5
+                        delay: 300
+                        shown: refreshButton.hovered
+                    }
+                }
+                Button {
+                    id: importButton
+                    objectName: "importButton"
+                    variant: "ghost"
+                    size: "icon-sm"
+                    icon.name: "import"
+                    icon.color: Style.blue
+                    text: qsTr("Import from previous day")
+                    onClicked: editor.importPreviousDay()
+
+                    Tooltip {
+                        objectName: "importTooltip"
+                        text: importButton.text
+                        inverted: false
+                        arrow: true
+                        distance: 5
+                        delay: 300
+                        shown: importButton.hovered
+                    }
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            OfficeToggle {
+                id: officeToggle
+                inOffice: day.inOffice
+                figures: figures
+                onOfficeChosen: flag => day.setInOffice(flag)
+            }
+        }
+
+        // The three sortable lists share one drag frame.
+        SortableFrame {
+            id: sortFrame
+            objectName: "sortFrame"
+            width: parent.width
+            spacing: 24
+            lists: [taskList, blockerList, questionList]
+
+            Column {
+                objectName: "tasksSection"
+                width: parent.width
+                spacing: 8
+                z: sortFrame.activeList === "tasks" ? 1 : 0
+
+                RowLayout {
+                    width: parent.width
+                    SectionHeading {
+                        icon: "list-checks"
+                        iconColor: Style.blue
+                        text: qsTr("Tasks")
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                    LabelFilter {
+                        id: labelFilterControl
+                        visible: labelList.count > 0
+                        labels: labelList.labels
+                        selectedIds: editor.labelFilter
+                        onFilterEdited: ids => editor.labelFilter = ids
+                    }
+                }
+
+                SortableList {
+                    id: taskList
+                    objectName: "taskList"
+                    width: parent.width
+                    frame: sortFrame
+                    key: "tasks"
+                    visible: taskFilter.shownCount > 0
+                    model: day.tasks
+                    delegate: TaskItem {
+                        required property var item
+                        width: taskList.width
+                        frame: sortFrame
+                        task: item
+                        visible: taskFilter.shownIds.indexOf(itemId) >= 0
+                        labels: labelList.labels
+                        trackers: trackerList.trackers
+                        updateTask: (id, changes, done) => day.updateTask(id, changes, done)
+                        deleteTask: id => day.deleteTask(id)
+                    }
+                    onReorderRequested: (movedId, targetId) => day.reorderTasks(movedId, targetId)
+                }
+                Text {
+                    objectName: "tasksEmpty"
+                    visible: text !== ""
+                    text: taskFilter.emptyText
+                    font.pixelSize: 14
+                    color: Style.mutedForeground
+                }
+                AddTaskForm {
+                    objectName: "addTaskForm"
+                    width: parent.width
+                    trackers: trackerList.trackers
+                    addTask: (title, ticket, epic, tracker, done) => day.addTask(title, ticket, epic, tracker, done)
+                }
+            }
+
+            Column {
+                objectName: "blockersSection"
+                width: parent.width
+                spacing: 8
+                z: sortFrame.activeList === "blockers" ? 1 : 0
+
+                SectionHeading {
+                    icon: "construction"
+                    iconColor: Style.amber
+                    text: qsTr("Blockers")
+                }
+                SortableList {
+                    id: blockerList
+                    objectName: "blockerList"
+                    width: parent.width
+                    frame: sortFrame
+                    key: "blockers"
+                    visible: count > 0
+                    model: day.blockers
+                    delegate: BlockerItem {
+                        required property var item
+                        width: blockerList.width
+                        frame: sortFrame
+                        blocker: item
+                        updateBlocker: (id, changes, done) => day.updateBlocker(id, changes, done)
+                        deleteBlocker: id => day.deleteBlocker(id)
+                    }
+                    onReorderRequested: (movedId, targetId) => day.reorderBlockers(movedId, targetId)
+                }
+                Text {
+                    objectName: "blockersEmpty"
+                    visible: day.blockers.count === 0
+                    text: qsTr("No blockers.")
+                    font.pixelSize: 14
+                    color: Style.mutedForeground
+                }
+                AddItemForm {
+                    objectName: "addBlockerForm"
+                    width: parent.width
+                    placeholder: qsTr("Add a blocker…")
+                    addItem: (title, done) => day.addBlocker(title, done)
+                }
+            }
+
+            Column {
+                objectName: "questionsSection"
+                width: parent.width
+                spacing: 8
+                z: sortFrame.activeList === "questions" ? 1 : 0
+
+                SectionHeading {
+                    icon: "help"
+                    iconColor: Style.purple
+                    text: qsTr("Questions")
+                }
+                SortableList {
+                    id: questionList
+                    objectName: "questionList"
+                    width: parent.width
+                    frame: sortFrame
+                    key: "questions"
+                    visible: count > 0
+                    model: day.questions
+                    delegate: QuestionItem {
+                        required property var item
+                        width: questionList.width
+                        frame: sortFrame
+                        question: item
+                        updateQuestion: (id, changes, done) => day.updateQuestion(id, changes, done)
+                        deleteQuestion: id => day.deleteQuestion(id)
+                    }
+                    onReorderRequested: (movedId, targetId) => day.reorderQuestions(movedId, targetId)
+                }
+                Text {
+                    objectName: "questionsEmpty"
+                    visible: day.questions.count === 0
+                    text: qsTr("No questions.")
+                    font.pixelSize: 14
+                    color: Style.mutedForeground
+                }
+                AddItemForm {
+                    objectName: "addQuestionForm"
+                    width: parent.width
+                    placeholder: qsTr("Add a question…")
+                    addItem: (title, done) => day.addQuestion(title, done)
+                }
+            }
+        }
+
+        Column {
+            objectName: "dayTypeSection"
+            width: parent.width
+            spacing: 8
+
+            SectionHeading {
+                text: qsTr("Day type")
+            }
+            DaySelect {
+                objectName: "dayTypeSelect"
+                entries: DayInfo.dayTypes.map(type => ({ value: type.key, text: type.text }))
+                value: day.dayType
+                onPicked: key => day.setDayType(key)
+            }
+        }
+
+        Column {
+            objectName: "notesSection"
+            width: parent.width
+            spacing: 8
+
+            SectionHeading {
+                icon: "notes"
+                iconColor: Style.teal
+                text: qsTr("Notes")
+            }
+            DayTextArea {
+                id: notesBox
+                objectName: "notesBox"
+                width: parent.width
+                minimumHeight: 120
+                placeholderText: qsTr("Jot down notes for the day…")
+            }
+            Connections {
+                target: notesBox.area
+                function onActiveFocusChanged() {
+                    if (!notesBox.area.activeFocus)
+                        editor.writeNotes()
+                }
+            }
+        }
+    }
+}

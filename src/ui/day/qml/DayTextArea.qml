@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Templates as T
+import Morvanta
+
+// A multi-line text field that the user can make taller by dragging the
+// grip in its lower right corner. It is at least `minimumHeight` high and
+// grows with its text; Enter starts a new line.
+//
+//   DayTextArea { minimumHeight: 120; placeholderText: qsTr("Notes…") }
+Item {
+    id: box
+
+    property real minimumHeight: 64
+    property alias text: area.text
+    property alias placeholderText: area.placeholderText
+    property alias area: area
+    // The height the user has dragged the box to (0: not dragged).
+    property real chosenHeight: 0
+
+    implicitWidth: 240
+    implicitHeight: Math.max(minimumHeight, chosenHeight, area.implicitHeight)
+    opacity: enabled ? 1 : 0.5
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: face.radius + 3
+        visible: area.activeFocus
+        color: "transparent"
+        border.width: 3
+        border.color: Style.alpha(Style.ring, 0.5)
+    }
+    Rectangle {
+        id: face
+        anchors.fill: parent
+        radius: Math.min(Style.radiusMd, 12)
+        color: Style.dark ? Style.alpha(Style.input, 0.3) : "transparent"
+        border.width: 1
+        border.color: area.activeFocus ? Style.ring : Style.input
+    }
+
+    T.TextArea {
+        id: area
+        objectName: "textArea"
+        anchors.fill: parent
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 8
+        bottomPadding: 8
+        wrapMode: TextEdit.Wrap
+        font.pixelSize: 14
+        color: Style.foreground
+        selectionColor: Style.alpha(Style.primary, 0.3)
+        selectedTextColor: Style.foreground
+        placeholderTextColor: Style.mutedForeground
+        selectByMouse: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: placeholderText
+
+        Text {
+            x: area.leftPadding
+            y: area.topPadding
+            width: area.width - area.leftPadding - area.rightPadding
+            visible: area.length === 0 && !area.preeditText
+            text: area.placeholderText
+            font: area.font
+            color: area.placeholderTextColor
+            wrapMode: Text.Wrap
+            Accessible.ignored: true
+        }
+    }
+
+    // The grip: two short diagonal strokes in the corner.
+    Item {
+        id: grip
+        objectName: "resizeGrip"
+        width: 14
+        height: 14
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        Repeater {
+            // length of each stroke and how far its centre sits from the corner
+            model: [[11, 5.5], [5, 3]]
+            Rectangle {
+                required property var modelData
+                width: 1.5
+                height: modelData[0]
+                x: grip.width - modelData[1] - width / 2
+                y: grip.height - modelData[1] - height / 2
+                rotation: 45
+                antialiasing: true
+                color: Style.mutedForeground
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.SizeVerCursor
+            preventStealing: true
+            property real startHeight
+            property real startY
+            onPressed: mouse => {
+                startHeight = box.height
+                startY = mapToItem(box, mouse.x, mouse.y).y
+            }
+            onPositionChanged: mouse => {
+                const y = mapToItem(box, mouse.x, mouse.y).y
+                box.chosenHeight = Math.max(box.minimumHeight, startHeight + (y - startY))
+            }
+        }
+    }
+}

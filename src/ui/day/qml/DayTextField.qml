@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Templates as T
+import Morvanta
+
+// A one-line text field of the day editor: 36 px high by default (32 in a
+// row in edit mode), a 1 px border in the input colour, 14 px text and a
+// muted placeholder; keyboard focus shows the ring colour around it. A
+// disabled field is drawn at half opacity.
+//
+//   DayTextField { placeholderText: qsTr("Ticket"); fieldHeight: 32 }
+T.TextField {
+    id: field
+
+    property real fieldHeight: 36
+
+    implicitWidth: 160
+    implicitHeight: fieldHeight
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 0
+    bottomPadding: 0
+    verticalAlignment: TextInput.AlignVCenter
+    opacity: enabled ? 1 : 0.5
+
+    font.pixelSize: 14
+    color: Style.foreground
+    selectionColor: Style.alpha(Style.primary, 0.3)
+    selectedTextColor: Style.foreground
+    placeholderTextColor: Style.mutedForeground
+    selectByMouse: true
+
+    Accessible.role: Accessible.EditableText
+    Accessible.name: placeholderText
+
+    // The placeholder: T.TextField draws none by itself.
+    Text {
+        objectName: "placeholder"
+        x: field.leftPadding
+        width: field.width - field.leftPadding - field.rightPadding
+        height: field.height
+        verticalAlignment: Text.AlignVCenter
+        visible: field.length === 0 && !field.preeditText
+        text: field.placeholderText
+        font: field.font
+        color: field.placeholderTextColor
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: face.radius + 3
+            visible: field.activeFocus
+            color: "transparent"
+            border.width: 3
+            border.color: Style.alpha(Style.ring, 0.5)
+        }
+        Rectangle {
+            id: face
+            anchors.fill: parent
+            radius: Math.min(Style.radiusMd, height / 2)
+            color: Style.dark ? Style.alpha(Style.input, 0.3) : "transparent"
+            border.width: 1
+            border.color: field.activeFocus ? Style.ring : Style.input
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Layouts
+import Morvanta
+
+// A row of a plain list of the day (a blocker or a question): the drag
+// handle, the title, and two extra-small borderless buttons. In view mode
+// the buttons are a pencil (start editing) and a trash can (delete at
+// once); in edit mode the title is a text field (Enter saves, Escape
+// cancels) and the buttons are a tick (save) and a cross (cancel). A save
+// of a title that is empty after trimming does nothing; otherwise the row
+// leaves edit mode once the write has been answered (a failed write keeps
+// it in edit mode).
+SortableRow {
+    id: row
+
+    // The item: a map with `id` and `title`.
+    property var entry: ({})
+    // function(id, changes, done(ok)) and function(id).
+    property var updateItem: null
+    property var deleteItem: null
+
+    property bool editing: false
+    readonly property alias editField: field
+
+    itemId: entry && entry.id ? entry.id : ""
+    implicitHeight: line.implicitHeight + 16
+    Accessible.role: Accessible.ListItem
+    Accessible.name: entry && entry.title ? entry.title : ""
+
+    function startEditing() {
+        field.text = entry.title || ""
+        editing = true
+        field.forceActiveFocus()
+    }
+
+    function save() {
+        const title = field.text.trim()
+        if (title === "" || !updateItem)
+            return
+        updateItem(entry.id, { title: title }, ok => {
+            if (ok)
+                row.editing = false
+        })
+    }
+
+    function cancel() {
+        editing = false
+    }
+
+    RowLayout {
+        id: line
+        x: 8
+        y: 8
+        width: row.width - 16
+        spacing: 8
+
+        DragHandle {
+            objectName: "dragHandle"
+            row: row
+        }
+        Text {
+            objectName: "itemTitle"
+            visible: !row.editing
+            Layout.fillWidth: true
+            text: row.entry && row.entry.title ? row.entry.title : ""
+            font.pixelSize: 14
+            color: Style.foreground
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+        }
+        DayTextField {
+            id: field
+            objectName: "itemField"
+            visible: row.editing
+            Layout.fillWidth: true
+            fieldHeight: 32
+            Accessible.name: qsTr("Title")
+            onAccepted: row.save()
+            Keys.onEscapePressed: row.cancel()
+        }
+        Button {
+            objectName: row.editing ? "saveButton" : "editButton"
+            variant: "ghost"
+            size: "icon-xs"
+            icon.name: row.editing ? "check" : "pencil"
+            text: row.editing ? qsTr("Save") : qsTr("Edit")
+            onClicked: row.editing ? row.save() : row.startEditing()
+        }
+        Button {
+            objectName: row.editing ? "cancelButton" : "deleteButton"
+            variant: "ghost"
+            size: "icon-xs"
+            icon.name: row.editing ? "x" : "trash"
+            icon.color: row.editing ? Style.foreground : Style.destructive
+            text: row.editing ? qsTr("Cancel") : qsTr("Delete")
+            onClicked: {
+                if (row.editing)
+                    row.cancel()
+                else if (row.deleteItem)
+                    row.deleteItem(row.entry.id)
+            }
+        }
+    }
+}

@@ -1,0 +1,273 @@
+import QtQuick
+import QtQuick.Templates as T
+import Morvanta
+import Morvanta.App as App
+import Morvanta.Day
+
+// The label selector: a small borderless button showing the chosen labels,
+// which opens a pop-up list of all labels with a search field. Each press
+// on an entry attaches or removes that label and reports the new list with
+// selectionEdited(ids); the pop-up stays open, so several labels can be
+// changed in a row.
+//
+//   LabelSelector {
+//       labels: labelList.labels            // {id, emoji, name}, in order
+//       selectedIds: task.labels
+//       onSelectionEdited: ids => ...
+//   }
+//
+// The button shows the chosen labels in the labels' order, by the label
+// display mode: "icon" the emoji (the name as a tooltip), "icon-text" emoji
+// and name, "text" the name; with none chosen the two-tags icon and
+// "Labels" by the icon-and-caption rule. When the settings record has no
+// `labelDisplay` the selector uses "icon".
+Item {
+    id: selector
+
+    property var labels: []
+    property var selectedIds: []
+    property string mode: {
+        const settings = App.Settings.settings
+        return settings && settings.labelDisplay ? settings.labelDisplay : "icon"
+    }
+    readonly property var chosen: LabelPick.chosen(labels, selectedIds)
+    readonly property bool open: popup.opened
+    readonly property alias button: button
+    readonly property alias popup: popup
+    readonly property alias searchField: search
+
+    signal selectionEdited(var ids)
+
+    implicitWidth: button.implicitWidth
+    implicitHeight: button.implicitHeight
+
+    T.AbstractButton {
+        id: button
+        objectName: "labelSelectorButton"
+        anchors.fill: parent
+        implicitHeight: 28
+        implicitWidth: content.implicitWidth + leftPadding + rightPadding
+        leftPadding: 8
+        rightPadding: 8
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        font.pixelSize: 12
+        text: selector.chosen.length > 0 ? selector.chosen.map(l => l.name).join(", ") : qsTr("Labels")
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: text
+
+        onClicked: popup.opened ? popup.close() : popup.open()
+
+        // Elements are 4 px apart in mode "icon-text" and whenever no label
+        // is chosen, 6 px otherwise.
+        readonly property real gap: selector.mode === "icon-text" || selector.chosen.length === 0 ? 4 : 6
+
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: face.radius + 3
+                visible: button.visualFocus
+                color: "transparent"
+                border.width: 3
+                border.color: Style.alpha(Style.ring, 0.5)
+            }
+            Rectangle {
+                id: face
+                anchors.fill: parent
+                radius: Math.min(Style.radiusMd, height / 2)
+                color: button.hovered || popup.opened ? (Style.windowsLook ? Style.accent : Style.grey300) : "transparent"
+            }
+        }
+
+        contentItem: Item {
+            implicitWidth: content.implicitWidth
+            implicitHeight: content.implicitHeight
+
+            Row {
+                id: content
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: button.gap
+
+                IconCaption {
+                    objectName: "labelsCaption"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: selector.chosen.length === 0
+                    icon: "tags"
+                    iconColor: Style.orange
+                    iconSize: 12
+                    text: qsTr("Labels")
+                    mode: selector.mode
+                    gap: 4
+                    color: Style.foreground
+                    font: button.font
+                    tooltipTarget: button
+                    hovered: button.hovered
+                }
+
+                Repeater {
+                    model: selector.chosen
+                    Row {
+                        id: chip
+                        required property var modelData
+                        objectName: "chosenLabel_" + modelData.id
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+
+                        Text {
+                            objectName: "chosenEmoji"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: selector.mode !== "text"
+                            text: chip.modelData.emoji
+                            font: button.font
+                            color: Style.foreground
+                            textFormat: Text.PlainText
+
+                            HoverHandler {
+                                id: emojiHover
+                            }
+                            Tooltip {
+                                objectName: "chosenTooltip"
+                                text: chip.modelData.name
+                                shown: selector.mode === "icon" && emojiHover.hovered
+                            }
+                        }
+                        Text {
+                            objectName: "chosenName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: selector.mode !== "icon"
+                            text: chip.modelData.name
+                            font: button.font
+                            color: Style.foreground
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron-down"
+                    size: 12
+                    color: Style.mutedForeground
+                }
+            }
+        }
+    }
+
+    T.Popup {
+        id: popup
+        objectName: "labelPopup"
+        parent: button
+        x: button.width - width
+        y: button.height + 4
+        width: 224
+        padding: 8
+        focus: true
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+
+        onAboutToShow: search.text = ""
+        onOpened: search.forceActiveFocus()
+
+        readonly property var listed: LabelPick.listed(selector.labels, search.text)
+
+        background: Item {
+            SoftShadow {
+                anchors.fill: parent
+                radius: panel.radius
+            }
+            Rectangle {
+                id: panel
+                anchors.fill: parent
+                radius: Math.min(Style.radiusMd, 10)
+                color: Style.popover
+                border.width: 1
+                border.color: Style.border
+            }
+        }
+
+        contentItem: Column {
+            spacing: 8
+
+            DayTextField {
+                id: search
+                objectName: "labelSearch"
+                width: parent.width
+                fieldHeight: 32
+                placeholderText: qsTr("Search labels…")
+            }
+
+            ListView {
+                id: entries
+                objectName: "labelList"
+                width: parent.width
+                height: Math.min(contentHeight, 192)
+                visible: popup.listed.length > 0
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: popup.listed
+
+                delegate: T.AbstractButton {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    readonly property bool chosen: selector.selectedIds.indexOf(modelData.id) >= 0
+                    objectName: "labelEntry_" + modelData.id
+                    width: ListView.view.width
+                    implicitHeight: 32
+                    leftPadding: 8
+                    rightPadding: 8
+                    hoverEnabled: true
+                    focusPolicy: Qt.StrongFocus
+                    font.pixelSize: 14
+                    text: modelData.name
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.checkable: true
+                    Accessible.checked: chosen
+                    Accessible.name: modelData.name
+
+                    onClicked: selector.selectionEdited(LabelPick.toggled(selector.selectedIds, modelData.id))
+
+                    background: Rectangle {
+                        radius: Style.radiusPlain
+                        color: entry.hovered || entry.visualFocus ? Style.accent : "transparent"
+                    }
+                    contentItem: Row {
+                        spacing: 8
+                        Icon {
+                            objectName: "entryTick"
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "check"
+                            size: 14
+                            color: entry.hovered ? Style.accentForeground : Style.popoverForeground
+                            opacity: entry.chosen ? 1 : 0
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: entry.modelData.emoji
+                            font: entry.font
+                            textFormat: Text.PlainText
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: entry.availableWidth - x
+                            text: entry.modelData.name
+                            font: entry.font
+                            color: entry.hovered ? Style.accentForeground : Style.popoverForeground
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "noLabels"
+                width: parent.width
+                visible: popup.listed.length === 0
+                text: qsTr("No labels found.")
+                font.pixelSize: 12
+                color: Style.mutedForeground
+            }
+        }
+    }
+}

@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Templates as T
+import Morvanta
+
+// The office panel under the office switch: a 224 px panel in the popover
+// colours with a border, a shadow, 12 px of inner space and a small arrow
+// pointing at the switch. It shows the title (office-building icon and
+// "In Office · <month year>") and the lines of `figures` (OfficeFigures):
+// the name on the left in the muted colour, the value on the right, dues
+// in amber while days are due and in green once none is; a divider row is
+// a thin line. It never takes focus or closes by itself: OfficeToggle
+// opens and closes it.
+T.Popup {
+    id: panel
+
+    // The OfficeFigures to show.
+    property var figures: null
+    // Where the arrow points, in the panel's own x coordinates.
+    property real arrowX: width / 2
+    readonly property bool hovered: hover.hovered
+
+    objectName: "officePanel"
+    width: 224
+    padding: 12
+    focus: false
+    modal: false
+    dim: false
+    closePolicy: T.Popup.NoAutoClose
+
+    background: Item {
+        SoftShadow {
+            anchors.fill: parent
+            radius: box.radius
+        }
+        Rectangle {
+            // The arrow: a square turned on its corner, half of it under
+            // the box, its outer edges carrying the border.
+            width: 10
+            height: 10
+            rotation: 45
+            x: Math.max(12, Math.min(panel.width - 12, panel.arrowX)) - width / 2
+            y: -height / 2 + 1
+            color: Style.popover
+            border.width: 1
+            border.color: Style.border
+        }
+        Rectangle {
+            id: box
+            anchors.fill: parent
+            radius: Math.min(Style.radiusMd, 10)
+            color: Style.popover
+            border.width: 1
+            border.color: Style.border
+        }
+        Rectangle {
+            // Covers the inner half of the arrow's border.
+            width: 12
+            height: 2
+            x: Math.max(12, Math.min(panel.width - 12, panel.arrowX)) - width / 2
+            y: 1
+            color: Style.popover
+        }
+    }
+
+    contentItem: Column {
+        spacing: 0
+
+        HoverHandler {
+            id: hover
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad | PointerDevice.Stylus
+        }
+
+        Row {
+            spacing: 6
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "building"
+                size: 16
+                color: Style.orange
+            }
+            Text {
+                objectName: "officePanelTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: panel.figures ? panel.figures.title : ""
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: Style.popoverForeground
+            }
+        }
+
+        Item {
+            width: 1
+            height: 8
+        }
+
+        Column {
+            width: parent.width
+            spacing: 4
+
+            Repeater {
+                model: panel.figures ? panel.figures.rows : []
+
+                Item {
+                    id: line
+                    required property var modelData
+                    required property int index
+                    objectName: modelData.divider ? "officeDivider" : "officeLine_" + modelData.name
+                    width: parent.width
+                    height: modelData.divider ? 1 : Math.max(name.implicitHeight, value.implicitHeight)
+
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: line.modelData.divider
+                        color: Style.border
+                    }
+                    Text {
+                        id: name
+                        objectName: "lineName"
+                        visible: !line.modelData.divider
+                        anchors.left: parent.left
+                        text: line.modelData.name
+                        font.pixelSize: 14
+                        color: Style.mutedForeground
+                    }
+                    Text {
+                        id: value
+                        objectName: "lineValue"
+                        visible: !line.modelData.divider
+                        anchors.right: parent.right
+                        text: line.modelData.value
+                        font.pixelSize: 14
+                        color: line.modelData.tone === "due" ? Style.amber600
+                             : line.modelData.tone === "met" ? Style.green600 : Style.popoverForeground
+                    }
+                }
+            }
+        }
+    }
+}

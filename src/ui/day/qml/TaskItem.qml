@@ -1,0 +1,273 @@
+import QtQuick
+import QtQuick.Layouts
+import Morvanta
+import Morvanta.Catalog
+import Morvanta.Day
+
+// One task of the day: drag handle, tick box, title, the ticket and epic
+// badges, the label selector and the edit and delete buttons, with the
+// task's notes below. The pencil turns the row into edit mode: text fields
+// for title, ticket and epic, a tracker drop-down when trackers exist, a
+// notes field and save and cancel buttons. Enter in the title, Ticket or
+// Epic field saves, Escape there cancels; the notes field takes Enter as a
+// new line.
+//
+//   TaskItem {
+//       task: item                  // the task map (DayItemModel role `item`)
+//       labels: labelList.labels    // all labels, in order
+//       trackers: trackerList.trackers
+//       updateTask: (id, changes, done) => day.updateTask(id, changes, done)
+//       deleteTask: id => day.deleteTask(id)
+//   }
+SortableRow {
+    id: row
+
+    property var task: ({})
+    property var labels: []
+    property var trackers: []
+    property var updateTask: null
+    property var deleteTask: null
+
+    property bool editing: false
+    // The edit form's tracker: a tracker id, or "" for "-".
+    property string trackerChoice: ""
+
+    readonly property string linkBase: TrackerLinks.linkBase(task, trackers)
+    readonly property bool completed: !!(task && task.completed)
+    readonly property var trackerEntries: [{ value: "", text: "-" }].concat(
+        trackers.map(tracker => ({ value: tracker.id, text: tracker.title })))
+    readonly property alias titleField: titleField
+    readonly property alias ticketField: ticketField
+    readonly property alias epicField: epicField
+    readonly property alias notesField: notesField
+    readonly property alias labelSelector: labelSelector
+
+    objectName: "taskItem"
+    listKey: "tasks"
+    itemId: task && task.id ? task.id : ""
+    implicitHeight: content.implicitHeight + 16
+    Accessible.role: Accessible.ListItem
+    Accessible.name: task && task.title ? task.title : ""
+
+    function text(value) {
+        return value === undefined || value === null ? "" : String(value)
+    }
+
+    function startEditing() {
+        titleField.text = text(task.title)
+        ticketField.text = text(task.ticket)
+        epicField.text = text(task.epic)
+        notesField.text = text(task.notes)
+        // The task's own tracker, else the only tracker; a tracker that no
+        // longer exists cannot be shown, so the choice is "-" then.
+        const preselected = TrackerLinks.preselectedTracker(task, trackers)
+        trackerChoice = trackers.some(tracker => tracker.id === preselected) ? preselected : ""
+        editing = true
+        titleField.forceActiveFocus()
+    }
+
+    function save() {
+        const title = titleField.text.trim()
+        if (title === "" || !updateTask)
+            return
+        const changes = {
+            title: title,
+            ticket: ticketField.text.trim() || null,
+            epic: epicField.text.trim() || null,
+            tracker: trackerChoice || null,
+            notes: notesField.text.trim() || null
+        }
+        updateTask(task.id, changes, ok => {
+            if (ok)
+                row.editing = false
+        })
+    }
+
+    function cancel() {
+        editing = false
+    }
+
+    function toggleCompleted() {
+        if (updateTask)
+            updateTask(task.id, { completed: !completed })
+    }
+
+    Column {
+        id: content
+        x: 8
+        y: 8
+        width: row.width - 16
+        spacing: 8
+
+        RowLayout {
+            width: parent.width
+            spacing: 8
+
+            DragHandle {
+                objectName: "dragHandle"
+                row: row
+            }
+            DayCheckBox {
+                id: tick
+                objectName: "completedBox"
+                text: qsTr("Completed")
+                checked: row.completed
+                onClicked: {
+                    row.toggleCompleted()
+                    // The box follows the task again (a click sets it directly).
+                    checked = Qt.binding(() => row.completed)
+                }
+            }
+
+            // View mode
+            Text {
+                objectName: "taskTitle"
+                visible: !row.editing
+                Layout.fillWidth: true
+                text: row.text(row.task.title)
+                font.pixelSize: 14
+                font.strikeout: row.completed
+                color: row.completed ? Style.mutedForeground : Style.foreground
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+            }
+            ReferenceBadge {
+                objectName: "ticketBadge"
+                visible: !row.editing && row.text(row.task.ticket) !== ""
+                variant: "default"
+                icon: "tag"
+                text: row.text(row.task.ticket)
+                tooltip: qsTr("Ticket")
+                link: row.linkBase !== "" ? TrackerLinks.referenceLink(row.linkBase, text) : ""
+            }
+            ReferenceBadge {
+                objectName: "epicBadge"
+                visible: !row.editing && row.text(row.task.epic) !== ""
+                variant: "secondary"
+                icon: "tags"
+                text: row.text(row.task.epic)
+                tooltip: qsTr("Epic")
+                link: row.linkBase !== "" ? TrackerLinks.referenceLink(row.linkBase, text) : ""
+            }
+            LabelSelector {
+                id: labelSelector
+                objectName: "taskLabels"
+                visible: !row.editing
+                labels: row.labels
+                // Ids of labels that no longer exist are left out.
+                selectedIds: LabelPick.known(row.task.labels || [], row.labels)
+                onSelectionEdited: ids => {
+                    if (row.updateTask)
+                        row.updateTask(row.task.id, { labels: ids })
+                }
+            }
+            Button {
+                objectName: "editButton"
+                visible: !row.editing
+                variant: "ghost"
+                size: "icon-xs"
+                icon.name: "pencil"
+                text: qsTr("Edit")
+                onClicked: row.startEditing()
+            }
+            Button {
+                objectName: "deleteButton"
+                visible: !row.editing
+                variant: "ghost"
+                size: "icon-xs"
+                icon.name: "trash"
+                icon.color: Style.destructive
+                text: qsTr("Delete")
+                onClicked: {
+                    if (row.deleteTask)
+                        row.deleteTask(row.task.id)
+                }
+            }
+
+            // Edit mode
+            DayTextField {
+                id: titleField
+                objectName: "titleField"
+                visible: row.editing
+                Layout.fillWidth: true
+                fieldHeight: 32
+                Accessible.name: qsTr("Title")
+                onAccepted: row.save()
+                Keys.onEscapePressed: row.cancel()
+            }
+            DaySelect {
+                objectName: "trackerSelect"
+                visible: row.editing && row.trackers.length > 0
+                fieldHeight: 32
+                entries: row.trackerEntries
+                value: row.trackerChoice
+                onPicked: value => row.trackerChoice = value
+            }
+            DayTextField {
+                id: ticketField
+                objectName: "ticketField"
+                visible: row.editing
+                Layout.preferredWidth: 96
+                fieldHeight: 32
+                placeholderText: qsTr("Ticket")
+                onAccepted: row.save()
+                Keys.onEscapePressed: row.cancel()
+            }
+            DayTextField {
+                id: epicField
+                objectName: "epicField"
+                visible: row.editing
+                Layout.preferredWidth: 96
+                fieldHeight: 32
+                placeholderText: qsTr("Epic")
+                onAccepted: row.save()
+                Keys.onEscapePressed: row.cancel()
+            }
+        }
+
+        Text {
+            objectName: "taskNotes"
+            visible: !row.editing && text !== ""
+            width: parent.width
+            leftPadding: 48
+            text: row.text(row.task.notes)
+            font.pixelSize: 12
+            color: Style.mutedForeground
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+        }
+
+        DayTextArea {
+            id: notesField
+            objectName: "notesField"
+            visible: row.editing
+            width: parent.width
+            // Two lines of text and the padding.
+            minimumHeight: 56
+            placeholderText: qsTr("Notes…")
+        }
+
+        Row {
+            visible: row.editing
+            anchors.right: parent.right
+            spacing: 4
+
+            Button {
+                objectName: "saveButton"
+                variant: "ghost"
+                size: "icon-xs"
+                icon.name: "check"
+                text: qsTr("Save")
+                onClicked: row.save()
+            }
+            Button {
+                objectName: "cancelButton"
+                variant: "ghost"
+                size: "icon-xs"
+                icon.name: "x"
+                text: qsTr("Cancel")
+                onClicked: row.cancel()
+            }
+        }
+    }
+}

@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Templates as T
+import Morvanta
+import Morvanta.Catalog
+import Morvanta.Host
+
+// The database folder section of the setup wizard and the Settings screen:
+// the heading, the chosen folder in a read-only field with a button that
+// opens the system's folder dialog, a tip, and Save.
+//
+//   DatabaseLocation {
+//       width: Math.min(448, parent.width)
+//       initialFolder: storedPath         // empty in the setup wizard
+//       buildOnStored: true               // Settings: only `database` changes
+//       onSaveSucceeded: ...
+//   }
+//
+// Choosing a folder creates it (and prepares it for the records) at once,
+// whether or not Save follows. Save is enabled while a folder is shown;
+// after a successful Save it shows a green check mark and "Saved" until
+// another folder is chosen.
+Column {
+    id: section
+    objectName: "databaseLocation"
+
+    property string initialFolder
+    property bool buildOnStored: false
+    readonly property alias folder: state_.folder
+    readonly property alias saved: state_.saved
+
+    signal saveSucceeded()
+
+    spacing: 24
+
+    // The folder starts as the initial one; later changes of the initial
+    // folder do not replace a folder chosen here.
+    Component.onCompleted: state_.folder = initialFolder
+
+    DatabaseFolder {
+        id: state_
+        buildOnStored: section.buildOnStored
+        onSaveSucceeded: section.saveSucceeded()
+    }
+
+    Column {
+        width: parent.width
+        spacing: 4
+
+        Text {
+            objectName: "databaseHeading"
+            width: parent.width
+            text: qsTr("Database Location")
+            font.pixelSize: 24
+            font.bold: true
+            color: Style.foreground
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            width: parent.width
+            text: qsTr("Choose where Morvanta stores your data.")
+            font.pixelSize: 14
+            color: Style.mutedForeground
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Row {
+        width: parent.width
+        spacing: 8
+
+        T.TextField {
+            id: folderField
+            objectName: "databaseFolderField"
+            width: parent.width - chooseButton.width - parent.spacing
+            implicitHeight: 36
+            readOnly: true
+            text: state_.folder
+            placeholderText: qsTr("Select a folder...")
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 0
+            bottomPadding: 0
+            verticalAlignment: TextInput.AlignVCenter
+            font.pixelSize: 14
+            color: Style.foreground
+            placeholderTextColor: Style.mutedForeground
+            selectionColor: Style.alpha(Style.primary, 0.3)
+            selectedTextColor: Style.foreground
+            selectByMouse: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: qsTr("Database folder")
+            Accessible.readOnly: true
+
+            Text {
+                objectName: "placeholder"
+                x: folderField.leftPadding
+                width: folderField.width - folderField.leftPadding - folderField.rightPadding
+                height: folderField.height
+                verticalAlignment: Text.AlignVCenter
+                visible: folderField.length === 0
+                text: folderField.placeholderText
+                font: folderField.font
+                color: folderField.placeholderTextColor
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+
+            background: Item {
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    radius: fieldFace.radius + 3
+                    visible: folderField.activeFocus
+                    color: "transparent"
+                    border.width: 3
+                    border.color: Style.alpha(Style.ring, 0.5)
+                }
+                Rectangle {
+                    id: fieldFace
+                    anchors.fill: parent
+                    radius: Math.min(Style.radiusMd, height / 2)
+                    color: Style.dark ? Style.alpha(Style.input, 0.3) : "transparent"
+                    border.width: 1
+                    border.color: folderField.activeFocus ? Style.ring : Style.input
+                }
+            }
+        }
+
+        Button {
+            id: chooseButton
+            objectName: "chooseFolderButton"
+            variant: "outline"
+            size: "icon"
+            icon.name: "folder-open"
+            text: qsTr("Choose folder")
+            onClicked: Platform.chooseFolder("", path => {
+                if (path)
+                    state_.useFolder(path);
+            })
+        }
+    }
+
+    Rectangle {
+        objectName: "databaseTip"
+        width: parent.width
+        height: tipColumn.implicitHeight + 2 * 12
+        radius: Style.radiusMd
+        color: Style.alpha(Style.muted, 0.5)
+        border.width: 1
+        border.color: Style.dark ? Style.input : Style.border
+
+        Column {
+            id: tipColumn
+            x: 12
+            y: 12
+            width: parent.width - 2 * 12
+            spacing: 4
+
+            IconCaption {
+                icon: "lightbulb"
+                iconColor: Style.amber
+                text: qsTr("Tip")
+                mode: "icon-text"
+                gap: 8
+                color: Style.foreground
+                font.pixelSize: 14
+                font.weight: Font.Medium
+            }
+            Text {
+                width: parent.width
+                text: qsTr("For access across devices, pick a cloud-synced folder (iCloud, OneDrive, Dropbox, Nextcloud, Seafile, or Syncthing).")
+                font.pixelSize: 14
+                color: Style.mutedForeground
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Button {
+        objectName: "saveDatabaseButton"
+        width: parent.width
+        size: "lg"
+        enabled: state_.canSave
+        labelMode: "icon-text"
+        icon.name: state_.saved ? "check" : ""
+        icon.color: Style.green
+        text: state_.saved ? qsTr(" Saved") : qsTr("Save")
+        Accessible.name: state_.saved ? qsTr("Saved") : qsTr("Save")
+        onClicked: state_.save()
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+// Qualified: the module Morvanta has a type of the same name as the
+// navigation history singleton.
+import Morvanta.App as App
+
+// What every navigation item of the header shares, in both looks: where it
+// goes, whether it is active, hover, keyboard focus (Tab, then Enter or
+// Space) and its accessible name. NavItemTab and NavItemPill draw it.
+FocusScope {
+    id: item
+
+    required property string path
+    required property string caption
+    required property string iconName
+    // The icon's colour; the default look passes the text colour.
+    property color iconColor: textColor
+    property color textColor
+    property string mode: "icon-text"
+
+    // Active on its own path and, for every item but "/", on the paths
+    // below it. Reading App.Router.path makes the binding follow navigation.
+    readonly property bool active: {
+        const current = App.Router.path;
+        return current !== undefined && App.Router.isActive(item.path);
+    }
+    readonly property bool hovered: pointer.containsMouse
+
+    function activate() {
+        App.Router.navigate(item.path);
+    }
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTab
+    Accessible.name: item.caption
+    Accessible.selected: item.active
+    Accessible.focusable: true
+    Accessible.onPressAction: item.activate()
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true;
+            item.activate();
+        }
+    }
+
+    // Above the drawn content, so that the whole item is one target for
+    // the pointer; the caption's tooltip follows `hovered`.
+    MouseArea {
+        id: pointer
+        objectName: item.objectName + "Pointer"
+        anchors.fill: parent
+        z: 1
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: item.activate()
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import Morvanta
+
+// A navigation item of the default look: a pill in the floating bar. The
+// active pill is tinted with platform grey 900; an inactive one lightens
+// under the pointer.
+NavItem {
+    id: pill
+
+    readonly property int sidePadding: mode === "text" ? 16 : 12
+
+    textColor: active || hovered ? Style.grey900 : Style.grey600
+    iconColor: textColor
+    implicitWidth: 1 + sidePadding + Math.ceil(caption_.implicitWidth) + sidePadding + 1
+    implicitHeight: 1 + 4 + 20 + 4 + 1
+
+    SoftShadow {
+        anchors.fill: parent
+        radius: background.radius
+        visible: pill.active
+    }
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        radius: Math.min(Style.radiusXl, height / 2)
+        color: pill.active ? Style.alpha(Style.grey900, 0.2)
+                           : pill.hovered ? Style.grey200 : "transparent"
+        border.width: 1
+        border.color: pill.active ? Style.alpha(Style.grey900, 0.1) : "transparent"
+    }
+
+    IconCaption {
+        id: caption_
+        x: 1 + pill.sidePadding
+        y: 1 + 4 + (20 - height) / 2
+        icon: pill.iconName
+        text: pill.caption
+        mode: pill.mode
+        // In mode "icon" the caption hangs under the whole item.
+        tooltipTarget: pill
+        hovered: pill.hovered
+        gap: 6
+        iconSize: 16
+        iconColor: pill.iconColor
+        color: pill.textColor
+        font.pixelSize: 14
+        font.weight: Font.Medium
+    }
+
+    FocusRing {
+        target: pill
+        radius: background.radius
+    }
+}

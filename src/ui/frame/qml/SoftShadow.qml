@@ -1,0 +1,27 @@
+import QtQuick
+
+// A small, soft shadow around a rounded shape of this item's size: three
+// faint rings just outside the shape, the outer two a pixel lower. Only
+// the outside is painted, so a translucent shape does not show the shadow
+// through itself. Plain rectangles: no shader effects needed.
+Item {
+    id: shadow
+
+    property real radius: 0
+
+    Repeater {
+        // spread, drop and opacity of each ring
+        model: [[1, 0, 0.06], [2, 1, 0.04], [3, 1, 0.02]]
+        Rectangle {
+            required property var modelData
+            x: -modelData[0]
+            y: -modelData[0] + modelData[1]
+            width: shadow.width + 2 * modelData[0]
+            height: shadow.height + 2 * modelData[0]
+            radius: shadow.radius + modelData[0]
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(0, 0, 0, modelData[2])
+        }
+    }
+}

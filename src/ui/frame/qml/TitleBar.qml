@@ -1,0 +1,187 @@
+import QtQuick
+import Morvanta
+import Morvanta.App
+import Morvanta.Host
+
+// The header drawn in place of the system title bar, in one of two shapes:
+// the Windows look's row of tabs joined to the page with the window buttons
+// at the right, or the default look's floating bar of navigation pills.
+// Its height is its natural height; the main layout puts the screen below.
+Item {
+    id: titleBar
+    objectName: "titleBar"
+
+    readonly property bool windowsLook: Style.windowsLook
+    // The label display mode; "icon-text" when the record has none.
+    readonly property string mode: Settings.labelDisplay
+    readonly property bool maximized: state_.maximized
+
+    // The navigation items, in order. `tint` names the accent colour of the
+    // icon in the Windows look; the default look draws icons in the text
+    // colour.
+    readonly property var navItems: [
+        { name: "Today", path: "/", caption: qsTr("Today"), icon: "calendar", tint: "blue" },
+        { name: "History", path: "/history", caption: qsTr("History"), icon: "history", tint: "green" },
+        { name: "Reports", path: "/reports", caption: qsTr("Reports"), icon: "chart", tint: "purple" },
+        { name: "Labels", path: "/labels", caption: qsTr("Labels"), icon: "tags", tint: "orange" },
+        { name: "Settings", path: "/settings", caption: qsTr("Settings"), icon: "settings", tint: "slate" }
+    ]
+
+    implicitHeight: shape.item ? shape.item.implicitHeight : 0
+
+    TitleBarState {
+        id: state_
+        windowsLook: titleBar.windowsLook
+    }
+
+    Loader {
+        id: shape
+        anchors.fill: parent
+        sourceComponent: titleBar.windowsLook ? windowsShape : defaultShape
+    }
+
+    // Windows look: tabs on a grey row with a bottom border, window buttons
+    // at the right.
+    Component {
+        id: windowsShape
+
+        Rectangle {
+            id: row
+            objectName: "windowsTitleBar"
+            color: Style.grey200
+            implicitHeight: 6 + tabs.implicitHeight
+
+            // The bottom border under the whole row; the active tab covers
+            // it where it stands.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Style.grey300
+            }
+
+            // Everything left of the window buttons moves the window: the
+            // 12 px strip, the row itself and the room beside the tabs.
+            DragArea {
+                objectName: "titleBarDragArea"
+                anchors.left: parent.left
+                anchors.right: buttons.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+            }
+
+            Row {
+                id: tabs
+                objectName: "navigation"
+                x: 12
+                anchors.bottom: parent.bottom
+                Repeater {
+                    model: titleBar.navItems
+                    NavItemTab {
+                        required property var modelData
+                        objectName: "nav" + modelData.name
+                        path: modelData.path
+                        caption: modelData.caption
+                        iconName: modelData.icon
+                        iconColor: Style[modelData.tint]
+                        mode: titleBar.mode
+                    }
+                }
+            }
+
+            Row {
+                id: buttons
+                objectName: "windowButtons"
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 1
+
+                WindowButton {
+                    objectName: "windowMinimize"
+                    height: parent.height
+                    accessibleName: qsTr("Minimize")
+                    iconName: "minimize"
+                    iconSize: 16
+                    onClicked: WindowShell.minimize()
+                }
+                WindowButton {
+                    objectName: "windowMaximize"
+                    height: parent.height
+                    accessibleName: titleBar.maximized ? qsTr("Restore") : qsTr("Maximize")
+                    iconName: titleBar.maximized ? "restore" : "maximize"
+                    iconSize: 14
+                    onClicked: WindowShell.toggleMaximize()
+                }
+                WindowButton {
+                    objectName: "windowClose"
+                    height: parent.height
+                    accessibleName: qsTr("Close")
+                    iconName: "close"
+                    iconSize: 16
+                    hoverColor: Style.red600
+                    hoverIconColor: Style.white
+                    onClicked: WindowShell.close()
+                }
+            }
+        }
+    }
+
+    // Default look: on the page background, 80 px in from the left, a
+    // floating translucent bar holding the pills.
+    Component {
+        id: defaultShape
+
+        Rectangle {
+            id: row
+            objectName: "defaultTitleBar"
+            color: Style.background
+            implicitHeight: 4 + bar.implicitHeight + 4
+
+            DragArea {
+                objectName: "titleBarDragArea"
+                anchors.fill: parent
+            }
+
+            SoftShadow {
+                anchors.fill: bar
+                radius: bar.radius
+            }
+            // The page behind the bar is a flat colour, so the translucent
+            // fill shows what a blur of it would.
+            Rectangle {
+                id: bar
+                objectName: "navigation"
+                x: 80
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 1 + 4 + pills.implicitWidth + 4 + 1
+                implicitHeight: 1 + 4 + pills.implicitHeight + 4 + 1
+                width: implicitWidth
+                height: implicitHeight
+                radius: Math.min(Style.radiusXl, height / 2)
+                color: Style.alpha(Style.grey200, 0.6)
+                border.width: 1
+                border.color: Style.alpha(Style.grey300, 0.4)
+
+                Row {
+                    id: pills
+                    x: 5
+                    y: 5
+                    spacing: 4
+                    Repeater {
+                        model: titleBar.navItems
+                        NavItemPill {
+                            required property var modelData
+                            objectName: "nav" + modelData.name
+                            path: modelData.path
+                            caption: modelData.caption
+                            iconName: modelData.icon
+                            mode: titleBar.mode
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import Morvanta
+import Morvanta.App as App
+import Morvanta.History
+
+// The add-day screen: a date (today's when the screen opens) and a day
+// type; "Add Day" writes a new office day with empty lists unless the date
+// already has a record, then opens that day's page in place of this
+// screen. The form's logic is AddDayForm's. Nothing is drawn while the
+// settings guard reads the settings record.
+Item {
+    id: page
+    objectName: "addDayPage"
+
+    readonly property alias form: form_
+
+    implicitHeight: guard.loading ? 0 : content.implicitHeight + 2 * 16
+
+    SettingsGuard {
+        id: guard
+    }
+
+    AddDayForm {
+        id: form_
+    }
+
+    Column {
+        id: content
+        x: 16
+        y: 16
+        width: parent.width - 2 * 16
+        visible: !guard.loading
+        spacing: 16
+
+        Button {
+            objectName: "backButton"
+            variant: "ghost"
+            size: "sm"
+            icon.name: "arrow-left"
+            text: qsTr("Back to History")
+            labelMode: "icon-text"
+            onClicked: App.Router.navigate("/history")
+        }
+
+        Column {
+            objectName: "addDayForm"
+            width: Math.min(parent.width, 400)
+            spacing: 16
+
+            Text {
+                objectName: "heading"
+                text: qsTr("Add day")
+                color: Style.foreground
+                font.pixelSize: 24
+                font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Column {
+                width: parent.width
+                spacing: 8
+
+                Text {
+                    text: qsTr("Date")
+                    color: Style.foreground
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                }
+                DateField {
+                    id: dateField
+                    width: parent.width
+                    text: form_.date
+                    onEdited: date => form_.date = date
+                    onAccepted: form_.submit()
+                }
+            }
+
+            Column {
+                width: parent.width
+                spacing: 8
+
+                Text {
+                    text: qsTr("Day type")
+                    color: Style.foreground
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                }
+                DayTypeSelect {
+                    width: parent.width
+                    value: form_.dayType
+                    onChosen: key => form_.dayType = key
+                }
+            }
+
+            Text {
+                objectName: "errorText"
+                width: parent.width
+                visible: form_.error !== ""
+                text: form_.error
+                color: Style.destructive
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+
+            Button {
+                objectName: "submitButton"
+                text: qsTr("Add Day")
+                enabled: form_.canSubmit
+                onClicked: form_.submit()
+            }
+        }
+    }
+}

@@ -1,0 +1,172 @@
+import QtQuick
+import Morvanta
+import Morvanta.App as App
+import Morvanta.History
+import Morvanta.Host
+
+// The History screen: every recorded day, newest first, ten to a page, with
+// a date-range filter, paging, a trash-can button on each row and the way
+// to the add-day page. The list, the filter and the pages live in UseDays
+// and HistoryModel; this file lays them out. Nothing is kept when the
+// screen is left: coming back starts without a filter on the first page.
+Item {
+    id: page
+    objectName: "historyPage"
+
+    readonly property alias days: useDays
+    readonly property alias history: history_
+    readonly property string mode: App.Settings.labelDisplay
+    // What the screen shows: "loading" (nothing), "empty" (no day at all),
+    // "noMatch" (the filter leaves nothing) or "list".
+    readonly property string view: App.Settings.loading || useDays.loading ? "loading"
+                                  : !history_.hasDays ? "empty"
+                                  : history_.shownCount === 0 ? "noMatch"
+                                  : "list"
+
+    // Cleared when the screen goes: an answer that comes later is dropped.
+    readonly property var lifetime: ({ alive: true })
+
+    // Asks first; on Yes the day is deleted and the list reloaded, which
+    // brings the table back to its first page.
+    function confirmDelete(dateId) {
+        const days = useDays;
+        const life = lifetime;
+        Platform.askQuestion(qsTr("Delete day"),
+                             qsTr("Are you sure you want to delete this day? This action cannot be undone."),
+                             "warning", yes => {
+                                 if (yes && life.alive)
+                                     days.deleteDay(dateId);
+                             });
+    }
+
+    Component.onDestruction: lifetime.alive = false
+
+    implicitHeight: view === "list" ? list.implicitHeight + 2 * 16 : 0
+
+    UseDays {
+        id: useDays
+    }
+
+    HistoryModel {
+        id: history_
+        days: useDays.days
+    }
+
+    component AddDayButton: Button {
+        objectName: "addDayButton"
+        size: "sm"
+        text: qsTr("Add day")
+        icon.name: "plus"
+        iconTrailing: true
+        labelMode: "icon-text"
+        onClicked: App.Router.navigate("/history/new")
+    }
+
+    // No day at all, or none in the picked range.
+    Column {
+        objectName: "emptyState"
+        anchors.centerIn: parent
+        visible: page.view === "empty" || page.view === "noMatch"
+        spacing: 16
+
+        Text {
+            objectName: "emptyText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: page.view === "noMatch" ? qsTr("No days match the selected date range.")
+                                          : qsTr("No days recorded yet.")
+            color: Style.mutedForeground
+            font.pixelSize: 14
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+
+            AddDayButton {}
+            Button {
+                objectName: "clearFilterButton"
+                visible: page.view === "noMatch"
+                variant: "outline"
+                size: "sm"
+                icon.name: "x"
+                icon.color: Style.red
+                text: qsTr("Clear Filter")
+                onClicked: history_.clearRange()
+            }
+        }
+    }
+
+    Column {
+        id: list
+        objectName: "dayList"
+        x: 16
+        y: 16
+        width: parent.width - 2 * 16
+        visible: page.view === "list"
+        spacing: 16
+
+        Item {
+            objectName: "toolBar"
+            width: parent.width
+            height: 32
+            // Above the table, so that the range panel covers it.
+            z: 1
+
+            Row {
+                spacing: 8
+
+                DateRangePicker {
+                    id: picker
+                    rangeFrom: history_.rangeFrom
+                    rangeTo: history_.rangeTo
+                    hasRange: history_.hasRange
+                    caption: history_.rangeCaption
+                    onDayClicked: dateId => history_.pickDay(dateId)
+                    onClearClicked: history_.clearRange()
+                }
+                AddDayButton {}
+            }
+
+            Row {
+                anchors.right: parent.right
+                visible: history_.hasPages
+                spacing: 8
+
+                Button {
+                    objectName: "newerButton"
+                    variant: "outline"
+                    size: "sm"
+                    icon.name: "chevron-left"
+                    text: qsTr("Newer")
+                    enabled: history_.canGoNewer
+                    onClicked: history_.newer()
+                }
+                Button {
+                    objectName: "olderButton"
+                    variant: "outline"
+                    size: "sm"
+                    icon.name: "chevron-right"
+                    iconTrailing: true
+                    text: qsTr("Older")
+                    enabled: history_.canGoOlder
+                    onClicked: history_.older()
+                }
+            }
+        }
+
+        HistoryTable {
+            width: parent.width
+            rows: history_.pageDays
+            mode: page.mode
+            onDeleteRequested: dateId => page.confirmDelete(dateId)
+        }
+
+        Text {
+            objectName: "pageText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: history_.hasPages
+            text: history_.pageText
+            color: Style.mutedForeground
+            font.pixelSize: 14
+        }
+    }
+}

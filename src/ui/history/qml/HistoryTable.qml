@@ -1,0 +1,217 @@
+import QtQuick
+import Morvanta
+import Morvanta.App as App
+
+// The History table: the header and one row per day of the current page,
+// in a bordered box. A row is highlighted under the pointer and opens its
+// day page when clicked; its trash-can button reports `deleteRequested`
+// instead.
+//
+//   HistoryTable { rows: history.pageDays; mode: App.Settings.labelDisplay
+//                  onDeleteRequested: dateId => page.confirmDelete(dateId) }
+Rectangle {
+    id: table
+    objectName: "historyTable"
+
+    // Rows of HistoryModel.pageDays.
+    property var rows: []
+    property string mode: App.Settings.labelDisplay
+
+    signal deleteRequested(string dateId)
+
+    // Column widths; the date column takes what is left.
+    readonly property real locationWidth: 128
+    readonly property real tasksWidth: 80
+    readonly property real countWidth: 56
+    readonly property real deleteWidth: 48
+    readonly property real dateWidth: Math.max(140, width - 2 - locationWidth - tasksWidth - 3 * countWidth - deleteWidth)
+
+    implicitHeight: body.implicitHeight + 2
+    radius: Style.radiusMd
+    color: "transparent"
+    border.width: 1
+    border.color: Style.border
+
+    Accessible.role: Accessible.Table
+    Accessible.name: qsTr("Days")
+
+    component HeaderText: Text {
+        height: 40
+        leftPadding: 8
+        rightPadding: 8
+        verticalAlignment: Text.AlignVCenter
+        color: Style.mutedForeground
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        elide: Text.ElideRight
+    }
+
+    component HeaderIcon: Item {
+        property alias name: glyph.name
+        property alias color: glyph.color
+        height: 40
+        Icon {
+            id: glyph
+            x: 8
+            anchors.verticalCenter: parent.verticalCenter
+            size: 16
+        }
+    }
+
+    component CountText: Text {
+        property bool none: text === "\u2014"
+        height: parent ? parent.height : 0
+        leftPadding: 8
+        rightPadding: 8
+        verticalAlignment: Text.AlignVCenter
+        color: none ? Style.mutedForeground : Style.foreground
+        font.pixelSize: 14
+    }
+
+    Column {
+        id: body
+        x: 1
+        y: 1
+        width: parent.width - 2
+
+        Row {
+            objectName: "historyHeader"
+            HeaderText { width: table.dateWidth; text: qsTr("Date") }
+            HeaderText { width: table.locationWidth; text: qsTr("Location") }
+            HeaderText { width: table.tasksWidth; text: qsTr("Tasks") }
+            HeaderIcon { width: table.countWidth; name: "construction"; color: Style.amber; Accessible.name: qsTr("Blockers") }
+            HeaderIcon { width: table.countWidth; name: "help"; color: Style.purple; Accessible.name: qsTr("Questions") }
+            HeaderIcon { width: table.countWidth; name: "notes"; color: Style.teal; Accessible.name: qsTr("Notes") }
+        }
+
+        Repeater {
+            model: table.rows
+
+            Item {
+                id: row
+
+                required property var modelData
+                required property int index
+                readonly property string dateId: modelData.id
+
+                objectName: "historyRow" + dateId
+                width: body.width
+                height: 49
+
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.dateLabel
+                Accessible.onPressAction: open()
+                Keys.onReturnPressed: open()
+                Keys.onEnterPressed: open()
+
+                function open() {
+                    App.Router.navigate("/history/" + dateId);
+                }
+
+                // The line above every row.
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Style.border
+                }
+                Rectangle {
+                    objectName: "rowHighlight"
+                    y: 1
+                    width: parent.width
+                    height: parent.height - 1
+                    radius: row.index === table.rows.length - 1 ? Style.radiusMd - 1 : 0
+                    color: rowHover.hovered || row.activeFocus ? Style.alpha(Style.muted, 0.5) : "transparent"
+                    // Square top corners on a rounded last row.
+                    Rectangle {
+                        visible: parent.radius > 0
+                        width: parent.width
+                        height: parent.radius
+                        color: parent.color
+                    }
+                }
+
+                // The highlight follows the pointer over the whole row, its
+                // trash-can button included.
+                HoverHandler {
+                    id: rowHover
+                    cursorShape: Qt.PointingHandCursor
+                }
+                MouseArea {
+                    objectName: "rowArea"
+                    anchors.fill: parent
+                    onClicked: row.open()
+                }
+
+                Row {
+                    y: 1
+                    height: parent.height - 1
+
+                    Text {
+                        objectName: "dateCell"
+                        width: table.dateWidth
+                        height: parent.height
+                        leftPadding: 8
+                        rightPadding: 8
+                        verticalAlignment: Text.AlignVCenter
+                        text: row.modelData.dateLabel
+                        color: Style.foreground
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                    }
+                    Item {
+                        width: table.locationWidth
+                        height: parent.height
+                        Badge {
+                            objectName: "locationBadge"
+                            x: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            variant: row.modelData.inOffice === true ? "secondary" : "outline"
+                            icon: row.modelData.inOffice === true ? "building" : "home"
+                            iconColor: row.modelData.inOffice === true ? Style.orange : Style.blue
+                            text: row.modelData.inOffice === true ? qsTr("Office") : qsTr("Remote")
+                            mode: table.mode
+                        }
+                    }
+                    CountText {
+                        objectName: "tasksCell"
+                        width: table.tasksWidth
+                        text: row.modelData.tasksText
+                    }
+                    CountText {
+                        objectName: "blockersCell"
+                        width: table.countWidth
+                        text: row.modelData.blockersText
+                    }
+                    CountText {
+                        objectName: "questionsCell"
+                        width: table.countWidth
+                        text: row.modelData.questionsText
+                    }
+                    Item {
+                        width: table.countWidth
+                        height: parent.height
+                        Icon {
+                            objectName: "notesIcon"
+                            x: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: row.modelData.hasNotes === true
+                            name: "notes"
+                            size: 16
+                            color: Style.mutedForeground
+                        }
+                    }
+                    Item {
+                        width: table.deleteWidth
+                        height: parent.height
+                        DeleteDayButton {
+                            anchors.centerIn: parent
+                            onClicked: table.deleteRequested(row.dateId)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,144 @@
+import QtQuick
+import Morvanta
+
+// The Reports table: the header row, the month rows (highlighted under the
+// pointer) and the year row, set apart by a thicker line and drawn in
+// medium weight. Rows of ReportsModel: `cells` are the texts under
+// `columns`; the due columns are amber while days are due and green at 0.
+Rectangle {
+    id: table
+    objectName: "reportTable"
+
+    property var columns: []
+    property var rows: []
+    property var yearRow: null
+
+    // Each figure column as wide as its header (at least 96 px); the month
+    // column takes the rest.
+    readonly property var figureWidths: columns.map(text => Math.max(96, Math.ceil(headerMetrics.advanceWidth(text)) + 2 * 8 + 16))
+    readonly property real firstWidth: Math.max(160, width - 2 - figureWidths.slice(1).reduce((sum, w) => sum + w, 0))
+
+    implicitHeight: body.implicitHeight + 2
+    radius: Style.radiusMd
+    color: "transparent"
+    border.width: 1
+    border.color: Style.border
+
+    Accessible.role: Accessible.Table
+    Accessible.name: qsTr("In Office")
+
+    function cellWidth(column) {
+        return column === 0 ? firstWidth : figureWidths[column] ?? 96;
+    }
+
+    FontMetrics {
+        id: headerMetrics
+        font.pixelSize: 14
+        font.weight: Font.Medium
+    }
+
+    // The colour of a cell: the due columns by their figure.
+    function cellColor(row, column) {
+        const header = columns[column];
+        if (header === "Days Due")
+            return row.daysDue > 0 ? Style.amber600 : Style.green600;
+        if (header === "Weekdays Due")
+            return row.weekdaysDue > 0 ? Style.amber600 : Style.green600;
+        return Style.foreground;
+    }
+
+    component Cell: Text {
+        height: parent ? parent.height : 0
+        leftPadding: 8
+        rightPadding: 8
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 14
+        elide: Text.ElideRight
+    }
+
+    component Line: Rectangle {
+        width: parent ? parent.width : 0
+        color: Style.border
+    }
+
+    component FigureRow: Item {
+        id: figureRow
+        property var row
+        property bool total: false
+        readonly property bool hovered: pointer.hovered
+        width: body.width
+        height: 40
+        Accessible.role: Accessible.Row
+        Accessible.name: row ? row.label : ""
+
+        HoverHandler {
+            id: pointer
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: !figureRow.total && figureRow.hovered ? Style.alpha(Style.muted, 0.5) : "transparent"
+        }
+        Row {
+            height: parent.height
+            Repeater {
+                model: figureRow.row ? figureRow.row.cells : []
+                Cell {
+                    required property string modelData
+                    required property int index
+                    objectName: "cell" + index
+                    width: table.cellWidth(index)
+                    text: modelData
+                    color: table.cellColor(figureRow.row, index)
+                    font.weight: index === 0 || figureRow.total ? Font.Medium : Font.Normal
+                }
+            }
+        }
+    }
+
+    Column {
+        id: body
+        x: 1
+        y: 1
+        width: parent.width - 2
+
+        Row {
+            objectName: "reportHeader"
+            height: 40
+            Repeater {
+                model: table.columns
+                Cell {
+                    required property string modelData
+                    required property int index
+                    width: table.cellWidth(index)
+                    text: modelData
+                    color: Style.mutedForeground
+                    font.weight: Font.Medium
+                }
+            }
+        }
+
+        Repeater {
+            model: table.rows
+            Column {
+                required property var modelData
+                width: body.width
+                Line { height: 1 }
+                FigureRow {
+                    objectName: "monthRow" + modelData.monthId
+                    row: modelData
+                }
+            }
+        }
+
+        Line {
+            visible: !!table.yearRow
+            height: 2
+        }
+        FigureRow {
+            objectName: "yearRow"
+            visible: !!table.yearRow
+            row: table.yearRow
+            total: true
+        }
+    }
+}

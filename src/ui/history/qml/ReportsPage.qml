@@ -1,0 +1,103 @@
+import QtQuick
+import Morvanta
+import Morvanta.App as App
+import Morvanta.History
+
+// The Reports screen: under "In Office", one row per month with day records
+// in the shown year and the year's row below them, against the two office
+// targets of the settings record. The figures are ReportsModel's; the year
+// menu chooses the year, which is forgotten when the screen is left.
+Item {
+    id: page
+    objectName: "reportsPage"
+
+    readonly property alias days: useDays
+    readonly property alias report: report_
+    readonly property bool loading: App.Settings.loading || useDays.loading
+
+    implicitHeight: loading ? 0 : section.implicitHeight + 2 * 16
+
+    UseDays {
+        id: useDays
+    }
+
+    ReportsModel {
+        id: report_
+        days: useDays.days
+        daysTarget: page.target("inOfficeTargetDays")
+        weekdaysTarget: page.target("inOfficeTargetWeekdays")
+    }
+
+    // A target of the settings record; missing or not a number counts as 0.
+    function target(key) {
+        const settings = App.Settings.settings;
+        const value = settings ? Number(settings[key]) : 0;
+        return isFinite(value) ? value : 0;
+    }
+
+    Column {
+        id: section
+        objectName: "inOfficeSection"
+        x: 16
+        y: 16
+        width: parent.width - 2 * 16
+        visible: !page.loading
+        spacing: 16
+
+        Item {
+            width: parent.width
+            height: 32
+
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "building"
+                    size: 20
+                    color: Style.orange
+                }
+                Text {
+                    objectName: "heading"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("In Office")
+                    color: Style.foreground
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+            }
+
+            YearMenu {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: report_.years.length > 0
+                years: report_.years
+                year: report_.shownYear
+                onChosen: year => report_.selectedYear = year
+            }
+        }
+
+        Text {
+            objectName: "emptyText"
+            width: parent.width
+            visible: !report_.hasDays
+            topPadding: 32
+            bottomPadding: 32
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("No days recorded yet.")
+            color: Style.mutedForeground
+            font.pixelSize: 14
+        }
+
+        ReportTable {
+            width: parent.width
+            visible: report_.hasDays
+            columns: report_.columns
+            rows: report_.rows
+            yearRow: report_.yearRow
+        }
+    }
+}

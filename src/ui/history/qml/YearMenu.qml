@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Templates as T
+import Morvanta
+
+// The year menu of Reports: a button showing the shown year and a downward
+// chevron; it opens a list of the years, aligned to the button's right
+// edge just below it. Choosing a year reports it and closes the list.
+//
+//   YearMenu { years: report.years; year: report.shownYear
+//              onChosen: year => report.selectedYear = year }
+Item {
+    id: menu
+    objectName: "yearMenu"
+
+    property var years: []
+    property string year
+    readonly property bool menuOpen: panel.visible
+    readonly property alias panel: panel
+
+    signal chosen(string year)
+
+    function openMenu() {
+        panel.open();
+    }
+
+    implicitWidth: button.implicitWidth
+    implicitHeight: button.implicitHeight
+
+    onVisibleChanged: if (!visible) panel.close()
+
+    Button {
+        id: button
+        objectName: "yearButton"
+        variant: "outline"
+        size: "sm"
+        text: menu.year
+        icon.name: "chevron-down"
+        iconTrailing: true
+        labelMode: "icon-text"
+        Accessible.name: qsTr("Year %1").arg(menu.year)
+        onClicked: panel.visible ? panel.close() : panel.open()
+    }
+
+    Panel {
+        id: panel
+        objectName: "yearPanel"
+        x: menu.width - width
+        y: menu.height + 4
+        padding: 4
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+
+        contentItem: Column {
+            Repeater {
+                model: menu.years
+
+                T.ItemDelegate {
+                    id: item
+                    required property string modelData
+                    objectName: "yearItem" + modelData
+                    width: Math.max(96, implicitWidth)
+                    implicitWidth: Math.ceil(label.implicitWidth) + leftPadding + rightPadding
+                    implicitHeight: 32
+                    leftPadding: 8
+                    rightPadding: 32
+                    hoverEnabled: true
+                    text: modelData
+                    font.pixelSize: 14
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: text
+
+                    contentItem: Text {
+                        id: label
+                        text: item.text
+                        font: item.font
+                        color: item.hovered || item.visualFocus ? Style.accentForeground : Style.popoverForeground
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        radius: Style.radiusPlain
+                        color: item.hovered || item.visualFocus ? Style.accent : "transparent"
+                    }
+                    Icon {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: item.modelData === menu.year
+                        name: "check"
+                        size: 16
+                        color: Style.popoverForeground
+                    }
+                    onClicked: {
+                        panel.close();
+                        menu.chosen(item.modelData);
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// The world of one QML test file: temporary settings and database folders,
+// the real command table and UI objects (AppContext), and the platform
+// services backed by test doubles. QML tests reach the doubles through the
+// singleton `Fixture` of `import Morvanta.Test`.
+
+#include "host/CommandRouter.h"
+#include "host/FakeColorScheme.h"
+#include "host/FakeDialogs.h"
+#include "host/FakeOsInfo.h"
+#include "host/FakeUrlOpener.h"
+#include "host/Platform.h"
+#include "host/WindowShell.h"
+#include "support/TempStore.h"
+#include "ui/frame/AppContext.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QWindow>
+
+class QQmlEngine;
+
+namespace morvanta::testing {
+
+// What a QML test may do to the world around the components:
+//
+//   Fixture.database                  the temporary database folder
+//   Fixture.writeSettings(record)     replaces the settings file with the
+//                                     record (a JS object), as JSON
+//   Fixture.readSettings()            the settings file as a JS object, or
+//                                     null when there is none
+//   Fixture.storeIdle                 no command waits for its answer
+//   Fixture.setPrefersDark(dark)      the system's colour-scheme preference
+//   Fixture.questionTitles()          titles of the Yes/No questions asked
+//   Fixture.answerQuestion(yes)       answers the oldest open question
+//   Fixture.chooseFolder(path)        answers the oldest folder request
+//                                     ("" means cancelled)
+//   Fixture.openedUrls()              addresses handed to the browser
+//   Fixture.attachWindow(window)      the window WindowShell acts on (null:
+//                                     none, the start state)
+class QmlFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString database READ database CONSTANT)
+    Q_PROPERTY(bool storeIdle READ storeIdle)
+public:
+    QmlFixture();
+    ~QmlFixture() override;
+
+    // Makes the fixture's objects the engine's: Morvanta.Host, Morvanta.App
+    // and Morvanta.Test; then starts the first reads.
+    void expose(QQmlEngine &engine);
+
+    QString database() const;
+    bool storeIdle();
+
+    Q_INVOKABLE void writeSettings(const QJSValue &record);
+    Q_INVOKABLE QVariant readSettings() const;
+    Q_INVOKABLE void setPrefersDark(bool dark) { m_scheme.setPrefersDark(dark); }
+    Q_INVOKABLE QStringList questionTitles() const;
+    Q_INVOKABLE bool answerQuestion(bool yes) { return m_questions.answer(yes); }
+    Q_INVOKABLE bool chooseFolder(const QString &path);
+    Q_INVOKABLE QStringList openedUrls() const;
+    Q_INVOKABLE void attachWindow(QWindow *window) { m_shell.setWindow(window); }
+
+private:
+    TempStore m_store;
+    FakeQuestionDialog m_questions;
+    FakeFolderChooser m_folders;
+    FakeUrlOpener m_urls;
+    FakeOsInfo m_os{QStringLiteral("linux")};
+    FakeColorScheme m_scheme;
+    CommandRouter m_commands;
+    Platform m_platform{{m_questions, m_folders, m_urls, m_os, m_scheme}};
+    WindowShell m_shell{nullptr};
+    AppContext m_context{m_commands, m_scheme};
+};
+
+} // namespace morvanta::testing

@@ -1,0 +1,272 @@
+import QtQuick
+import QtTest
+import Morvanta
+import Morvanta.App as App
+import Morvanta.Catalog
+import Morvanta.Day
+import Morvanta.Test
+
+// The label selector of a task row and the label filter of the Tasks
+// heading, on the real store.
+TestCase {
+    id: testCase
+    name: "DayLabels"
+    width: 900
+    height: 1000
+    visible: true
+    when: windowShown
+
+    Component {
+        id: editorComponent
+        DayEditor {
+            width: testCase.width
+        }
+    }
+    Component {
+        id: dayComponent
+        UseDay {}
+    }
+    Component {
+        id: labelsComponent
+        UseLabels {}
+    }
+
+    function initTestCase() {
+        tryVerify(() => Fixture.storeIdle)
+        tryVerify(() => !App.Settings.loading)
+        // Two labels, Alpha first: ids "alpha" and "beta".
+        const labels = createTemporaryObject(labelsComponent, testCase)
+        tryVerify(() => !labels.loading)
+        labels.addLabel("🅰️", "Alpha")
+        settle()
+        labels.addLabel("🅱️", "Beta")
+        tryCompare(labels, "count", 2)
+        settle()
+        compare(labels.labels.map(l => l.id), ["alpha", "beta"])
+    }
+
+    function cleanup() {
+        useLabelDisplay("icon-text")
+    }
+
+    function settle() {
+        tryVerify(() => Fixture.storeIdle)
+    }
+
+    function useLabelDisplay(mode) {
+        const record = { database: { url: Fixture.database } }
+        if (mode !== "")
+            record.labelDisplay = mode
+        Fixture.writeSettings(record)
+        App.Settings.refreshSettings()
+        tryVerify(() => App.Settings.settings && (App.Settings.settings.labelDisplay ?? "") === mode)
+        settle()
+    }
+
+    function openDay(dateId, edit) {
+        const day = createTemporaryObject(dayComponent, testCase, { dateId: dateId })
+        tryVerify(() => day.hasDay)
+        if (edit) {
+            edit(day)
+            settle()
+        }
+        return day
+    }
+
+    function stored(dateId) {
+        settle()
+        return openDay(dateId).day
+    }
+
+    function makeEditor(dateId) {
+        const editor = createTemporaryObject(editorComponent, testCase, { dateId: dateId })
+        tryVerify(() => editor.ready)
+        settle()
+        waitForRendering(editor)
+        return editor
+    }
+
+    // The entry of label `id` in an open selector's pop-up, once the list
+    // has made it.
+    function entryOf(selector, id) {
+        const list = findChild(selector.popup.contentItem, "labelList")
+        const find = () => {
+            for (let i = 0; i < list.count; ++i) {
+                const entry = list.itemAtIndex(i)
+                if (entry && entry.modelData.id === id)
+                    return entry
+            }
+            return null
+        }
+        tryVerify(() => find() !== null, 5000, "no entry for " + id)
+        const entry = find()
+        waitForRendering(entry)
+        return entry
+    }
+
+    function test_attachBThenA() {
+        useLabelDisplay("icon-text")
+        openDay("2025-06-01", day => day.addTask("Label me", null, null, null))
+        const editor = makeEditor("2025-06-01")
+        const row = editor.taskList.shownRows()[0]
+        const selector = row.labelSelector
+        const caption = findChild(selector, "labelsCaption")
+        verify(caption.visible)
+        compare(caption.text, "Labels")
+
+        mouseClick(selector.button)
+        tryVerify(() => selector.popup.opened)
+        verify(selector.searchField.activeFocus)
+        compare(selector.searchField.placeholderText, "Search labels…")
+
+        mouseClick(entryOf(selector, "beta"))
+        tryCompare(selector, "selectedIds", ["beta"])
+        verify(selector.popup.opened, "a press on an entry leaves the pop-up open")
+        mouseClick(entryOf(selector, "alpha"))
+        tryCompare(selector, "selectedIds", ["beta", "alpha"])
+        compare(JSON.stringify(stored("2025-06-01").tasks[0].labels), JSON.stringify(["beta", "alpha"]))
+        verify(entryOf(selector, "alpha").chosen && entryOf(selector, "beta").chosen)
+
+        // The button shows them in the labels' order: Alpha, then Beta.
+        waitForRendering(selector)
+        const alpha = findChild(selector, "chosenLabel_alpha")
+        const beta = findChild(selector, "chosenLabel_beta")
+        verify(alpha && beta)
+        verify(alpha.x < beta.x, "Alpha stands before Beta")
+        verify(findChild(alpha, "chosenName").visible)
+        verify(!caption.visible)
+
+        // Escape in the search field closes the pop-up.
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !selector.popup.opened)
+
+        // Removing both labels stores an empty list and shows "Labels" again.
+        mouseClick(selector.button)
+        tryVerify(() => selector.popup.opened)
+        mouseClick(entryOf(selector, "alpha"))
+        mouseClick(entryOf(selector, "beta"))
+        tryCompare(selector, "selectedIds", [])
+        compare(JSON.stringify(stored("2025-06-01").tasks[0].labels), "[]")
+        verify(caption.visible)
+        // A press on the button closes it again.
+        mouseClick(selector.button)
+        tryVerify(() => !selector.popup.opened)
+    }
+
+    function test_search() {
+        openDay("2025-06-02", day => day.addTask("Search", null, null, null))
+        const editor = makeEditor("2025-06-02")
+        const selector = editor.taskList.shownRows()[0].labelSelector
+        mouseClick(selector.button)
+        tryVerify(() => selector.popup.opened)
+        const list = findChild(selector.popup.contentItem, "labelList")
+        const none = findChild(selector.popup.contentItem, "noLabels")
+        compare(list.count, 2)
+        for (const ch of "LPH")
+            keyClick(ch)
+        tryCompare(list, "count", 1)
+        compare(list.itemAtIndex(0).modelData.id, "alpha")
+        keyClick("z")
+        tryCompare(list, "count", 0)
+        verify(none.visible)
+        compare(none.text, "No labels found.")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !selector.popup.opened)
+
+        // Opening again starts with an empty search.
+        mouseClick(selector.button)
+        tryVerify(() => selector.popup.opened)
+        compare(selector.searchField.text, "")
+        compare(list.count, 2)
+        keyClick(Qt.Key_Escape)
+    }
+
+    function test_deadLabelIdsAreLeftOut() {
+        openDay("2025-06-03", day => {
+            day.addTask("Old labels", null, null, null)
+            day.updateTask(day.tasks.get(0).id, { labels: ["gone", "beta"] })
+        })
+        const editor = makeEditor("2025-06-03")
+        const selector = editor.taskList.shownRows()[0].labelSelector
+        compare(selector.selectedIds, ["beta"])
+        mouseClick(selector.button)
+        tryVerify(() => selector.popup.opened)
+        mouseClick(entryOf(selector, "alpha"))
+        compare(JSON.stringify(stored("2025-06-03").tasks[0].labels), JSON.stringify(["beta", "alpha"]))
+        keyClick(Qt.Key_Escape)
+    }
+
+    function test_iconModeWhenTheSettingsHaveNone() {
+        useLabelDisplay("")
+        openDay("2025-06-04", day => {
+            day.addTask("Emoji only", null, null, null)
+            day.updateTask(day.tasks.get(0).id, { labels: ["alpha"] })
+        })
+        const editor = makeEditor("2025-06-04")
+        const selector = editor.taskList.shownRows()[0].labelSelector
+        compare(selector.mode, "icon")
+        const chip = findChild(selector, "chosenLabel_alpha")
+        verify(findChild(chip, "chosenEmoji").visible)
+        verify(!findChild(chip, "chosenName").visible)
+        const emoji = findChild(chip, "chosenEmoji")
+        const tooltip = findChild(chip, "chosenTooltip")
+        mouseMove(emoji, emoji.width / 2, emoji.height / 2)
+        tryVerify(() => tooltip.visible)
+        compare(tooltip.text, "Alpha")
+        mouseMove(editor, 5, editor.height - 5)
+        // Other controls keep "icon-text": the Add button shows its caption.
+        compare(App.Settings.labelDisplay, "icon-text")
+    }
+
+    function test_filter() {
+        openDay("2025-06-05", day => {
+            day.addTask("First", null, null, null)
+            day.addTask("Second", null, null, null)
+            day.addTask("Third", null, null, null)
+            day.updateTask(day.tasks.get(0).id, { labels: ["alpha"] })
+            day.updateTask(day.tasks.get(1).id, { labels: ["beta", "alpha"] })
+        })
+        const editor = makeEditor("2025-06-05")
+        const filter = findChild(editor, "labelFilter")
+        verify(filter.visible, "labels exist: the filter is shown")
+        const shownTitles = () => editor.taskList.shownRows().map(row => row.task.title)
+        compare(shownTitles(), ["First", "Second", "Third"])
+
+        mouseClick(filter.button)
+        tryVerify(() => filter.popup.opened)
+        mouseClick(entryOf(filter, "beta"))
+        tryCompare(editor, "labelFilter", ["beta"])
+        compare(shownTitles(), ["Second"])
+        mouseClick(entryOf(filter, "alpha"))
+        compare(shownTitles(), ["First", "Second"])
+        verify(!findChild(editor, "tasksEmpty").visible)
+        keyClick(Qt.Key_Escape)
+
+        // The filter is never stored.
+        compare(stored("2025-06-05").tasks.length, 3)
+        verify(Fixture.readSettings().labelFilter === undefined)
+
+        // Every task hidden: the filter's own empty text.
+        editor.day.updateTask(editor.day.tasks.get(0).id, { labels: [] })
+        editor.day.updateTask(editor.day.tasks.get(1).id, { labels: [] })
+        settle()
+        compare(shownTitles(), [])
+        const empty = findChild(editor, "tasksEmpty")
+        verify(empty.visible)
+        compare(empty.text, "No tasks match the selected labels.")
+
+        // A day without tasks says so whatever the filter.
+        for (let i = editor.day.tasks.count - 1; i >= 0; --i)
+            editor.day.deleteTask(editor.day.tasks.get(i).id)
+        settle()
+        compare(empty.text, "No tasks yet.")
+    }
+
+    function test_filterIsEmptyInANewEditor() {
+        const first = makeEditor("2025-06-06")
+        first.labelFilter = ["alpha"]
+        first.destroy()
+        const second = makeEditor("2025-06-06")
+        compare(second.labelFilter, [])
+    }
+}

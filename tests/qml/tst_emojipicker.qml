@@ -1,0 +1,244 @@
+import QtQuick
+import QtTest
+import Morvanta
+import Morvanta.App as App
+import Morvanta.Catalog
+import Morvanta.Test
+
+// The emoji picker button and its pop-up: opening and closing, search,
+// choosing by mouse and by keyboard, the skin tone, and the sizes and
+// colours of the look and theme.
+TestCase {
+    id: testCase
+    name: "EmojiPicker"
+    width: 520
+    height: 560
+    visible: true
+    when: windowShown
+
+    property var chosen: []
+
+    Rectangle {
+        id: outside
+        objectName: "outside"
+        x: 420
+        y: 500
+        width: 80
+        height: 40
+        color: Style.muted
+    }
+
+    EmojiPickerButton {
+        id: button
+        x: 30
+        y: 20
+        emoji: "🏷️"
+        onPicked: emoji => testCase.chosen = testCase.chosen.concat([emoji])
+    }
+
+    function init() {
+        chosen = [];
+        Style.platform = "linux";
+        Fixture.setPrefersDark(false);
+    }
+
+    function cleanup() {
+        button.closePicker();
+        tryVerify(() => !button.open);
+        if (button.picker) {
+            button.picker.model.skinTone = 0;
+            button.picker.model.category = 0;
+        }
+    }
+
+    // --- helpers -----------------------------------------------------------
+
+    function openPicker() {
+        mouseClick(button);
+        tryVerify(() => button.open);
+        verify(button.picker !== null);
+        tryVerify(() => part("emojiSearch").activeFocus);
+        return button.picker;
+    }
+
+    function part(name) {
+        const item = findChild(button.picker, name);
+        verify(item !== null, name);
+        return item;
+    }
+
+    function typeText(text) {
+        for (const ch of text)
+            keyClick(ch);
+    }
+
+    // --- tests -------------------------------------------------------------
+
+    function test_showsTheEmojiAndOpensUnderTheButton() {
+        compare(button.width, 36);
+        compare(button.height, 36);
+        const label = findChild(button, "emojiPickerButtonText");
+        // Drawn without the variation selector; the value keeps it.
+        compare(label.text, "\u{1F3F7}");
+        compare(button.emoji, "\u{1F3F7}\uFE0F");
+        compare(label.font.pixelSize, 18);
+        compare(button.Accessible.name, "Choose emoji");
+
+        const picker = openPicker();
+        compare(picker.width, 350);
+        compare(picker.height, 450);
+        const corner = picker.mapToItem(testCase, 0, 0);
+        compare(corner.x, button.x);
+        compare(corner.y, button.y + button.height + 4);
+        compare(picker.model.title, "Smileys & Emotion");
+        compare(picker.model.emojiAt(0), "😀");
+        compare(part("emojiCell0").Accessible.name, "grinning face");
+        compare(part("emojiSearch").Accessible.name, "Search emoji");
+        compare(part("emojiCategory8").Accessible.name, "Flags");
+    }
+
+    function test_buttonTogglesAndAPressOutsideCloses() {
+        openPicker();
+        mouseClick(button);
+        tryVerify(() => !button.open);
+
+        openPicker();
+        // A press inside the picker leaves it open.
+        mouseClick(part("emojiTitle"));
+        verify(button.open);
+        mousePress(outside);
+        tryVerify(() => !button.open);
+        mouseRelease(outside);
+        compare(chosen, []);
+    }
+
+    function test_escapeCloses() {
+        openPicker();
+        typeText("roc");
+        keyClick(Qt.Key_Escape);
+        tryVerify(() => !button.open);
+        compare(chosen, []);
+        verify(button.activeFocus);
+
+        // Opening again starts with an empty search.
+        openPicker();
+        compare(part("emojiSearch").text, "");
+        compare(button.picker.model.searching, false);
+    }
+
+    function test_searchAndPickWithEnter() {
+        const picker = openPicker();
+        typeText("rocket");
+        compare(picker.model.title, "Search results");
+        compare(picker.model.emojiAt(0), "🚀");
+        compare(part("emojiPreviewName").text, "Rocket");
+        keyClick(Qt.Key_Return);
+        compare(chosen, ["🚀"]);
+        tryVerify(() => !button.open);
+        // The button leaves storing to its owner.
+        compare(button.emoji, "🏷️");
+    }
+
+    function test_searchByKeywordAndPickWithTheMouse() {
+        const picker = openPicker();
+        typeText("coffee");
+        compare(picker.model.emojiAt(0), "☕");
+        waitForRendering(picker);
+        mouseClick(part("emojiCell0"));
+        compare(chosen, ["☕"]);
+        tryVerify(() => !button.open);
+    }
+
+    function test_nothingFound() {
+        const picker = openPicker();
+        typeText("zzzq");
+        compare(picker.model.count, 0);
+        verify(part("emojiNothingFound").visible);
+        keyClick(Qt.Key_Return);
+        compare(chosen, []);
+        verify(button.open);
+    }
+
+    function test_arrowKeysMoveInTheGrid() {
+        const picker = openPicker();
+        const grid = part("emojiGrid");
+        keyClick(Qt.Key_Down);
+        verify(grid.activeFocus);
+        compare(grid.currentIndex, 0);
+        keyClick(Qt.Key_Right);
+        keyClick(Qt.Key_Right);
+        keyClick(Qt.Key_Down);
+        compare(grid.currentIndex, 2 + 9);
+        compare(part("emojiPreviewName").text.toLowerCase(), picker.model.nameAt(11));
+        keyClick(Qt.Key_Left);
+        keyClick(Qt.Key_Up);
+        compare(grid.currentIndex, 1);
+        // Up from the first row goes back to the search field.
+        keyClick(Qt.Key_Up);
+        verify(part("emojiSearch").activeFocus);
+        // Back in the grid where it was left.
+        keyClick(Qt.Key_Down);
+        compare(grid.currentIndex, 1);
+        keyClick(Qt.Key_Right);
+        keyClick(Qt.Key_Enter);
+        compare(chosen, [picker.model.emojiAt(2)]);
+        compare(chosen, ["😄"]);
+    }
+
+    function test_categoryAndSkinTone() {
+        const picker = openPicker();
+        mouseClick(part("emojiCategory1"));
+        compare(picker.model.title, "People & Body");
+        compare(picker.model.emojiAt(0), "👋");
+        compare(part("emojiTone3").Accessible.name, "Medium skin tone");
+        mouseClick(part("emojiTone3"));
+        compare(picker.model.emojiAt(0), "👋🏽");
+        compare(part("emojiPreviewName").text, "Waving hand: medium skin tone");
+        waitForRendering(picker);
+        mouseClick(part("emojiCell0"));
+        compare(chosen, ["👋🏽"]);
+        tryVerify(() => !button.open);
+
+        // The tone stays for the next opening, and applies to search results.
+        openPicker();
+        typeText("thumbs up");
+        compare(button.picker.model.emojiAt(0), "👍🏽");
+        // A category button ends the search.
+        mouseClick(part("emojiCategory4"));
+        compare(part("emojiSearch").text, "");
+        compare(button.picker.model.title, "Travel & Places");
+    }
+
+    function test_sizesFollowTheLook_data() {
+        return [
+            { tag: "default look", platform: "linux", radius: 20, searchRadius: 16, nav: 30 },
+            { tag: "Windows look", platform: "windows", radius: 6, searchRadius: 4, nav: 28 },
+        ];
+    }
+
+    function test_sizesFollowTheLook(data) {
+        Style.platform = data.platform;
+        const picker = openPicker();
+        compare(picker.radius, data.radius);
+        compare(part("emojiSearch").background.radius, data.searchRadius);
+        compare(part("emojiCategory0").width, data.nav);
+        compare(part("emojiCategory0").height, data.nav);
+        // The look may change while the picker is shown.
+        Style.platform = data.platform === "windows" ? "linux" : "windows";
+        compare(picker.radius, data.radius === 20 ? 6 : 20);
+    }
+
+    function test_followsTheTheme() {
+        const picker = openPicker();
+        compare(Style.dark, false);
+        const light = String(picker.color); // a copy, not a live reference
+        verify(Qt.colorEqual(light, Style.popover));
+        Fixture.setPrefersDark(true);
+        tryVerify(() => Style.dark);
+        verify(Qt.colorEqual(picker.color, Style.popover));
+        verify(!Qt.colorEqual(picker.color, light));
+        Fixture.setPrefersDark(false);
+        tryVerify(() => !Style.dark);
+        verify(Qt.colorEqual(picker.color, light));
+    }
+}

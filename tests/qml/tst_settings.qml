@@ -1,0 +1,281 @@
+import QtQuick
+import QtTest
+import Morvanta
+import Morvanta.App as App
+import Morvanta.Catalog
+import Morvanta.Test
+
+// The Settings screen on the real store: the target fields, the label
+// display selector, the theme toggle, the folder section and writes made
+// in quick succession.
+TestCase {
+    id: testCase
+    name: "SettingsPage"
+    width: 800
+    height: 1100
+    visible: true
+    when: windowShown
+
+    Component {
+        id: pageComponent
+        SettingsPage {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+
+    function settle() {
+        tryVerify(() => Fixture.storeIdle);
+    }
+
+    function typeText(text) {
+        for (const c of text)
+            keyClick(c);
+    }
+
+    // A settings record (database added) as the stored and shared record.
+    function useRecord(extra) {
+        const record = Object.assign({ database: { url: Fixture.database } }, extra);
+        Fixture.writeSettings(record);
+        App.Settings.refreshSettings();
+        settle();
+    }
+
+    function makePage() {
+        const page = createTemporaryObject(pageComponent, testCase);
+        verify(page);
+        tryCompare(page, "ready", true);
+        settle();
+        waitForRendering(page);
+        return page;
+    }
+
+    function cleanup() {
+        App.Theme.setTheme("light");
+        settle();
+    }
+
+    function test_sections() {
+        useRecord({});
+        const page = makePage();
+        compare(findChild(page, "themeTitle").text, "Theme");
+        compare(findChild(page, "labelDisplayTitle").text, "Label Display");
+        compare(findChild(page, "inOfficeTitle").text, "In Office");
+        verify(findChild(page, "themeToggle"));
+        verify(findChild(page, "labelDisplaySelector"));
+        compare(findChild(page, "databaseHeading").text, "Database Location");
+        compare(findChild(page, "trackersHeading").text, "Issue Trackers");
+        // The folder section starts with the stored folder.
+        compare(findChild(page, "databaseFolderField").text, Fixture.database);
+
+        const days = findChild(page, "inOfficeTargetDaysRow");
+        compare(findChild(days, "caption").text, "Days target");
+        compare(findChild(days, "caption").width, 112);
+        compare(findChild(days, "trailing").text, "of days in office per month");
+        const weekdays = findChild(page, "inOfficeTargetWeekdaysRow");
+        compare(findChild(weekdays, "caption").text, "Weekdays target");
+        compare(findChild(weekdays, "trailing").text, "of weekdays in office per month");
+        const field = findChild(page, "inOfficeTargetDays");
+        compare(field.width, 96);
+        compare(field.height, 36);
+        const percent = findChild(field, "percentSign");
+        compare(percent.text, "%");
+        compare(field.width - (percent.x + percent.width), 12);
+        verify(field.rightPadding > 12 + percent.width, "the text keeps clear of the % sign");
+
+        // A click on the caption or the trailing text focuses the field.
+        mouseClick(findChild(weekdays, "caption"));
+        verify(findChild(page, "inOfficeTargetWeekdays").activeFocus);
+        mouseClick(findChild(days, "trailing"));
+        verify(field.activeFocus);
+        settle();
+    }
+
+    function test_initialTexts() {
+        useRecord({ inOfficeTargetDays: 60, inOfficeTargetWeekdays: 12.5 });
+        let page = makePage();
+        compare(findChild(page, "inOfficeTargetDays").text, "60");
+        compare(findChild(page, "inOfficeTargetWeekdays").text, "12.5");
+        page.destroy();
+        settle();
+
+        // Absent: "0", and leaving the field unchanged stores 0.
+        useRecord({});
+        page = makePage();
+        const days = findChild(page, "inOfficeTargetDays");
+        compare(days.text, "0");
+        days.forceActiveFocus();
+        findChild(page, "inOfficeTargetWeekdays").forceActiveFocus();
+        settle();
+        compare(Fixture.readSettings().inOfficeTargetDays, 0);
+        compare(Fixture.readSettings().inOfficeTargetWeekdays, undefined);
+    }
+
+    function test_targetRules_data() {
+        return [
+            { tag: "150 by focus loss", typed: "150", shown: "100", value: 100, enter: false },
+            { tag: "-3 by Enter", typed: "-3", shown: "0", value: 0, enter: true },
+            { tag: "cleared", typed: "", shown: "0", value: 0, enter: false },
+            { tag: "12.5 by Enter", typed: "12.5", shown: "12.5", value: 12.5, enter: true },
+            { tag: "33.333", typed: "33.333", shown: "33.333", value: 33.333, enter: false },
+            { tag: "trailing zeros", typed: "40.50", shown: "40.5", value: 40.5, enter: true },
+            { tag: "letters are not taken", typed: "7a5", shown: "75", value: 75, enter: false }
+        ];
+    }
+
+    // What the field shows and what the record holds after the field loses
+    // the focus (Enter takes it away too).
+    function test_targetRules(data) {
+        useRecord({ inOfficeTargetDays: 55, theme: "light" });
+        const page = makePage();
+        const field = findChild(page, "inOfficeTargetDays");
+        mouseClick(field);
+        verify(field.activeFocus);
+        field.selectAll();
+        keyClick(Qt.Key_Delete);
+        typeText(data.typed);
+        if (data.enter)
+            keyClick(Qt.Key_Return);
+        else
+            mouseClick(findChild(page, "inOfficeTargetWeekdays"));
+        verify(!field.activeFocus);
+        compare(field.text, data.shown);
+        settle();
+        const stored = Fixture.readSettings();
+        compare(stored.inOfficeTargetDays, data.value);
+        compare(stored.theme, "light");
+        // The page's copy was read again; the text stays as shown.
+        compare(page.guard.settings.inOfficeTargetDays, data.value);
+        compare(field.text, data.shown);
+    }
+
+    // Arrow keys step by 0.1 and store nothing until the field is left.
+    function test_arrowKeys() {
+        useRecord({ inOfficeTargetWeekdays: 12.5 });
+        const page = makePage();
+        const field = findChild(page, "inOfficeTargetWeekdays");
+        mouseClick(field);
+        keyClick(Qt.Key_Up);
+        compare(field.text, "12.6");
+        keyClick(Qt.Key_Down);
+        keyClick(Qt.Key_Down);
+        compare(field.text, "12.4");
+        settle();
+        compare(Fixture.readSettings().inOfficeTargetWeekdays, 12.5);
+        keyClick(Qt.Key_Return);
+        settle();
+        compare(Fixture.readSettings().inOfficeTargetWeekdays, 12.4);
+    }
+
+    function test_labelDisplay_data() {
+        return [
+            { tag: "none stored", stored: undefined, highlighted: "icon" },
+            { tag: "text stored", stored: "text", highlighted: "text" },
+            { tag: "unknown mode", stored: "fancy", highlighted: "fancy" }
+        ];
+    }
+
+    function test_labelDisplay(data) {
+        useRecord(data.stored === undefined ? {} : { labelDisplay: data.stored });
+        const page = makePage();
+        const selector = findChild(page, "labelDisplaySelector");
+        compare(selector.highlighted, data.highlighted);
+        const buttons = { "icon": "Icon", "icon-text": "Icon + Text", "text": "Text" };
+        for (const mode of Object.keys(buttons)) {
+            const button = findChild(selector, "labelDisplay_" + mode);
+            compare(button.text, buttons[mode]);
+            compare(button.highlighted, mode === data.highlighted, mode);
+        }
+
+        // A click highlights at once, stores the mode and refreshes the
+        // shared record, from which the "Add" buttons take it. (The two
+        // lines of the diagnostic log are checked in tst_settingswrites.)
+        mouseClick(findChild(selector, "labelDisplay_icon-text"));
+        compare(selector.highlighted, "icon-text");
+        settle();
+        compare(Fixture.readSettings().labelDisplay, "icon-text");
+        tryCompare(App.Settings, "labelDisplay", "icon-text");
+
+        mouseClick(findChild(selector, "labelDisplay_icon"));
+        settle();
+        tryCompare(App.Settings, "labelDisplay", "icon");
+        const add = findChild(page, "addTrackerButton");
+        verify(!findChild(add, "captionText").visible, "the Add button shows its icon alone");
+        useRecord({});
+    }
+
+    function test_themeToggle() {
+        useRecord({ inOfficeTargetDays: 20 });
+        const page = makePage();
+        mouseClick(findChild(page, "theme_dark"));
+        compare(App.Theme.theme, "dark");
+        verify(findChild(page, "theme_dark").highlighted);
+        verify(!findChild(page, "theme_system").highlighted);
+        settle();
+        compare(Fixture.readSettings().theme, "dark");
+        compare(Fixture.readSettings().inOfficeTargetDays, 20);
+    }
+
+    // Theme, then a target, then the label display, without waiting for
+    // the store in between: all three land in the stored record.
+    function test_quickSuccession() {
+        useRecord({ inOfficeTargetWeekdays: 40 });
+        const page = makePage();
+        mouseClick(findChild(page, "theme_dark"));
+        const field = findChild(page, "inOfficeTargetDays");
+        mouseClick(field);
+        field.selectAll();
+        typeText("42");
+        // The press on "Text" takes the focus from the field first.
+        mouseClick(findChild(page, "labelDisplay_text"));
+        verify(!field.activeFocus);
+        settle();
+        const stored = Fixture.readSettings();
+        compare(stored.theme, "dark");
+        compare(stored.inOfficeTargetDays, 42);
+        compare(stored.inOfficeTargetWeekdays, 40);
+        compare(stored.labelDisplay, "text");
+        compare(stored.database.url, Fixture.database);
+        useRecord({});
+    }
+
+    // Save builds on the stored record: only `database` changes. The
+    // trackers on the screen stay as listed from the old folder.
+    function test_databaseFolder() {
+        useRecord({ theme: "light", inOfficeTargetDays: 30 });
+        const trackersBefore = makePage();
+        trackersBefore.trackerList.addTracker("Jira", "https://jira.example.com/browse/");
+        settle();
+        trackersBefore.destroy();
+
+        const page = makePage();
+        tryCompare(page.trackerList, "count", 1);
+        const field = findChild(page, "databaseFolderField");
+        const save = findChild(page, "saveDatabaseButton");
+        compare(field.text, Fixture.database);
+        verify(save.enabled);
+
+        const other = Fixture.database + "-other";
+        mouseClick(findChild(page, "chooseFolderButton"));
+        verify(Fixture.chooseFolder(other));
+        settle();
+        tryCompare(field, "text", other);
+        compare(Fixture.readSettings().database.url, Fixture.database);
+        mouseClick(save);
+        settle();
+        tryCompare(findChild(page, "databaseLocation"), "saved", true);
+        compare(save.Accessible.name, "Saved");
+        const stored = Fixture.readSettings();
+        compare(stored.database.url, other);
+        compare(stored.theme, "light");
+        compare(stored.inOfficeTargetDays, 30);
+        compare(page.trackerList.count, 1);
+
+        // Shown again, the screen lists the new folder's trackers.
+        page.destroy();
+        const again = makePage();
+        compare(again.trackerList.count, 0);
+        compare(findChild(again, "databaseFolderField").text, other);
+        useRecord({});
+    }
+}

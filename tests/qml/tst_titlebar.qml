@@ -1,0 +1,703 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import Morvanta
+import Morvanta.App as App
+import Morvanta.Test
+
+// The boot scene with the main layout and the header, in both looks and
+// all three label display modes, on the real store.
+TestCase {
+    id: testCase
+    name: "TitleBar"
+    width: 900
+    height: 400
+    visible: true
+    when: windowShown
+
+    // What the host answers to the default look's request for rounded
+    // corners, as the diagnostic log writes it.
+    readonly property string cornerLog: "Rounded corners plugin not available: Unknown command: enable_modern_window_style"
+    readonly property var navNames: ["Today", "History", "Reports", "Labels", "Settings"]
+
+    Component {
+        id: mainScene
+        Main {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+    Component {
+        id: lonelyTitleBar
+        TitleBar {
+            width: testCase.width
+        }
+    }
+    Component {
+        id: tallScreen
+        Item {
+            objectName: "tallScreen"
+            implicitHeight: 2000
+        }
+    }
+    Component {
+        id: shortScreen
+        Item {
+            implicitHeight: 10
+        }
+    }
+
+    SignalSpy {
+        id: moveSpy
+        signalName: "moveStarted"
+    }
+
+    // The window the window shell acts on in the tests of the window
+    // buttons: a window of its own, so that closing it leaves the tests'
+    // window alone.
+    Window {
+        id: shellWindow
+        width: 640
+        height: 480
+    }
+
+    function initTestCase() {
+        // The store starts with its first reads; let them land.
+        tryVerify(() => Fixture.storeIdle);
+    }
+
+    // Any warning that a test does not announce with ignoreWarning()
+    // fails it.
+    function init() {
+        failOnWarning(/.?/);
+    }
+
+    function cleanup() {
+        Fixture.attachWindow(null);
+        if (shellWindow.visible) {
+            shellWindow.visible = false;
+            activateTestWindow();
+        }
+    }
+
+    // --- helpers -----------------------------------------------------------
+
+    function settle() {
+        tryVerify(() => Fixture.storeIdle);
+    }
+
+    function useLook(look) {
+        Style.platform = look;
+        compare(Style.windowsLook, look === "windows");
+    }
+
+    // The stored label display mode; an empty mode leaves the key out.
+    function useMode(mode) {
+        const record = { database: { url: Fixture.database } };
+        if (mode !== "")
+            record.labelDisplay = mode;
+        Fixture.writeSettings(record);
+        App.Settings.refreshSettings();
+        tryCompare(App.Settings, "labelDisplay", mode === "" ? "icon-text" : mode);
+        settle();
+    }
+
+    // The boot scene on "/", in the look given. The default look's corner
+    // request is answered (and logged) before this returns.
+    function makeMain(look) {
+        useLook(look);
+        App.Router.navigate("/");
+        if (look !== "windows")
+            ignoreWarning(cornerLog);
+        const main = createTemporaryObject(mainScene, testCase);
+        verify(main);
+        settle();
+        return main;
+    }
+
+    function titleBarOf(main) {
+        return findChild(main, "titleBar");
+    }
+
+    function navItem(root, name) {
+        const item = findChild(root, "nav" + name);
+        verify(item, "no navigation item " + name);
+        return item;
+    }
+
+    function activateTestWindow() {
+        const window = testCase.Window.window;
+        window.requestActivate();
+        tryVerify(() => window.active, 2000, "the tests' window is active again");
+    }
+
+    function attachShellWindow() {
+        shellWindow.visible = true;
+        Fixture.attachWindow(shellWindow);
+        activateTestWindow();
+    }
+
+    function sameColour(actual, expected, tolerance) {
+        const t = tolerance === undefined ? 1.5 / 255 : tolerance;
+        return Math.abs(actual.r - expected.r) <= t && Math.abs(actual.g - expected.g) <= t
+            && Math.abs(actual.b - expected.b) <= t;
+    }
+
+    function pixel(image, x, y) {
+        return image.pixel(Math.floor(x), Math.floor(y));
+    }
+
+    function verifyColour(actual, expected, what, tolerance) {
+        verify(sameColour(actual, expected, tolerance), what + ": " + actual + " instead of " + expected);
+    }
+
+    // `top` over `bottom` with the given opacity.
+    function blend(top, opacity, bottom) {
+        return Qt.rgba(top.r * opacity + bottom.r * (1 - opacity), top.g * opacity + bottom.g * (1 - opacity),
+                       top.b * opacity + bottom.b * (1 - opacity), 1);
+    }
+
+    function activeNames(root) {
+        return navNames.filter(name => navItem(root, name).active);
+    }
+
+    // --- layout of the two looks, in every mode ----------------------------
+
+    function test_items_data() {
+        const rows = [];
+        for (const look of ["windows", "linux"])
+            for (const mode of ["icon", "icon-text", "text", ""])
+                rows.push({ tag: look + " " + (mode || "no mode stored"), look: look, mode: mode });
+        return rows;
+    }
+
+    // Captions, icons, gaps and tooltips follow the mode; the icons take
+    // their accent colour in the Windows look and the text colour otherwise.
+    function test_items(data) {
+        useLook(data.look);
+        useMode(data.mode);
+        const main = makeMain(data.look);
+        const mode = data.mode === "" ? "icon-text" : data.mode;
+        const tints = [Style.blue, Style.green, Style.purple, Style.orange, Style.slate];
+
+        for (let i = 0; i < navNames.length; ++i) {
+            const item = navItem(main, navNames[i]);
+            const icon = findChild(item, "captionIcon");
+            const text = findChild(item, "captionText");
+            compare(item.Accessible.name, navNames[i]);
+            compare(item.Accessible.role, Accessible.PageTab);
+            compare(text.text, navNames[i]);
+            compare(icon.visible, mode !== "text", "icon of " + navNames[i]);
+            compare(text.visible, mode !== "icon", "caption of " + navNames[i]);
+            compare(icon.size, 16);
+            compare(text.font.pixelSize, 14);
+            compare(text.font.weight, data.look === "windows" ? Font.Normal : Font.Medium);
+            if (data.look === "windows")
+                verifyColour(icon.color, tints[i], "icon colour of " + navNames[i], 0.5 / 255);
+            else
+                verifyColour(icon.color, text.color, "icon colour of " + navNames[i], 0.5 / 255);
+            if (mode === "icon-text") {
+                const iconRight = icon.mapToItem(item, icon.width, 0).x;
+                const textLeft = text.mapToItem(item, 0, 0).x;
+                fuzzyCompare(textLeft - iconRight, 6, 0.01, "gap in " + navNames[i]);
+            }
+            // Side padding: 16 px on tabs, 12 px on pills (16 px in mode
+            // "text"), inside the 1 px border.
+            const side = data.look === "windows" || mode === "text" ? 16 : 12;
+            const first = mode === "text" ? text : icon;
+            const last = mode === "icon" ? icon : text;
+            fuzzyCompare(first.mapToItem(item, 0, 0).x, 1 + side, 0.01, "left padding of " + navNames[i]);
+            fuzzyCompare(item.width - last.mapToItem(item, last.width, 0).x, 1 + side, 1, "right padding of " + navNames[i]);
+        }
+
+        // The caption shows as a tooltip under the item in mode "icon" only.
+        const history = navItem(main, "History");
+        const tooltip = findChild(history, "captionTooltip");
+        mouseMove(history, history.width / 2, history.height / 2);
+        if (mode === "icon") {
+            tryCompare(tooltip, "visible", true);
+            compare(tooltip.text, "History");
+            tryCompare(tooltip.box, "opacity", 1);
+            const boxTop = tooltip.box.mapToItem(history, 0, 0).y;
+            fuzzyCompare(boxTop, history.height + 6, 1, "6 px below the item");
+            mouseMove(main, main.width - 300, main.height - 20);
+            tryCompare(tooltip, "visible", false);
+        } else {
+            wait(50);
+            verify(!tooltip.visible);
+        }
+    }
+
+    // Windows look: tabs standing on the bottom border with 6 px above them,
+    // 12 px from the left, the window buttons at the right.
+    function test_windowsGeometry() {
+        useMode("");
+        const main = makeMain("windows");
+        const bar = titleBarOf(main);
+        const today = navItem(main, "Today");
+        const tabs = findChild(main, "navigation");
+        compare(tabs.mapToItem(bar, 0, 0).x, 12);
+        compare(today.mapToItem(bar, 0, 0).y, 6);
+        compare(today.mapToItem(bar, 0, today.height).y, bar.height);
+        // 1 px border, 8 px padding, a 20 px line, 8 px padding, the 1 px
+        // edge over the header's border.
+        compare(today.height, 38);
+        compare(bar.height, 44);
+
+        const names = ["windowMinimize", "windowMaximize", "windowClose"];
+        let right = bar.width;
+        for (let i = names.length - 1; i >= 0; --i) {
+            const button = findChild(main, names[i]);
+            compare(button.width, 48);
+            compare(button.height, bar.height - 1);
+            compare(button.mapToItem(bar, button.width, 0).x, right);
+            right -= 48;
+        }
+        compare(findChild(main, "windowMinimize").Accessible.name, "Minimize");
+        compare(findChild(main, "windowMaximize").Accessible.name, "Maximize");
+        compare(findChild(main, "windowClose").Accessible.name, "Close");
+
+        // The screen starts right under the header.
+        const content = findChild(main, "contentArea");
+        compare(content.mapToItem(main, 0, 0).y, bar.height);
+        compare(content.height, main.height - bar.height);
+    }
+
+    // Default look: a row with 4 px above and below the bar, the bar 80 px
+    // from the left, pills 4 px apart.
+    function test_defaultGeometry() {
+        useMode("");
+        const main = makeMain("linux");
+        const bar = titleBarOf(main);
+        const pills = findChild(main, "navigation");
+        compare(pills.mapToItem(bar, 0, 0).x, 80);
+        compare(pills.mapToItem(bar, 0, 0).y, 4);
+        compare(bar.height, pills.height + 8);
+        verify(!findChild(main, "windowButtons"), "the default look has no window buttons");
+        for (let i = 0; i + 1 < navNames.length; ++i) {
+            const a = navItem(main, navNames[i]);
+            const b = navItem(main, navNames[i + 1]);
+            compare(b.mapToItem(pills, 0, 0).x - a.mapToItem(pills, a.width, 0).x, 4);
+        }
+        const today = navItem(main, "Today");
+        compare(today.height, 1 + 4 + 20 + 4 + 1);
+    }
+
+    // --- colours, from the rendered frame ----------------------------------
+
+    function test_windowsColours_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }];
+    }
+
+    function test_windowsColours(data) {
+        Fixture.setPrefersDark(data.dark);
+        tryCompare(Style, "dark", data.dark);
+        useMode("");
+        const main = makeMain("windows");
+        const bar = titleBarOf(main);
+        const today = navItem(main, "Today"); // active on "/"
+        const reports = navItem(main, "Reports");
+        const close = findChild(main, "windowClose");
+        verifyColour(findChild(close, "windowButtonIcon").color, Style.grey600, "icon of Close", 0.5 / 255);
+
+        let image = grabImage(main);
+        const border = bar.height - 1;
+        verifyColour(pixel(image, 600, 10), Style.grey200, "header");
+        verifyColour(pixel(image, 600, border), Style.grey300, "bottom border");
+        verifyColour(pixel(image, 5, border), Style.grey300, "bottom border of the 12 px strip");
+        verifyColour(pixel(image, close.mapToItem(main, 2, 0).x, border), Style.grey300, "bottom border under the window buttons");
+        // The active tab runs into the page: its inside and its bottom edge
+        // are the page colour, its sides the border colour.
+        const tabLeft = today.mapToItem(main, 0, 0).x;
+        verifyColour(pixel(image, tabLeft + 4, 30), Style.background, "active tab");
+        verifyColour(pixel(image, tabLeft + today.width / 2, border), Style.background, "active tab's bottom edge");
+        verifyColour(pixel(image, tabLeft, 30), Style.grey300, "active tab's left border");
+        verifyColour(pixel(image, tabLeft + today.width - 1, 30), Style.grey300, "active tab's right border");
+        verifyColour(pixel(image, 600, main.height - 10), Style.background, "page");
+        verifyColour(findChild(today, "captionText").color, Style.foreground, "active caption", 0.5 / 255);
+        verifyColour(findChild(reports, "captionText").color, Style.grey600, "inactive caption", 0.5 / 255);
+
+        // Hovered: an inactive tab turns grey 100 (its border line stays),
+        // Close turns dark red with a white icon, Minimize grey 300.
+        const reportsLeft = reports.mapToItem(main, 0, 0).x;
+        mouseMove(reports, 4, 20);
+        tryCompare(reports, "hovered", true);
+        image = grabImage(main);
+        verifyColour(pixel(image, reportsLeft + 4, 30), Style.grey100, "hovered tab");
+        verifyColour(pixel(image, reportsLeft + 4, border), Style.grey300, "border under a hovered tab");
+
+        mouseMove(close, 4, 4);
+        tryCompare(close, "hovered", true);
+        image = grabImage(main);
+        const closePoint = close.mapToItem(main, 4, 4);
+        verifyColour(pixel(image, closePoint.x, closePoint.y), Style.red600, "hovered Close");
+        verifyColour(findChild(close, "windowButtonIcon").color, Style.white, "icon of the hovered Close", 0.5 / 255);
+        const minimize = findChild(main, "windowMinimize");
+        mouseMove(minimize, 4, 4);
+        tryCompare(minimize, "hovered", true);
+        image = grabImage(main);
+        const minimizePoint = minimize.mapToItem(main, 4, 4);
+        verifyColour(pixel(image, minimizePoint.x, minimizePoint.y), Style.grey300, "hovered Minimize");
+        mouseMove(main, 600, 300);
+        Fixture.setPrefersDark(false);
+    }
+
+    function test_defaultColours_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }];
+    }
+
+    function test_defaultColours(data) {
+        Fixture.setPrefersDark(data.dark);
+        tryCompare(Style, "dark", data.dark);
+        useMode("");
+        const main = makeMain("linux");
+        const pills = findChild(main, "navigation");
+        const today = navItem(main, "Today"); // active
+        const labels = navItem(main, "Labels");
+        const image = grabImage(main);
+        const barColour = blend(Style.grey200, 0.6, Style.background);
+        verifyColour(pixel(image, 40, 20), Style.background, "row left of the bar");
+        const labelsLeft = labels.mapToItem(main, 0, 0);
+        verifyColour(pixel(image, labelsLeft.x - 2, labelsLeft.y + labels.height / 2), barColour,
+                     "bar between two pills", 2 / 255);
+        const todayLeft = today.mapToItem(main, 0, 0);
+        verifyColour(pixel(image, todayLeft.x + today.width / 2, todayLeft.y + 3),
+                     blend(Style.grey900, 0.2, barColour), "active pill", 2 / 255);
+        verifyColour(findChild(today, "captionText").color, Style.grey900, "active caption", 0.5 / 255);
+        verifyColour(findChild(labels, "captionText").color, Style.grey600, "inactive caption", 0.5 / 255);
+
+        mouseMove(labels, labels.width / 2, labels.height / 2);
+        tryCompare(labels, "hovered", true);
+        verifyColour(findChild(labels, "captionText").color, Style.grey900, "hovered caption", 0.5 / 255);
+        const hovered = grabImage(main);
+        verifyColour(pixel(hovered, labelsLeft.x + labels.width / 2, labelsLeft.y + 3), Style.grey200,
+                     "hovered pill", 2 / 255);
+        mouseMove(main, 600, 300);
+        Fixture.setPrefersDark(false);
+    }
+
+    // --- the active item ---------------------------------------------------
+
+    function test_activeItem_data() {
+        const paths = [
+            { tag: "/", path: "/", active: ["Today"] },
+            { tag: "/history", path: "/history", active: ["History"] },
+            { tag: "day path", path: "/history/2025-03-14", active: ["History"] },
+            { tag: "add day", path: "/history/new", active: ["History"] },
+            { tag: "letter case", path: "/Reports", active: ["Reports"] },
+            { tag: "/labels", path: "/labels", active: ["Labels"] },
+            { tag: "/settings", path: "/settings", active: ["Settings"] },
+            { tag: "/historyx", path: "/historyx", active: [] },
+            { tag: "/todayx", path: "/todayx", active: [] }
+        ];
+        const rows = [];
+        for (const look of ["windows", "linux"])
+            for (const row of paths)
+                rows.push({ tag: look + " " + row.tag, look: look, path: row.path, active: row.active });
+        return rows;
+    }
+
+    function test_activeItem(data) {
+        useLook(data.look);
+        App.Router.navigate(data.path);
+        if (data.look !== "windows")
+            ignoreWarning(cornerLog);
+        // Made alone, so that a path without a route still has a header to
+        // look at.
+        const bar = createTemporaryObject(lonelyTitleBar, testCase);
+        compare(activeNames(bar), data.active);
+        settle();
+    }
+
+    // --- navigation --------------------------------------------------------
+
+    function test_navigation_data() {
+        return [{ tag: "windows", look: "windows" }, { tag: "default", look: "linux" }];
+    }
+
+    // Clicking an item goes to its path; Tab reaches every item and Enter
+    // or Space selects it; the header stays the same object meanwhile.
+    function test_navigation(data) {
+        useMode("");
+        const main = makeMain(data.look);
+        const bar = titleBarOf(main);
+
+        mouseClick(navItem(main, "Reports"));
+        compare(App.Router.path, "/reports");
+        compare(App.Router.canGoBack, true);
+        compare(activeNames(main), ["Reports"]);
+
+        main.forceActiveFocus();
+        keyClick(Qt.Key_Tab);
+        verify(navItem(main, "Today").activeFocus, "Tab reaches the first item");
+        keyClick(Qt.Key_Tab);
+        verify(navItem(main, "History").activeFocus);
+        keyClick(Qt.Key_Return);
+        compare(App.Router.path, "/history");
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Tab);
+        verify(navItem(main, "Labels").activeFocus);
+        keyClick(Qt.Key_Space);
+        compare(App.Router.path, "/labels");
+        keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Enter);
+        compare(App.Router.path, "/settings");
+
+        compare(titleBarOf(main), bar, "the header is kept between screens");
+        settle();
+    }
+
+    // Alt+Left / Alt+Right and the mouse's back and forward buttons walk the
+    // navigation history.
+    function test_backAndForward() {
+        useMode("");
+        const main = makeMain("windows");
+        App.Router.navigate("/history");
+        App.Router.navigate("/labels");
+
+        keyClick(Qt.Key_Left, Qt.AltModifier);
+        compare(App.Router.path, "/history");
+        keyClick(Qt.Key_Left, Qt.AltModifier);
+        compare(App.Router.path, "/");
+        keyClick(Qt.Key_Right, Qt.AltModifier);
+        compare(App.Router.path, "/history");
+
+        mouseClick(main, 450, 300, Qt.ForwardButton);
+        compare(App.Router.path, "/labels");
+        mouseClick(main, 450, 300, Qt.BackButton);
+        compare(App.Router.path, "/history");
+        // Over the header too.
+        mouseClick(navItem(main, "Reports"), 5, 5, Qt.BackButton);
+        compare(App.Router.path, "/");
+        // The back button never selects what it was pressed on.
+        compare(activeNames(main), ["Today"]);
+        settle();
+    }
+
+    // --- routes ------------------------------------------------------------
+
+    // The setup wizard is drawn without the header, and a path without a
+    // route shows nothing at all; coming back makes the header again, and
+    // the default look asks for rounded corners again.
+    function test_routes() {
+        useMode("");
+        const main = makeMain("linux");
+        const first = titleBarOf(main);
+        verify(first);
+
+        App.Router.navigate("/setup-wizard");
+        compare(findChild(main, "layoutLoader").item, null, "no header on the setup wizard");
+        tryVerify(() => !titleBarOf(main) && !findChild(main, "navToday"), 2000, "the header is gone");
+        compare(findChild(main, "aloneLoader").active, true);
+        settle();
+
+        App.Router.navigate("/nowhere");
+        compare(findChild(main, "layoutLoader").item, null, "no header on a path without a route");
+        compare(findChild(main, "aloneLoader").active, false);
+        settle();
+
+        ignoreWarning(cornerLog);
+        App.Router.navigate("/history/2025-03-14");
+        const again = titleBarOf(main);
+        verify(again, "the header comes back");
+        compare(activeNames(main), ["History"]);
+        settle();
+
+        // The day's own screen fills the content area.
+        const loader = findChild(main, "screenLoader");
+        tryCompare(loader, "status", Loader.Ready);
+        compare(loader.item.objectName, "dayPage");
+        tryVerify(() => Fixture.storeIdle);
+    }
+
+    // --- the content area --------------------------------------------------
+
+    function test_contentScrolls() {
+        useMode("");
+        const main = makeMain("windows");
+        const bar = titleBarOf(main);
+        const content = findChild(main, "contentArea");
+        const scrollBar = findChild(main, "contentScrollBar");
+        const loader = findChild(main, "screenLoader");
+
+        loader.sourceComponent = shortScreen;
+        compare(content.contentHeight, content.height, "a short screen fills the area");
+        verify(!scrollBar.visible);
+        mouseWheel(content, 100, 100, 0, -240);
+        compare(content.contentY, 0);
+
+        loader.sourceComponent = tallScreen;
+        compare(content.contentHeight, 2000);
+        verify(scrollBar.visible, "a scroll bar for a tall screen");
+        compare(loader.item.width, content.width);
+        mouseWheel(content, 100, 100, 0, -240);
+        tryVerify(() => content.contentY > 0, 2000, "the screen scrolls");
+        compare(bar.mapToItem(main, 0, 0).y, 0, "the header stays in place");
+        settle();
+    }
+
+    // --- the window --------------------------------------------------------
+
+    function test_windowButtons() {
+        attachShellWindow();
+        useMode("");
+        const main = makeMain("windows");
+        const bar = titleBarOf(main);
+        const maximize = findChild(main, "windowMaximize");
+
+        mouseClick(maximize);
+        tryCompare(shellWindow, "visibility", Window.Maximized);
+        tryCompare(bar, "maximized", true);
+        compare(maximize.Accessible.name, "Restore");
+        compare(maximize.iconName, "restore");
+
+        mouseClick(maximize);
+        tryCompare(shellWindow, "visibility", Window.Windowed);
+        tryCompare(bar, "maximized", false);
+        compare(maximize.Accessible.name, "Maximize");
+        compare(maximize.iconName, "maximize");
+
+        // Maximised by the system, not by the header.
+        shellWindow.showMaximized();
+        tryCompare(bar, "maximized", true);
+        compare(maximize.Accessible.name, "Restore");
+        shellWindow.showNormal();
+        tryCompare(bar, "maximized", false);
+
+        mouseClick(findChild(main, "windowMinimize"));
+        tryCompare(shellWindow, "visibility", Window.Minimized);
+        shellWindow.showNormal();
+        tryCompare(shellWindow, "visibility", Window.Windowed);
+
+        // From the keyboard.
+        compare(maximize.Accessible.role, Accessible.Button);
+        maximize.forceActiveFocus();
+        keyClick(Qt.Key_Space);
+        tryCompare(bar, "maximized", true);
+        keyClick(Qt.Key_Return);
+        tryCompare(bar, "maximized", false);
+
+        mouseClick(findChild(main, "windowClose"));
+        tryCompare(shellWindow, "visible", false);
+    }
+
+    // A title bar made while the window is maximised shows "Restore" at once.
+    function test_maximisedAtStart() {
+        attachShellWindow();
+        shellWindow.showMaximized();
+        tryCompare(shellWindow, "visibility", Window.Maximized);
+        const main = makeMain("windows");
+        compare(titleBarOf(main).maximized, true);
+        compare(findChild(main, "windowMaximize").Accessible.name, "Restore");
+        shellWindow.showNormal();
+    }
+
+    function test_dragArea_data() {
+        return [{ tag: "windows", look: "windows" }, { tag: "default", look: "linux" }];
+    }
+
+    // Empty parts of the header: the row right of the navigation, and in
+    // the Windows look the 12 px strip at the left.
+    function emptySpots(bar, look) {
+        const spots = [Qt.point(bar.width - (look === "windows" ? 200 : 20), 10)];
+        if (look === "windows")
+            spots.push(Qt.point(5, bar.height / 2));
+        return spots;
+    }
+
+    // Press and move on an empty part hands a move to the system; a plain
+    // click does not, nor does a drag that starts on an item.
+    function test_dragArea(data) {
+        useMode("");
+        const main = makeMain(data.look);
+        const bar = titleBarOf(main);
+        moveSpy.clear();
+        moveSpy.target = findChild(main, "titleBarDragArea");
+
+        const spots = emptySpots(bar, data.look);
+        for (const spot of spots) {
+            const before = moveSpy.count;
+            mousePress(bar, spot.x, spot.y);
+            mouseMove(bar, spot.x + 30, spot.y + 2, -1, Qt.LeftButton);
+            mouseRelease(bar, spot.x + 30, spot.y + 2);
+            compare(moveSpy.count, before + 1, "move from " + spot);
+        }
+
+        mouseClick(bar, spots[0].x, spots[0].y);
+        compare(moveSpy.count, spots.length, "a click moves nothing");
+
+        const history = navItem(main, "History");
+        mousePress(history, 5, 5);
+        mouseMove(history, 40, 7, -1, Qt.LeftButton);
+        mouseRelease(history, 40, 7);
+        compare(moveSpy.count, spots.length, "an item is no drag area");
+
+        if (data.look === "windows") {
+            const close = findChild(main, "windowClose");
+            mousePress(close, 5, 5);
+            mouseMove(close, 30, 20, -1, Qt.LeftButton);
+            mouseRelease(close, 30, 20);
+            compare(moveSpy.count, spots.length, "a window button is no drag area");
+        }
+        moveSpy.target = null;
+    }
+
+    // A double click on an empty part toggles maximised and restored.
+    function test_dragAreaDoubleClick(data) {
+        attachShellWindow();
+        useMode("");
+        const main = makeMain(data.look);
+        const bar = titleBarOf(main);
+        for (const spot of emptySpots(bar, data.look)) {
+            mouseDoubleClickSequence(bar, spot.x, spot.y);
+            tryCompare(shellWindow, "visibility", Window.Maximized);
+            if (data.look === "windows")
+                tryCompare(bar, "maximized", true);
+            else
+                compare(bar.maximized, false, "the default look does not follow the window");
+            mouseDoubleClickSequence(bar, spot.x, spot.y);
+            tryCompare(shellWindow, "visibility", Window.Windowed);
+            tryCompare(bar, "maximized", false);
+        }
+        // Not on an item.
+        mouseDoubleClickSequence(navItem(main, "Labels"), 5, 5);
+        wait(50);
+        compare(shellWindow.visibility, Window.Windowed);
+    }
+
+    function test_dragAreaDoubleClick_data() {
+        return test_dragArea_data();
+    }
+
+    // --- the rounded corners request ---------------------------------------
+
+    // Sent by each default-look bar when it is made (and logged when
+    // refused); never by the Windows look.
+    function test_roundedCorners() {
+        useLook("windows");
+        const bar = createTemporaryObject(lonelyTitleBar, testCase);
+        settle();
+        bar.destroy();
+        wait(0);
+
+        useLook("linux");
+        ignoreWarning(cornerLog);
+        ignoreWarning(cornerLog);
+        createTemporaryObject(lonelyTitleBar, testCase);
+        createTemporaryObject(lonelyTitleBar, testCase);
+        settle();
+    }
+
+    // The look follows the platform name while the header is shown.
+    function test_lookChangesWhileShown() {
+        useMode("");
+        const main = makeMain("windows");
+        verify(findChild(main, "windowsTitleBar"));
+        ignoreWarning(cornerLog);
+        useLook("linux");
+        verify(findChild(main, "defaultTitleBar"));
+        tryVerify(() => !findChild(main, "windowClose"), 2000, "the window buttons go with the Windows look");
+        settle();
+        compare(titleBarOf(main).maximized, false);
+    }
+}

@@ -1,0 +1,210 @@
+import QtQuick
+import QtTest
+import Morvanta
+import Morvanta.Catalog
+import Morvanta.Test
+
+// The Issue Trackers section on the real store: adding, editing and
+// deleting trackers.
+TestCase {
+    id: testCase
+    name: "TrackersSection"
+    width: 600
+    height: 600
+    visible: true
+    when: windowShown
+
+    Component {
+        id: sectionComponent
+        Item {
+            width: testCase.width
+            height: testCase.height
+            readonly property alias trackers: trackers
+            readonly property alias section: section
+
+            UseTrackers {
+                id: trackers
+            }
+            TrackersSection {
+                id: section
+                width: Math.min(448, parent.width)
+                trackerList: trackers
+            }
+        }
+    }
+    Component {
+        id: trackerListComponent
+        UseTrackers {
+        }
+    }
+
+    function settle() {
+        tryVerify(() => Fixture.storeIdle);
+    }
+
+    function typeText(text) {
+        for (const c of text)
+            keyClick(c);
+    }
+
+    // The trackers as the store lists them now, without their ids.
+    function stored() {
+        const list = createTemporaryObject(trackerListComponent, testCase);
+        settle();
+        const trackers = list.trackers.map(t => ({ title: t.title, url: t.url, order: t.order }));
+        list.destroy();
+        return trackers;
+    }
+
+    function init() {
+        Fixture.writeSettings({ database: { url: Fixture.database } });
+        const list = createTemporaryObject(trackerListComponent, testCase);
+        settle();
+        // One at a time: each delete renumbers the list as it stood.
+        while (list.count > 0) {
+            list.deleteTracker(list.trackers[0].id);
+            settle();
+        }
+        list.destroy();
+    }
+
+    function makeSection() {
+        const holder = createTemporaryObject(sectionComponent, testCase);
+        verify(holder);
+        settle();
+        waitForRendering(holder);
+        return holder;
+    }
+
+    function row(holder, index) {
+        const item = findChild(holder.section, "trackerRow" + index);
+        verify(item, "no tracker row " + index);
+        return item;
+    }
+
+    function shown(holder) {
+        const out = [];
+        for (let i = 0; i < holder.trackers.count; ++i) {
+            const r = row(holder, i);
+            out.push(findChild(r, "trackerTitle").text + " " + findChild(r, "trackerUrl").text);
+        }
+        return out;
+    }
+
+    function test_texts() {
+        const holder = makeSection();
+        const section = holder.section;
+        compare(findChild(section, "trackersHeading").text, "Issue Trackers");
+        compare(findChild(findChild(section, "newTrackerTitle"), "placeholder").text, "Title (e.g. Jira, GitHub)");
+        const urlPlaceholder = findChild(findChild(section, "newTrackerUrl"), "placeholder").text;
+        verify(/^Base URL \(e\.g\. https?:\/\/\S+\/browse\/\)$/.test(urlPlaceholder), urlPlaceholder);
+        verify(!findChild(section, "trackerRows").visible, "no rows without trackers");
+    }
+
+    function test_addEditDelete() {
+        const holder = makeSection();
+        const section = holder.section;
+        const title = findChild(section, "newTrackerTitle");
+        const url = findChild(section, "newTrackerUrl");
+        const add = findChild(section, "addTrackerButton");
+
+        // Both values are needed, after trimming.
+        verify(!add.enabled);
+        title.forceActiveFocus();
+        typeText("Jira");
+        verify(!add.enabled);
+        url.forceActiveFocus();
+        typeText("   ");
+        verify(!add.enabled, "a URL of spaces cannot be added");
+
+        // Enter adds the trimmed values and clears both fields at once.
+        typeText("https://jira.example.com/browse/ ");
+        verify(add.enabled);
+        keyClick(Qt.Key_Return);
+        compare(title.text, "");
+        compare(url.text, "");
+        settle();
+        compare(stored(), [{ title: "Jira", url: "https://jira.example.com/browse/", order: 0 }]);
+        tryCompare(holder.trackers, "count", 1);
+        verify(findChild(section, "trackerRows").visible);
+
+        // The button adds too; equal trackers are both kept.
+        title.text = "GitHub";
+        url.text = "https://github.example.com/o/r/issues/";
+        mouseClick(add);
+        title.text = "Jira";
+        url.text = "https://jira.example.com/browse/";
+        mouseClick(add);
+        settle();
+        compare(stored().map(t => t.title), ["Jira", "GitHub", "Jira"]);
+        compare(stored().map(t => t.order), [0, 1, 2]);
+        tryCompare(holder.trackers, "count", 3);
+        compare(shown(holder)[1], "GitHub https://github.example.com/o/r/issues/");
+
+        // Edit: the fields start with the row's values, the title focused;
+        // Escape drops the edits.
+        const second = row(holder, 1);
+        mouseClick(findChild(second, "editTrackerButton"));
+        verify(second.editing);
+        const titleField = findChild(second, "trackerTitleField");
+        const urlField = findChild(second, "trackerUrlField");
+        verify(titleField.activeFocus);
+        compare(titleField.text, "GitHub");
+        compare(urlField.text, "https://github.example.com/o/r/issues/");
+        compare(titleField.width, 112);
+        compare(titleField.height, 32);
+        compare(findChild(titleField, "placeholder").text, "Title");
+        compare(findChild(urlField, "placeholder").text, "Base URL");
+        typeText(" Enterprise");
+        keyClick(Qt.Key_Escape);
+        verify(!second.editing);
+        compare(findChild(second, "trackerTitle").text, "GitHub");
+
+        // A URL of spaces: Save does nothing.
+        mouseClick(findChild(second, "editTrackerButton"));
+        urlField.text = "   ";
+        mouseClick(findChild(second, "saveTrackerButton"));
+        verify(second.editing);
+        mouseClick(findChild(second, "cancelTrackerButton"));
+        verify(!second.editing);
+
+        // Enter in the URL field saves the trimmed values and leaves edit
+        // mode at once.
+        mouseClick(findChild(second, "editTrackerButton"));
+        titleField.text = "  GitHub Enterprise ";
+        urlField.forceActiveFocus();
+        urlField.text = "";
+        typeText("https://ghe.example.com/issues/");
+        keyClick(Qt.Key_Return);
+        verify(!second.editing);
+        settle();
+        tryCompare(findChild(second, "trackerTitle"), "text", "GitHub Enterprise");
+        compare(stored()[1], { title: "GitHub Enterprise", url: "https://ghe.example.com/issues/", order: 1 });
+
+        // Delete the first: at once, the others renumbered 0 and 1.
+        mouseClick(findChild(row(holder, 0), "deleteTrackerButton"));
+        settle();
+        tryCompare(holder.trackers, "count", 2);
+        compare(stored(), [{ title: "GitHub Enterprise", url: "https://ghe.example.com/issues/", order: 0 },
+                           { title: "Jira", url: "https://jira.example.com/browse/", order: 1 }]);
+        compare(shown(holder), ["GitHub Enterprise https://ghe.example.com/issues/",
+                                "Jira https://jira.example.com/browse/"]);
+    }
+
+    // Several rows can be in edit mode at once, and a relisting keeps them
+    // there.
+    function test_severalRowsEditing() {
+        const holder = makeSection();
+        holder.trackers.addTracker("One", "https://one.example.com/");
+        settle();
+        holder.trackers.addTracker("Two", "https://two.example.com/");
+        settle();
+        tryCompare(holder.trackers, "count", 2);
+        mouseClick(findChild(row(holder, 0), "editTrackerButton"));
+        mouseClick(findChild(row(holder, 1), "editTrackerButton"));
+        holder.trackers.refresh();
+        settle();
+        verify(row(holder, 0).editing);
+        verify(row(holder, 1).editing);
+    }
+}

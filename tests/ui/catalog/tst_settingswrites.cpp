@@ -1,0 +1,330 @@
+#include "CatalogFixture.h"
+#include "host/FakeColorScheme.h"
+#include "support/JsonCompare.h"
+#include "ui/catalog/DatabaseFolder.h"
+#include "ui/catalog/OfficeTargetText.h"
+#include "ui/catalog/SettingsWriter.h"
+#include "ui/frame/Router.h"
+#include "ui/frame/SettingsContext.h"
+#include "ui/frame/ThemeHolder.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+using namespace morvanta;
+using morvanta::testing::settle;
+using morvanta::testing::TempStore;
+
+namespace {
+
+// The writers of the Settings screen over one temporary store: the theme
+// holder, the shared settings context and a settings writer.
+struct SettingsWorld {
+    SettingsWorld() { store.configure(); }
+
+    Json stored() const { return Json::parse(TempStore::readFile(store.settingsFile())); }
+    void seed(const char *record) const { store.writeSettings(record); }
+
+    TempStore store;
+    CommandRouter commands;
+    StoreClient client{commands};
+    FakeColorScheme scheme;
+    Router router;
+    SettingsContext context{client, router};
+    ThemeHolder theme{client, scheme};
+    SettingsWriter writer{client, &context};
+};
+
+} // namespace
+
+class TestSettingsWrites : public QObject {
+    Q_OBJECT
+private slots:
+    void quickSuccession_data();
+    void quickSuccession();
+    void writeKeyWithoutRecordWritesNothing();
+    void writeFinishesAfterWriterIsGone();
+    void saveDatabase_data();
+    void saveDatabase();
+    void databaseFolderChooseAndSave();
+    void databaseFolderUnusableFolderChangesNothing();
+
+    void readTarget_data();
+    void readTarget();
+    void targetText_data();
+    void targetText();
+    void storedTargetText_data();
+    void storedTargetText();
+    void stepTarget_data();
+    void stepTarget();
+};
+
+void TestSettingsWrites::quickSuccession_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("theme, target, label display") << "TDL";
+    QTest::newRow("label display, target, theme") << "LDT";
+    QTest::newRow("target, theme, label display") << "DTL";
+}
+
+// Three controls used one right after another, none waiting for the store:
+// each write reads the record before it writes, and none turns back
+// another's change. The label display write refreshes the shared record
+// and says so in the diagnostic log.
+void TestSettingsWrites::quickSuccession()
+{
+    QFETCH(QString, order);
+    SettingsWorld w;
+    w.seed(R"({"database": {"url": "/data"}, "inOfficeTargetWeekdays": 40})");
+    w.context.start();
+    settle(w.client);
+
+    QTest::ignoreMessage(QtInfoMsg,
+                         QRegularExpression(R"(^Saving label display setting: text \{.*"labelDisplay":"text".*\}$)"));
+    QTest::ignoreMessage(QtInfoMsg, "Settings refreshed");
+    for (const QChar step : order) {
+        if (step == 'T')
+            w.theme.setTheme("dark");
+        else if (step == 'D')
+            w.writer.writeKey("inOfficeTargetDays", Json(12.5));
+        else
+            w.writer.saveLabelDisplay("text");
+    }
+    settle(w.client);
+
+    QCOMPARE_JSON(w.stored(), Json::parse(R"({"database": {"url": "/data"}, "theme": "dark", "labelDisplay": "text",
+                                             "inOfficeTargetDays": 12.5, "inOfficeTargetWeekdays": 40.0})"));
+    QCOMPARE(w.context.labelDisplay(), QString("text"));
+    QVERIFY(w.theme.dark());
+}
+
+void TestSettingsWrites::writeKeyWithoutRecordWritesNothing()
+{
+    SettingsWorld w;
+    std::filesystem::remove(w.store.settingsFile());
+    std::optional<bool> answer;
+    w.writer.writeKey("inOfficeTargetDays", Json(50), [&](bool ok) { answer = ok; });
+    settle(w.client);
+    QCOMPARE(answer, std::optional<bool>(false));
+    QVERIFY(!std::filesystem::exists(w.store.settingsFile()));
+}
+
+// A field that leaves the screen with the focus in it still gets its value
+// stored; only the callback is dropped.
+void TestSettingsWrites::writeFinishesAfterWriterIsGone()
+{
+    SettingsWorld w;
+    bool called = false;
+    {
+        SettingsWriter fieldWriter(w.client, nullptr);
+        fieldWriter.writeKey("inOfficeTargetWeekdays", Json(70), [&](bool) { called = true; });
+    }
+    settle(w.client);
+    QCOMPARE_JSON(w.stored().value("inOfficeTargetWeekdays", Json()), Json(70.0));
+    QVERIFY(!called);
+}
+
+void TestSettingsWrites::saveDatabase_data()
+{
+    QTest::addColumn<QString>("before"); // "" for no settings file
+    QTest::addColumn<bool>("buildOnStored");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("after"); // "" for no settings file
+    QTest::newRow("settings: only database changes")
+        << R"({"database": {"url": "/old"}, "theme": "dark", "inOfficeTargetDays": 60})" << true << true
+        << R"({"database": {"url": "/new"}, "theme": "dark", "inOfficeTargetDays": 60.0})";
+    QTest::newRow("settings: no record, nothing written") << "" << true << false << "";
+    QTest::newRow("wizard: a record holding database alone") << "" << false << true
+                                                             << R"({"database": {"url": "/new"}})";
+    QTest::newRow("wizard: replaces an unreadable record") << "{not json" << false << true
+                                                           << R"({"database": {"url": "/new"}})";
+}
+
+void TestSettingsWrites::saveDatabase()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, buildOnStored);
+    QFETCH(bool, written);
+    QFETCH(QString, after);
+    SettingsWorld w;
+    if (before.isEmpty())
+        std::filesystem::remove(w.store.settingsFile());
+    else
+        w.seed(before.toUtf8().constData());
+
+    std::optional<bool> answer;
+    w.writer.saveDatabase("/new", buildOnStored, [&](bool ok) { answer = ok; });
+    settle(w.client);
+    QCOMPARE(answer, std::optional<bool>(written));
+    if (after.isEmpty())
+        QVERIFY(!std::filesystem::exists(w.store.settingsFile()));
+    else
+        QCOMPARE_JSON(w.stored(), Json::parse(after.toStdString()));
+}
+
+// Choosing a folder prepares it at once and unmarks Save; Save writes the
+// folder and marks it saved.
+void TestSettingsWrites::databaseFolderChooseAndSave()
+{
+    SettingsWorld w;
+    w.seed(R"({"database": {"url": "/old"}, "theme": "light"})");
+    DatabaseFolder form(w.client, w.writer);
+    form.setBuildOnStored(true);
+    QSignalSpy succeeded(&form, &DatabaseFolder::saveSucceeded);
+    QVERIFY(!form.canSave());
+
+    const QString first = QString::fromStdString((w.store.root() / "first").string());
+    form.useFolder(first);
+    QCOMPARE(form.folder(), QString()); // shown once the folder exists
+    settle(w.client);
+    QCOMPARE(form.folder(), first);
+    QVERIFY(std::filesystem::is_directory(first.toStdString()));
+    QVERIFY(form.canSave());
+    QCOMPARE_JSON(w.stored().value("database", Json()), Json::parse(R"({"url": "/old"})"));
+
+    form.save();
+    settle(w.client);
+    QVERIFY(form.saved());
+    QCOMPARE(succeeded.count(), 1);
+    QCOMPARE_JSON(w.stored(), (Json{{"database", {{"url", first.toStdString()}}}, {"theme", "light"}}));
+
+    const QString second = QString::fromStdString((w.store.root() / "second").string());
+    form.useFolder(second);
+    settle(w.client);
+    QCOMPARE(form.folder(), second);
+    QVERIFY(!form.saved());
+    QCOMPARE_JSON(w.stored().value("database", Json()), (Json{{"url", first.toStdString()}}));
+}
+
+void TestSettingsWrites::databaseFolderUnusableFolderChangesNothing()
+{
+    SettingsWorld w;
+    DatabaseFolder form(w.client, w.writer);
+    const QString good = QString::fromStdString((w.store.root() / "good").string());
+    form.useFolder(good);
+    settle(w.client);
+    form.save();
+    settle(w.client);
+    QVERIFY(form.saved());
+
+    // A plain file cannot hold the record store.
+    const auto file = w.store.root() / "a-file";
+    TempStore::writeFile(file, "x");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to prepare the database folder:"));
+    form.useFolder(QString::fromStdString(file.string()));
+    settle(w.client);
+    QCOMPARE(form.folder(), good);
+    QVERIFY(form.saved());
+}
+
+void TestSettingsWrites::readTarget_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("above 100") << "150" << 100.0 << "100";
+    QTest::newRow("negative") << "-3" << 0.0 << "0";
+    QTest::newRow("empty") << "" << 0.0 << "0";
+    QTest::newRow("one decimal kept") << "12.5" << 12.5 << "12.5";
+    QTest::newRow("three decimals kept") << "33.333" << 33.333 << "33.333";
+    QTest::newRow("trailing zeros dropped") << "60.50" << 60.5 << "60.5";
+    QTest::newRow("just above 100") << "100.0001" << 100.0 << "100";
+    QTest::newRow("white space around") << " 7 " << 7.0 << "7";
+    QTest::newRow("leading point") << ".5" << 0.5 << "0.5";
+    QTest::newRow("exponent") << "2.5e1" << 25.0 << "25";
+    QTest::newRow("overflow") << "1e999" << 100.0 << "100";
+    QTest::newRow("negative overflow") << "-1e999" << 0.0 << "0";
+    QTest::newRow("underflow") << "1e-999" << 0.0 << "0";
+    QTest::newRow("minus zero") << "-0" << 0.0 << "0";
+    QTest::newRow("sign alone") << "-" << 0.0 << "0";
+    QTest::newRow("point alone") << "." << 0.0 << "0";
+    QTest::newRow("decimal comma") << "12,5" << 0.0 << "0";
+    QTest::newRow("letters") << "abc" << 0.0 << "0";
+    QTest::newRow("two points") << "1.2.3" << 0.0 << "0";
+}
+
+// What a target field shows and stores after it loses the focus.
+void TestSettingsWrites::readTarget()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    const double read = morvanta::readTarget(text);
+    QCOMPARE(read, value);
+    QVERIFY(!std::signbit(read));
+    QCOMPARE(morvanta::targetText(read), shown);
+}
+
+void TestSettingsWrites::targetText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 60.0 << "60";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("minus zero") << -0.0 << "0";
+    QTest::newRow("shortest round trip") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("tiny, no exponent") << 1e-7 << "0.0000001";
+    QTest::newRow("stored above range") << 150.0 << "150";
+}
+
+void TestSettingsWrites::targetText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(morvanta::targetText(value), text);
+    // Reads back as the same number.
+    const std::string digits = text.toStdString();
+    double back = -1;
+    std::from_chars(digits.data(), digits.data() + digits.size(), back);
+    QVERIFY(back == value);
+}
+
+void TestSettingsWrites::storedTargetText_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("absent") << QVariant() << "0";
+    QTest::newRow("integer") << QVariant(qint64(60)) << "60";
+    QTest::newRow("double") << QVariant(12.5) << "12.5";
+    QTest::newRow("not a number") << QVariant(QString("60")) << "0";
+}
+
+void TestSettingsWrites::storedTargetText()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, text);
+    QCOMPARE(morvanta::storedTargetText(stored), text);
+}
+
+void TestSettingsWrites::stepTarget_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("up") << "12.5" << 1 << "12.6";
+    QTest::newRow("down") << "12.5" << -1 << "12.4";
+    QTest::newRow("no binary noise") << "0.2" << 1 << "0.3";
+    QTest::newRow("between steps, up") << "12.55" << 1 << "12.6";
+    QTest::newRow("between steps, down") << "12.55" << -1 << "12.5";
+    QTest::newRow("at the top") << "100" << 1 << "100";
+    QTest::newRow("at the bottom") << "0" << -1 << "0";
+    QTest::newRow("empty") << "" << 1 << "0.1";
+    QTest::newRow("above range") << "150" << -1 << "99.9";
+    QTest::newRow("whole number") << "60" << 1 << "60.1";
+}
+
+void TestSettingsWrites::stepTarget()
+{
+    QFETCH(QString, text);
+    QFETCH(int, steps);
+    QFETCH(QString, after);
+    QCOMPARE(morvanta::stepTarget(text, steps), after);
+}
+
+QTEST_GUILESS_MAIN(TestSettingsWrites)
+#include "tst_settingswrites.moc"
