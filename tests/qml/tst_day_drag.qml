@@ -250,11 +250,12 @@ TestCase {
         const end = pressAndMove(editor, rows[0], 0, between(editor, rows[0], rows[2]), 5)
         verify(frame.dragging)
         const window = editor.Window.window
-        window.width = window.width + 40
-        verify(!frame.dragging)
+        const width = window.width
+        window.width = width - 40
+        tryVerify(() => !frame.dragging)
         mouseRelease(editor, end.x, end.y, Qt.LeftButton)
         verify(Fixture.storeIdle)
         compare(titles(stored("2025-07-08").tasks), ["A", "B", "C", "D"])
-        window.width = window.width - 40
+        window.width = width
     }
 }

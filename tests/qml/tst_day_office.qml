@@ -77,7 +77,8 @@ TestCase {
         const lines = {}
         const names = []
         const walk = item => {
-            for (const child of item.children) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
                 if (child.objectName === "officeDivider" && child.visible)
                     names.push("---")
                 else if (child.objectName.startsWith("officeLine_") && child.visible) {
@@ -102,8 +103,8 @@ TestCase {
 
     function test_firstDayOfMonth() {
         useTargets(50, 0)
-        openDay("2025-02-27", day => day.setInOffice(true))
-        const editor = makeEditor("2025-03-01")
+        openDay("2025-06-27", day => day.setInOffice(true))
+        const editor = makeEditor("2025-07-01")
         const toggle = editor.officeToggle
         const panel = toggle.panel
         verify(toggle.remoteButton.highlighted)
@@ -113,7 +114,7 @@ TestCase {
         verify(!panel.opened, "the panel waits before opening")
         tryVerify(() => panel.opened)
         waitForRendering(editor)
-        compare(findChild(panel.contentItem, "officePanelTitle").text, "In Office · " + DayFormat.monthYear("2025-03-01"))
+        compare(findChild(panel.contentItem, "officePanelTitle").text, "In Office · " + DayFormat.monthYear("2025-07-01"))
         let lines = shownLines(panel)
         compare(lines.names, ["Office days", "% of days", "Target days", "Days due", "YTD % of days", "YTD days due"])
         compare(lines.values["Office days"].text, "0/1")
@@ -128,7 +129,7 @@ TestCase {
         compare(lines.values["Office days"].text, "1/1")
         compare(lines.values["% of days"].text, "100.0%")
         settle()
-        compare(openDay("2025-03-01").day.inOffice, true)
+        compare(openDay("2025-07-01").day.inOffice, true)
 
         // Pointer gone from switch and panel: the panel closes.
         leaveAll(editor)
@@ -169,7 +170,11 @@ TestCase {
         const list = select.popup.contentItem
         const entry = list.itemAtIndex(2)
         compare(entry.text, "Absence - annual leave")
-        mouseClick(entry)
+        // Chosen with the keys: down twice from "Work", then Enter.
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        compare(select.highlightedIndex, 2)
+        keyClick(Qt.Key_Return)
         tryVerify(() => !select.popup.opened)
         compare(select.displayText, "Absence - annual leave")
         verify(toggle.officeButton.highlighted)

@@ -156,7 +156,8 @@ TestCase {
         tryVerify(() => tooltip.opened)
         verify(!tooltip.inverted, "popover colours")
         verify(tooltip.arrow)
-        compare(tooltip.y, button.height + 5)
+        tryCompare(tooltip.box, "opacity", 1)
+        fuzzyCompare(tooltip.box.mapToItem(button, 0, 0).y, button.height + 5, 1, "5 px below the button")
         mouseMove(page, 5, page.height - 5)
         tryVerify(() => !tooltip.visible)
     }

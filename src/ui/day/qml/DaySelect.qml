@@ -144,7 +144,8 @@ T.ComboBox {
 
     popup: T.Popup {
         y: select.height + 4
-        width: select.width
+        // Wide enough for the longest entry: text, the tick's room and the padding.
+        width: Math.max(select.width, Math.ceil(widest.width) + 8 + 32 + 2 * padding)
         implicitHeight: Math.min(list.contentHeight, 300) + topPadding + bottomPadding
         padding: 4
 

@@ -21,6 +21,7 @@ T.Popup {
 
     objectName: "officePanel"
     width: 224
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 12
     focus: false
     modal: false
