@@ -41,3 +41,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_BUILD_DIR ?= build-fuzz
 fuzz: deps
 	@./fuzz/run-fuzzers --build-dir $(FUZZ_BUILD_DIR) --seconds $(FUZZ_SECONDS)
+
+# Pictures of every screen in both looks and themes: $(BUILD_DIR)/screenshots.
+.PHONY: screenshots
+screenshots: build
+	@./scripts/screenshots $(BUILD_DIR)

@@ -1,0 +1,208 @@
+// morvanta-shot: draws the program's real scene in a window of a chosen
+// size, for a chosen look, walks a few input steps and saves the window as
+// a PNG. Used to look at screens in both looks and both themes without a
+// Windows machine: the OS name and the system colour preference come from
+// the options, everything else (the stores under $XDG_CONFIG_HOME, the QML
+// modules, the command table) is the program's own. Dialogs are answered
+// "No"/cancelled and links are not opened.
+//
+//   morvanta-shot --os windows --path /labels --size 700x600 \
+//       --step click:addLabelEmoji --step wait:300 --out labels.png
+//
+// Steps, in order:
+//   click:NAME   clicks the middle of the first visible item named NAME
+//   hover:NAME   moves the pointer onto it
+//   focus:NAME   gives it the keyboard focus
+//   key:KEY      presses and releases a key (Return, Escape, Down, Tab, ...)
+//   text:TEXT    types TEXT (Latin-1 characters)
+//   nav:PATH     navigates to PATH
+//   wait:MS      lets the event loop run for MS milliseconds
+// Items are searched in the window's visual tree, including pop-ups.
+
+#include "host/CommandRouter.h"
+#include "host/FakeColorScheme.h"
+#include "host/FakeDialogs.h"
+#include "host/FakeOsInfo.h"
+#include "host/FakeUrlOpener.h"
+#include "host/HostQml.h"
+#include "host/Platform.h"
+#include "host/StartUp.h"
+#include "host/WindowShell.h"
+#include "ui/frame/AppContext.h"
+#include "ui/frame/Router.h"
+#include "ui/frame/StoreClient.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
+Q_IMPORT_QML_PLUGIN(Morvanta_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
+Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
+
+using namespace morvanta;
+
+namespace {
+
+// Depth-first through the visual tree: the first visible item so named.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void settle(AppContext &ui, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms || ui.client().pendingCount() > 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+        if (timer.elapsed() > ms + 10000)
+            break;
+    }
+}
+
+bool runStep(QQuickView &view, AppContext &ui, const QString &step)
+{
+    const qsizetype colon = step.indexOf(QLatin1Char(':'));
+    const QString kind = step.left(colon);
+    const QString value = colon < 0 ? QString() : step.mid(colon + 1);
+    if (kind == QLatin1String("wait")) {
+        settle(ui, value.toInt());
+        return true;
+    }
+    if (kind == QLatin1String("nav")) {
+        ui.router().navigate(value);
+        settle(ui, 200);
+        return true;
+    }
+    if (kind == QLatin1String("key")) {
+        const QKeySequence sequence = QKeySequence::fromString(value);
+        if (sequence.isEmpty())
+            return false;
+        const QKeyCombination combination = sequence[0];
+        QTest::keyClick(&view, combination.key(), combination.keyboardModifiers());
+        settle(ui, 50);
+        return true;
+    }
+    if (kind == QLatin1String("text")) {
+        for (const QChar character : value)
+            QTest::keyClick(&view, character.toLatin1());
+        settle(ui, 50);
+        return true;
+    }
+    QQuickItem *item = findItem(view.contentItem(), value);
+    if (!item) {
+        std::fprintf(stderr, "morvanta-shot: no visible item named %s\n", qPrintable(value));
+        return false;
+    }
+    const QPoint middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    if (kind == QLatin1String("click"))
+        QTest::mouseClick(&view, Qt::LeftButton, {}, middle);
+    else if (kind == QLatin1String("hover"))
+        QTest::mouseMove(&view, middle);
+    else if (kind == QLatin1String("focus"))
+        item->forceActiveFocus(Qt::TabFocusReason);
+    else
+        return false;
+    settle(ui, 50);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morvanta"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Saves a picture of a Morvanta screen."));
+    parser.addHelpOption();
+    const QCommandLineOption osOption(QStringLiteral("os"), QStringLiteral("OS name: linux, windows, macos."),
+                                      QStringLiteral("name"), QStringLiteral("linux"));
+    const QCommandLineOption darkOption(QStringLiteral("dark"), QStringLiteral("The system prefers dark colours."));
+    const QCommandLineOption pathOption(QStringLiteral("path"), QStringLiteral("Path to show."), QStringLiteral("path"),
+                                        QStringLiteral("/"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size WxH."),
+                                        QStringLiteral("size"), QStringLiteral("700x600"));
+    const QCommandLineOption stepOption(QStringLiteral("step"), QStringLiteral("An input step (repeatable)."),
+                                        QStringLiteral("step"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PNG file to write."),
+                                       QStringLiteral("file"));
+    parser.addOptions({osOption, darkOption, pathOption, sizeOption, stepOption, outOption});
+    parser.process(app);
+    if (!parser.isSet(outOption)) {
+        std::fprintf(stderr, "morvanta-shot: --out is required\n");
+        return 2;
+    }
+    const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
+    if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0) {
+        std::fprintf(stderr, "morvanta-shot: --size must look like 700x600\n");
+        return 2;
+    }
+
+    FakeQuestionDialog questions;
+    FakeFolderChooser folders;
+    FakeUrlOpener urls;
+    FakeOsInfo os(parser.value(osOption));
+    FakeColorScheme scheme;
+    scheme.setPrefersDark(parser.isSet(darkOption));
+    CommandRouter commands;
+    Platform platform({questions, folders, urls, os, scheme});
+    AppContext ui(commands, scheme);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQuickView view(&engine, nullptr);
+    WindowShell shell(&view);
+    exposeHostObjects(engine, &platform, &shell);
+    ui.exposeTo(engine);
+    view.setFlag(Qt::FramelessWindowHint);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(size[0].toInt(), size[1].toInt());
+    view.setSource(StartUp::mainScene());
+    if (view.status() != QQuickView::Ready) {
+        for (const QQmlError &error : view.errors())
+            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        return 1;
+    }
+    view.show();
+    ui.start();
+    settle(ui, 300);
+    if (parser.value(pathOption) != QLatin1String("/"))
+        runStep(view, ui, QStringLiteral("nav:") + parser.value(pathOption));
+    settle(ui, 300);
+
+    for (const QString &step : parser.values(stepOption)) {
+        if (!runStep(view, ui, step)) {
+            std::fprintf(stderr, "morvanta-shot: step failed: %s\n", qPrintable(step));
+            return 1;
+        }
+    }
+    settle(ui, 400);
+    const QImage image = view.grabWindow();
+    if (image.isNull() || !image.save(parser.value(outOption))) {
+        std::fprintf(stderr, "morvanta-shot: could not write %s\n", qPrintable(parser.value(outOption)));
+        return 1;
+    }
+    return 0;
+}
