@@ -1,5 +1,11 @@
 #include "Router.h"
 
+#include <QLoggingCategory>
+
+// Every screen change, for following the program from outside (the
+// end-to-end runs switch it on with QT_LOGGING_RULES="morvanta.route.debug=true").
+Q_LOGGING_CATEGORY(lcRoute, "morvanta.route", QtWarningMsg)
+
 namespace morvanta {
 
 RouteMatch matchRoute(const QString &rawPath)
@@ -90,6 +96,7 @@ void Router::moveTo(qsizetype index)
 void Router::update()
 {
     m_match = matchRoute(path());
+    qCDebug(lcRoute).noquote() << "showing" << path();
     emit pathChanged();
     emit historyChanged();
 }
