@@ -46,3 +46,9 @@ fuzz: deps
 .PHONY: screenshots
 screenshots: build
 	@./scripts/screenshots $(BUILD_DIR)
+
+# Builds the Debian package, installs it on this system for a short run
+# under Xvfb and removes it again (root only).
+.PHONY: package-check
+package-check: package
+	@./packaging/check-package --install $$(ls -1t $(BUILD_DIR)/package/*.deb | head -1)
