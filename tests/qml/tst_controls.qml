@@ -375,6 +375,7 @@ TestCase {
     function test_iconDrawsInItsColour() {
         const box = createTemporaryObject(iconComponent, testCase)
         compare(box.icon.width, 24)
+        box.Window.window.update()
         waitForRendering(box)
         const image = grabImage(box)
         // The horizontal stroke runs through the middle; the corners stay empty.
@@ -387,6 +388,7 @@ TestCase {
         ignoreWarning("Unknown icon name: \"no-such-icon\"")
         const box = createTemporaryObject(iconComponent, testCase, { name: "no-such-icon" })
         verify(box)
+        box.Window.window.update()
         waitForRendering(box)
         const image = grabImage(box)
         verify(Qt.colorEqual(image.pixel(12, 12), Style.background), image.pixel(12, 12))

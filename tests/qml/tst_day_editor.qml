@@ -61,6 +61,7 @@ TestCase {
         verify(editor)
         tryVerify(() => editor.ready)
         settle()
+        editor.Window.window.update()
         waitForRendering(editor)
         return editor
     }
@@ -74,6 +75,7 @@ TestCase {
     function startEditing(row) {
         mouseClick(findChild(row, "editButton"))
         verify(row.editing)
+        row.Window.window.update()
         waitForRendering(row)
     }
 

@@ -82,6 +82,7 @@ TestCase {
         const editor = createTemporaryObject(editorComponent, testCase, { dateId: dateId })
         tryVerify(() => editor.ready)
         settle()
+        editor.Window.window.update()
         waitForRendering(editor)
         return editor
     }
@@ -100,6 +101,7 @@ TestCase {
         }
         tryVerify(() => find() !== null, 5000, "no entry for " + id)
         const entry = find()
+        entry.Window.window.update()
         waitForRendering(entry)
         return entry
     }
@@ -128,6 +130,7 @@ TestCase {
         verify(entryOf(selector, "alpha").chosen && entryOf(selector, "beta").chosen)
 
         // The button shows them in the labels' order: Alpha, then Beta.
+        selector.Window.window.update()
         waitForRendering(selector)
         const alpha = findChild(selector, "chosenLabel_alpha")
         const beta = findChild(selector, "chosenLabel_beta")

@@ -57,6 +57,7 @@ TestCase {
         const editor = createTemporaryObject(editorComponent, testCase, { dateId: dateId })
         tryVerify(() => editor.ready)
         settle()
+        editor.Window.window.update()
         waitForRendering(editor)
         return editor
     }

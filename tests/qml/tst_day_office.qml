@@ -68,6 +68,7 @@ TestCase {
         tryVerify(() => editor.ready)
         tryVerify(() => !editor.dayList.loading)
         settle()
+        editor.Window.window.update()
         waitForRendering(editor)
         return editor
     }
@@ -113,6 +114,7 @@ TestCase {
         hover(toggle.remoteButton)
         verify(!panel.opened, "the panel waits before opening")
         tryVerify(() => panel.opened)
+        editor.Window.window.update()
         waitForRendering(editor)
         compare(findChild(panel.contentItem, "officePanelTitle").text, "In Office · " + DayFormat.monthYear("2025-07-01"))
         let lines = shownLines(panel)

@@ -51,6 +51,7 @@ TestCase {
         verify(page)
         tryVerify(() => page.editor && page.editor.ready)
         settle()
+        page.Window.window.update()
         waitForRendering(page)
         return page
     }

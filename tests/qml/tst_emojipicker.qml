@@ -143,6 +143,7 @@ TestCase {
         const picker = openPicker();
         typeText("coffee");
         compare(picker.model.emojiAt(0), "☕");
+        picker.Window.window.update();
         waitForRendering(picker);
         mouseClick(part("emojiCell0"));
         compare(chosen, ["☕"]);
@@ -194,6 +195,7 @@ TestCase {
         mouseClick(part("emojiTone3"));
         compare(picker.model.emojiAt(0), "👋🏽");
         compare(part("emojiPreviewName").text, "Waving hand: medium skin tone");
+        picker.Window.window.update();
         waitForRendering(picker);
         mouseClick(part("emojiCell0"));
         compare(chosen, ["👋🏽"]);

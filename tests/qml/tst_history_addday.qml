@@ -90,6 +90,7 @@ TestCase {
         const page = createTemporaryObject(addDayPage, testCase);
         verify(page);
         tryVerify(() => child(page, "addDayForm").visible, 5000, "the settings are read");
+        page.Window.window.update();
         waitForRendering(page);
         return page;
     }
@@ -240,6 +241,7 @@ TestCase {
         click(child(panel, "nextMonth"));
         click(child(panel, "nextMonth"));
         // A month with another number of weeks lays out its new places first.
+        panel.Window.window.update();
         waitForRendering(panel);
         const later = idOf(new Date(now.getFullYear(), now.getMonth() + 2, 15));
         const cell = findChild(panel, "day" + later);

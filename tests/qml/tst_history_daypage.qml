@@ -105,6 +105,7 @@ TestCase {
         const page = createTemporaryObject(dayPage, testCase);
         verify(page);
         tryVerify(() => page.editor.ready, 5000, "the day is shown");
+        page.Window.window.update();
         waitForRendering(page);
         return page;
     }

@@ -109,6 +109,7 @@ TestCase {
         const page = createTemporaryObject(historyPage, testCase);
         verify(page);
         tryVerify(() => page.view !== "loading", 5000, "the list arrives");
+        page.Window.window.update();
         waitForRendering(page);
         return page;
     }
@@ -272,6 +273,7 @@ TestCase {
         compare(page.history.pageIndex, 1);
         const asked = Fixture.questionTitles().length;
         // The rows of the new page are laid out before they are clicked.
+        page.Window.window.update();
         waitForRendering(page);
         click(child(child(page, "historyRow" + ids[11]), "deleteDayButton"));
         tryCompare(Fixture.questionTitles(), "length", asked + 1);
@@ -329,6 +331,7 @@ TestCase {
             let found = findChild(calendar, "day" + id);
             if (!found) {
                 click(child(calendar, "previousMonth"));
+                calendar.Window.window.update();
                 waitForRendering(calendar);
                 found = findChild(calendar, "day" + id);
             }

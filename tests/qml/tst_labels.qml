@@ -75,6 +75,7 @@ TestCase {
         verify(page);
         tryCompare(page, "ready", true);
         settle();
+        page.Window.window.update();
         waitForRendering(page);
         return page;
     }
@@ -293,6 +294,7 @@ TestCase {
         seed(["Alpha", "Bravo", "Charlie"]);
         const page = makePage();
         for (let round = 0; round < 2; ++round) {
+            page.Window.window.update();
             waitForRendering(page);
             const first = row(page, 0);
             const handle = findChild(first, "dragHandleArea");

@@ -98,6 +98,7 @@ TestCase {
         const page = createTemporaryObject(reportsPage, testCase);
         verify(page);
         tryVerify(() => !page.loading, 5000, "the list arrives");
+        page.Window.window.update();
         waitForRendering(page);
         return page;
     }
@@ -157,6 +158,7 @@ TestCase {
         // The menu: the years newest first, right-aligned just below the button.
         click(button);
         tryCompare(menu, "menuOpen", true);
+        menu.panel.contentItem.Window.window.update();
         waitForRendering(menu.panel.contentItem);
         const first = child(menu.panel.contentItem, "yearItem" + newer);
         const second = child(menu.panel.contentItem, "yearItem" + older);
@@ -171,6 +173,7 @@ TestCase {
         tryCompare(menu, "menuOpen", false);
         compare(page.report.shownYear, older);
         compare(findChild(button, "captionText").text, older);
+        page.Window.window.update();
         waitForRendering(page);
         const november = child(page, "monthRow" + older + "-11");
         const march = child(page, "monthRow" + older + "-03");

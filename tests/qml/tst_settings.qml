@@ -46,6 +46,7 @@ TestCase {
         verify(page);
         tryCompare(page, "ready", true);
         settle();
+        page.Window.window.update();
         waitForRendering(page);
         return page;
     }

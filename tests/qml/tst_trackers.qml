@@ -72,6 +72,7 @@ TestCase {
         const holder = createTemporaryObject(sectionComponent, testCase);
         verify(holder);
         settle();
+        holder.Window.window.update();
         waitForRendering(holder);
         return holder;
     }

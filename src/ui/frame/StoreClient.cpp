@@ -6,7 +6,22 @@
 
 namespace morvanta {
 
-StoreClient::StoreClient(const CommandRouter &router, QObject *parent) : QObject(parent), m_router(router) {}
+StoreClient::StoreClient(const CommandRouter &router, QObject *parent)
+    : QObject(parent), m_router(router), m_thread(new QThread(this)), m_worker(new QObject)
+{
+    m_thread->setObjectName(QStringLiteral("store"));
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+}
+
+StoreClient::~StoreClient()
+{
+    // The worker finishes the request in hand (a write is never cut short),
+    // then the thread ends; its answer, posted to this object, goes with it.
+    m_thread->quit();
+    m_thread->wait();
+}
 
 void StoreClient::invoke(std::string command, Json args, QObject *context, Callback callback)
 {
@@ -26,19 +41,34 @@ void StoreClient::schedule()
 void StoreClient::processNext()
 {
     m_scheduled = false;
-    if (m_queue.empty())
+    if (m_busy || m_queue.empty())
         return;
-    Request request = std::move(m_queue.front());
+    m_current = std::move(m_queue.front());
     m_queue.pop_front();
+    m_busy = true;
 
-    const Outcome outcome = m_router.handle(request.command, request.args);
+    // The command runs on the worker thread; its outcome comes back to this
+    // object's thread. Only the command and its arguments cross over.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, router = &m_router, command = m_current.command, args = m_current.args] {
+            Outcome outcome = router->handle(command, args);
+            QMetaObject::invokeMethod(
+                this, [this, outcome = std::move(outcome)] { finish(outcome); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void StoreClient::finish(const Outcome &outcome)
+{
+    Request request = std::move(m_current);
+    m_current = Request{};
+    m_busy = false;
     const bool contextGone = request.hasContext && request.context.isNull();
     if (request.callback && !contextGone)
         request.callback(outcome);
 
-    // One request per turn of the event loop keeps the window responsive
-    // while a long series of requests is worked through.
-    if (m_queue.empty())
+    if (m_queue.empty() && !m_busy)
         emit idle();
     else
         schedule();
