@@ -17,6 +17,7 @@
 //   text:TEXT    types TEXT (Latin-1 characters)
 //   nav:PATH     navigates to PATH
 //   wait:MS      lets the event loop run for MS milliseconds
+//   folder:PATH  answers the open folder dialog with PATH
 // Items are searched in the window's visual tree, including pop-ups.
 
 #include "host/CommandRouter.h"
@@ -80,6 +81,8 @@ void settle(AppContext &ui, int ms)
     }
 }
 
+FakeFolderChooser *g_folders = nullptr;
+
 bool runStep(QQuickView &view, AppContext &ui, const QString &step)
 {
     const qsizetype colon = step.indexOf(QLatin1Char(':'));
@@ -88,6 +91,11 @@ bool runStep(QQuickView &view, AppContext &ui, const QString &step)
     if (kind == QLatin1String("wait")) {
         settle(ui, value.toInt());
         return true;
+    }
+    if (kind == QLatin1String("folder")) {
+        const bool answered = g_folders && g_folders->answer(value);
+        settle(ui, 100);
+        return answered;
     }
     if (kind == QLatin1String("nav")) {
         ui.router().navigate(value);
@@ -162,6 +170,7 @@ int main(int argc, char **argv)
 
     FakeQuestionDialog questions;
     FakeFolderChooser folders;
+    g_folders = &folders;
     FakeUrlOpener urls;
     FakeOsInfo os(parser.value(osOption));
     FakeColorScheme scheme;
