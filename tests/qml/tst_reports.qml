@@ -214,6 +214,34 @@ TestCase {
         verify(!findChild(row, "cell" + data.columns.length));
     }
 
+    // In a narrow window every column stays whole: the table scrolls
+    // sideways under its own scroll bar, the page keeps its width.
+    function test_narrowWindowScrollsTheTable() {
+        useTargets(40, 60);
+        seedDay(newer + "-01-05", true);
+        const page = createTemporaryObject(reportsPage, testCase);
+        page.width = 700;
+        tryVerify(() => !page.loading, 5000, "the list arrives");
+        const scroller = child(page, "reportTableScroller");
+        const table = child(page, "reportTable");
+        const bar = child(page, "reportTableScrollBar");
+        compare(scroller.width, 700 - 2 * 16);
+        verify(table.width > scroller.width, "the table is wider than the page");
+        compare(table.width, table.neededWidth);
+        verify(bar.visible);
+        const row = child(page, "monthRow" + newer + "-01");
+        const last = child(row, "cell7");
+        fuzzyCompare(last.mapToItem(table, last.width, 0).x, table.width - 1, 1, "the last column is whole");
+
+        scroller.contentX = scroller.contentWidth - scroller.width;
+        fuzzyCompare(last.mapToItem(scroller, last.width, 0).x, scroller.width - 1, 1, "scrolled to its end");
+
+        // Wide enough: no scroll bar, the table fills the page.
+        page.width = table.neededWidth + 2 * 16 + 100;
+        tryCompare(table, "width", scroller.width);
+        verify(!bar.visible);
+    }
+
     // Due figures in amber while days are due, in green at 0; the targets
     // follow the settings record when it changes.
     function test_dueColours() {

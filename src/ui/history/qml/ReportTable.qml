@@ -17,6 +17,8 @@ Rectangle {
     // column takes the rest.
     readonly property var figureWidths: columns.map(text => Math.max(96, Math.ceil(headerMetrics.advanceWidth(text)) + 2 * 8 + 16))
     readonly property real firstWidth: Math.max(160, width - 2 - figureWidths.slice(1).reduce((sum, w) => sum + w, 0))
+    // The narrowest width that shows every column whole.
+    readonly property real neededWidth: 2 + 160 + figureWidths.slice(1).reduce((sum, w) => sum + w, 0)
 
     implicitHeight: body.implicitHeight + 2
     radius: Style.radiusMd

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as Basic
 import Morvanta
 import Morvanta.App as App
 import Morvanta.History
@@ -92,12 +93,40 @@ Item {
             font.pixelSize: 14
         }
 
-        ReportTable {
+        // With both targets the columns may need more than the window's
+        // width: the table then scrolls sideways on its own, under a thin
+        // scroll bar, while the page keeps its width.
+        Flickable {
+            id: tableScroller
+            objectName: "reportTableScroller"
             width: parent.width
+            height: table.height + (horizontalBar.visible ? horizontalBar.height + 4 : 0)
             visible: report_.hasDays
-            columns: report_.columns
-            rows: report_.rows
-            yearRow: report_.yearRow
+            contentWidth: table.width
+            contentHeight: table.height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            ReportTable {
+                id: table
+                width: Math.max(tableScroller.width, neededWidth)
+                columns: report_.columns
+                rows: report_.rows
+                yearRow: report_.yearRow
+            }
+
+            Basic.ScrollBar.horizontal: Basic.ScrollBar {
+                id: horizontalBar
+                objectName: "reportTableScrollBar"
+                policy: table.width > tableScroller.width ? Basic.ScrollBar.AlwaysOn : Basic.ScrollBar.AlwaysOff
+                visible: table.width > tableScroller.width
+                contentItem: Rectangle {
+                    implicitHeight: 6
+                    radius: height / 2
+                    color: Style.grey400
+                }
+            }
         }
     }
 }
