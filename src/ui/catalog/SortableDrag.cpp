@@ -4,45 +4,12 @@
 
 namespace morvanta {
 
-bool exceedsSortThreshold(QPointF pressed, QPointF now)
-{
-    const QPointF delta = now - pressed;
-    return std::hypot(delta.x(), delta.y()) > sortDragThreshold;
-}
-
-int closestRowCentre(std::span<const QRectF> rows, const QRectF &dragged)
-{
-    int best = -1;
-    qreal bestDistance = 0;
-    const QPointF centre = dragged.center();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QPointF delta = rows[i].center() - centre;
-        const qreal distance = std::hypot(delta.x(), delta.y());
-        if (best < 0 || distance < bestDistance) {
-            best = static_cast<int>(i);
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-qreal rowShift(int index, int from, int over, qreal span)
-{
-    if (from < 0 || over < 0 || index == from)
-        return 0;
-    if (from < over && index > from && index <= over)
-        return -span;
-    if (over < from && index >= over && index < from)
-        return span;
-    return 0;
-}
-
 QVariantList SortableDrag::shifts() const
 {
     QVariantList out;
     out.reserve(static_cast<qsizetype>(m_rects.size()));
     for (std::size_t i = 0; i < m_rects.size(); ++i)
-        out << rowShift(static_cast<int>(i), m_dragged, m_over, m_span);
+        out << shiftAside(static_cast<int>(i), m_dragged, m_over, m_span);
     return out;
 }
 
@@ -75,7 +42,7 @@ void SortableDrag::moveBy(qreal dx, qreal dy)
         return;
     m_dx = dx;
     m_dy = dy;
-    m_over = closestRowCentre(m_rects, m_rects[m_dragged].translated(dx, dy));
+    m_over = closestCentre(m_rects, m_rects[m_dragged].translated(dx, dy));
     emit moved();
 }
 

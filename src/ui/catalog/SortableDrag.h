@@ -6,30 +6,14 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/frame/SortRules.h"
+
 #include <span>
 #include <vector>
 
 namespace morvanta {
 
-// The rules of a vertical sortable list whose rows are dragged by a handle.
-
-// A drag starts only once the pointer, held down, has moved more than this
-// many pixels from where it was pressed.
-inline constexpr qreal sortDragThreshold = 5;
-bool exceedsSortThreshold(QPointF pressed, QPointF now);
-
-// The row under a dragged row: the row whose centre, at its place when the
-// drag began, lies nearest to the centre of the dragged row's rectangle as
-// it is now; the first of equally near rows. The dragged row is one of the
-// candidates. -1 when there are no rows.
-int closestRowCentre(std::span<const QRectF> rows, const QRectF &dragged);
-
-// How far the row at `index` moves aside while the row from `from` is held
-// over the row at `over`: the rows between the two places close the gap by
-// `span` (the dragged row's height and the gap after it), upwards when the
-// dragged row goes down and downwards when it goes up. The dragged row
-// itself follows the pointer and is not moved here.
-qreal rowShift(int index, int from, int over, qreal span);
+// The drag rules themselves are shared with the day editor (SortRules.h).
 
 // One drag of a sortable list, for QML:
 //
@@ -62,7 +46,7 @@ public:
     qreal dy() const { return m_dy; }
     QVariantList shifts() const;
 
-    Q_INVOKABLE bool exceedsThreshold(QPointF pressed, QPointF now) const { return exceedsSortThreshold(pressed, now); }
+    Q_INVOKABLE bool exceedsThreshold(QPointF pressed, QPointF now) const { return exceedsDragThreshold(pressed, now); }
     Q_INVOKABLE void begin(int index, const QVariantList &rects, qreal spacing);
     void begin(int index, std::vector<QRectF> rects, qreal spacing);
     Q_INVOKABLE void moveBy(qreal dx, qreal dy);

@@ -51,7 +51,7 @@ void TestSortableDrag::threshold()
     QFETCH(QPointF, to);
     QFETCH(bool, starts);
     const QPointF pressed(100, 200);
-    QCOMPARE(exceedsSortThreshold(pressed, pressed + to), starts);
+    QCOMPARE(exceedsDragThreshold(pressed, pressed + to), starts);
 }
 
 void TestSortableDrag::closestCentre_data()
@@ -73,7 +73,7 @@ void TestSortableDrag::closestCentre()
     QFETCH(qreal, dy);
     QFETCH(int, over);
     const auto rows = threeRows();
-    QCOMPARE(closestRowCentre(rows, rows[0].translated(40, dy)), over);
+    QCOMPARE(morvanta::closestCentre(rows, rows[0].translated(40, dy)), over);
 }
 
 void TestSortableDrag::dragFirstOntoThird()
