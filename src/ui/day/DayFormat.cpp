@@ -54,16 +54,22 @@ QString formatWithSkeleton(const QString &dateId, const char *skeleton)
 {
     if (!isDateId(dateId))
         return {};
-    const QDate date = QDate::fromString(dateId, QStringLiteral("yyyy-MM-dd"));
+    return formatDateSkeleton(QDate::fromString(dateId, QStringLiteral("yyyy-MM-dd")), skeleton);
+}
+
+} // namespace
+
+QString formatDateSkeleton(const QDate &date, const char *skeleton)
+{
+    if (!date.isValid())
+        return {};
     const icu::SimpleDateFormat *format = dayFormatter(skeleton);
     if (!format)
-        return dateId;
+        return dateIdOf(date);
     icu::UnicodeString out;
     format->format(static_cast<UDate>(date.startOfDay(Qt::UTC).toMSecsSinceEpoch()), out);
     return toQString(out);
 }
-
-} // namespace
 
 QString formatDayHeading(const QString &dateId)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -14,6 +15,10 @@ namespace morvanta {
 // The editor's heading: "🌥" directly followed by the full weekday, the full
 // month and the day number (skeleton `EEEEMMMMd`): "🌥Friday, March 14" in
 // US English. Empty for a text that is not a Date id.
+// A calendar day in the system locale by an ICU skeleton ("yMMMd", ...);
+// "" for an invalid date. One formatter per locale and skeleton is kept.
+QString formatDateSkeleton(const QDate &date, const char *skeleton);
+
 QString formatDayHeading(const QString &dateId);
 
 // The month of a Date id in full with its year (skeleton `yMMMM`):

@@ -1,6 +1,7 @@
 #pragma once
 
 // Date ids themselves (dateIdOf, todayDateId) come with the day record.
+#include "ui/day/DayFormat.h"
 #include "ui/day/DayRecord.h"
 
 #include <QDate>
@@ -18,8 +19,8 @@ namespace morvanta {
 // YYYY-MM-DD naming a real day.
 QDate parseDateId(const QString &dateId);
 
-// The date formatted with an ICU skeleton; empty for an invalid date.
-QString formatDateSkeleton(const QDate &date, const char *skeleton);
+// The date formatted with an ICU skeleton (formatDateSkeleton) comes from
+// ui/day/DayFormat.h.
 
 // "🌥" followed directly by weekday, month and day (`EEEMMMd`): "🌥Mon, Jan 6".
 QString formatDayLabel(const QString &dateId);
