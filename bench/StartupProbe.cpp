@@ -132,6 +132,8 @@ int runApp(QApplication &app)
     };
     onFirstFrameWhen(window, itemReady("dayEditor", "ready", true), [&, window, itemReady] {
         say("first-frame");
+        std::printf("today-rss-kb %ld\n", peakRssKb());
+        std::fflush(stdout);
         ui->router().navigate(QStringLiteral("/history"));
         onFirstFrameWhen(window, [root] {
             QQuickItem *page = findItem(root, QStringLiteral("historyPage"));

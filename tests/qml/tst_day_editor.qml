@@ -372,6 +372,19 @@ TestCase {
         verify(findChild(today, "importButton").visible)
     }
 
+    // Every day record is listed (for the office figures) only once the
+    // editor has drawn its own day; then the figures count this day too.
+    function test_dayListWaitsForTheDrawnDay() {
+        const editor = createTemporaryObject(editorComponent, testCase, { dateId: "2025-05-05" })
+        verify(!editor.dayList.active, "no listing while the day is on its way")
+        verify(editor.dayList.loading)
+        tryVerify(() => editor.ready)
+        tryVerify(() => editor.dayList.active)
+        tryVerify(() => !editor.dayList.loading)
+        verify(editor.dayList.days.some(day => day.id === "2025-05-05"), "the new day's record is listed")
+        settle()
+    }
+
     function test_nothingShownWithoutADay() {
         // Not a date: no record is made and the editor stays empty.
         ignoreWarning(new RegExp("Not a date, no day record loaded"))

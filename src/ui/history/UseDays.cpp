@@ -27,6 +27,16 @@ void UseDays::start()
     load({});
 }
 
+void UseDays::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit activeChanged();
+    if (m_active && m_completed)
+        start();
+}
+
 void UseDays::reload(Done done)
 {
     load(std::move(done));

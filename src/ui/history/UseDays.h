@@ -34,6 +34,9 @@ class UseDays : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariantList days READ days NOTIFY daysChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // While false the list is not read; the first load starts when it turns
+    // true (it is true unless set otherwise).
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 public:
     using Done = std::function<void(const Outcome &)>;
 
@@ -43,7 +46,15 @@ public:
     explicit UseDays(StoreClient &client, QObject *parent = nullptr);
 
     void classBegin() override {}
-    void componentComplete() override { start(); }
+    void componentComplete() override
+    {
+        m_completed = true;
+        if (m_active)
+            start();
+    }
+
+    bool active() const { return m_active; }
+    void setActive(bool active);
     // The first load; does nothing when already started.
     void start();
 
@@ -65,6 +76,7 @@ public:
 signals:
     void daysChanged();
     void loadingChanged();
+    void activeChanged();
 
 private:
     void load(Done done);
@@ -74,6 +86,8 @@ private:
     std::vector<DaySummary> m_days;
     bool m_loading = true;
     bool m_started = false;
+    bool m_active = true;
+    bool m_completed = false;
 };
 
 } // namespace morvanta

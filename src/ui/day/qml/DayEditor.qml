@@ -104,8 +104,26 @@ Item {
     UseTrackers {
         id: trackerList
     }
+    // The office panel's month and year figures need every day record. They
+    // are listed once the editor has drawn its day, so that years of
+    // records never hold up the first picture of the day.
+    property bool listDays: false
+    Connections {
+        target: editor.listDays ? null : editor.Window.window
+        function onFrameSwapped() {
+            if (editor.ready)
+                editor.listDays = true
+        }
+    }
+    Timer {
+        // In case no frame is drawn (an editor outside any window).
+        running: editor.ready && !editor.listDays
+        interval: 250
+        onTriggered: editor.listDays = true
+    }
     UseDays {
         id: dayList
+        active: editor.listDays
     }
     OfficeFigures {
         id: figures
