@@ -151,6 +151,39 @@ std::optional<std::string> replaceFile(const fs::path &requested, const std::str
     return std::nullopt;
 }
 
+bool isLeftoverTemporary(std::string_view name)
+{
+    // replaceFile() names it "." + target + ".tmp-XXXXXX" (mkostemp fills
+    // the six X with letters and digits).
+    constexpr std::string_view marker = ".tmp-";
+    constexpr std::size_t randomLength = 6;
+    if (name.size() < 1 + 1 + marker.size() + randomLength || name.front() != '.')
+        return false;
+    const std::size_t at = name.size() - randomLength - marker.size();
+    if (name.substr(at, marker.size()) != marker)
+        return false;
+    for (const char c : name.substr(name.size() - randomLength)) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+void removeStaleTemporary(const fs::path &folder, std::string_view name, std::chrono::seconds minAge)
+{
+    if (!isLeftoverTemporary(name))
+        return;
+    const fs::path path = folder / std::string(name);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    const auto changed = std::chrono::system_clock::from_time_t(info.st_mtime);
+    if (std::chrono::system_clock::now() - changed < minAge)
+        return;
+    ::unlink(path.c_str());
+}
+
 std::optional<std::string> createFolders(const fs::path &path)
 {
     std::error_code ec;

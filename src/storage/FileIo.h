@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace morvanta::fileio {
 
@@ -22,6 +24,18 @@ std::optional<std::string> readUtf8File(const std::filesystem::path &path, std::
 // Answers the cause on failure; the old file is then untouched and no
 // temporary file is left behind.
 std::optional<std::string> replaceFile(const std::filesystem::path &path, const std::string &bytes);
+
+// Whether `name` is the temporary file of a replaceFile() that never
+// finished (".<target>.tmp-" and six more characters): a write killed
+// between creating it and renaming it over the target leaves one behind.
+bool isLeftoverTemporary(std::string_view name);
+
+// Removes the leftover temporary `folder`/`name` when it is a plain file last
+// changed more than `minAge` ago. Younger ones may belong to a write still
+// under way in another process, so they stay. Errors are ignored: the file
+// is never read, it only takes room.
+void removeStaleTemporary(const std::filesystem::path &folder, std::string_view name,
+                          std::chrono::seconds minAge = std::chrono::minutes(10));
 
 // Creates a folder with all missing parents; an existing folder is fine.
 std::optional<std::string> createFolders(const std::filesystem::path &path);

@@ -68,6 +68,7 @@ struct Listing {
 Listing listJsonEntries(const fs::path &folder)
 {
     Listing listing;
+    std::vector<std::string> leftovers;
     std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
     if (!dir) {
         listing.error = "Failed to read directory: " + fileio::osError(errno);
@@ -86,7 +87,14 @@ Listing listJsonEntries(const fs::path &folder)
             continue;
         if (recordIdOf(name))
             listing.names.emplace_back(name);
+        else if (fileio::isLeftoverTemporary(name))
+            leftovers.emplace_back(name);
     }
+    // Temporaries of writes that were killed half-way are cleared away while
+    // the folder is read anyway; they would otherwise pile up (and travel
+    // with a synchronised folder).
+    for (const std::string &name : leftovers)
+        fileio::removeStaleTemporary(folder, name);
     return listing;
 }
 

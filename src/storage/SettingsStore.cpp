@@ -81,6 +81,15 @@ Outcome SettingsStore::saveSettings(const Config &config)
 
     if (auto error = fileio::replaceFile(*path, *text))
         return Outcome::failure("Failed to write settings file: " + *error);
+
+    // Temporaries of earlier saves that were killed half-way.
+    const std::string prefix = "." + path->filename().string() + ".tmp-";
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator(path->parent_path(), ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            fileio::removeStaleTemporary(path->parent_path(), name);
+    }
     return Outcome::success(nullptr);
 }
 

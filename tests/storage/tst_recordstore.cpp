@@ -20,6 +20,7 @@ private slots:
     void missingSchemaFolder();
     void listingRules();
     void listReplacesStoredId();
+    void listClearsStaleTemporaries();
     void listFailsWholeOnOneDamagedFile();
     void previousRecord();
     void previousReadsOnlyTheChosenFile();
@@ -112,6 +113,45 @@ void TestRecordStore::listingRules()
 
     QCOMPARE_JSON(sortedById(listed("days")), sortedById(Json::parse(R"([
         {"id": "a", "n": 1}, {"id": "e.tar", "n": 5}, [7, 8]])")));
+}
+
+// Temporaries of killed writes older than ten minutes go when the folder is
+// listed; young ones (a write may be under way elsewhere) and every other
+// file stay, and the listing itself is unchanged.
+void TestRecordStore::listClearsStaleTemporaries()
+{
+    TempStore store;
+    store.configure();
+    QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json::parse(R"({"n": 1})")).ok);
+    const fs::path days = store.database() / "days";
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const std::vector<std::string> stale = {".2025-01-01.json.tmp-Ab12Cd", ".2025-01-02.json.tmp-zz9YY0"};
+    const std::vector<std::string> kept = {
+        ".2025-01-03.json.tmp-Q1w2E3", // young
+        ".2025-01-04.json.tmp-12345",  // not our name: five characters
+        ".2025-01-05.json.tmp-12_456", // not our name: not a letter or digit
+        "2025-01-06.json.tmp-ABCDEF",  // not hidden
+        ".notes.txt",
+    };
+    for (const std::string &name : stale) {
+        TempStore::writeFile(days / name, "{\"half\": ");
+        fs::last_write_time(days / name, hourAgo);
+    }
+    for (const std::string &name : kept) {
+        TempStore::writeFile(days / name, "x");
+        if (name != kept.front())
+            fs::last_write_time(days / name, hourAgo);
+    }
+    // An old folder with a temporary's name is not a file: it stays.
+    fs::create_directories(days / ".2025-01-07.json.tmp-FOLDER");
+    fs::last_write_time(days / ".2025-01-07.json.tmp-FOLDER", hourAgo);
+
+    QCOMPARE_JSON(listed("days"), Json::parse(R"([{"id": "2025-01-01", "n": 1}])"));
+    for (const std::string &name : stale)
+        QVERIFY2(!fs::exists(days / name), name.c_str());
+    for (const std::string &name : kept)
+        QVERIFY2(fs::exists(days / name), name.c_str());
+    QVERIFY(fs::is_directory(days / ".2025-01-07.json.tmp-FOLDER"));
 }
 
 void TestRecordStore::listReplacesStoredId()

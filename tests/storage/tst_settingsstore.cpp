@@ -21,6 +21,7 @@ private slots:
     void badFilesAreRefused_data();
     void badFilesAreRefused();
     void saveCreatesConfigFolder();
+    void saveClearsStaleTemporaries();
     void saveFailures_data();
     void saveFailures();
     void nonFiniteTargetIsNotWritten();
@@ -158,6 +159,27 @@ void TestSettingsStore::saveCreatesConfigFolder()
     QVERIFY(std::filesystem::is_regular_file(store.settingsFile()));
     // Only the settings file is left: no temporary file.
     QCOMPARE(store.allEntries(), QStringList({"config", "config/morvanta", "config/morvanta/settings.json"}));
+}
+
+// A save clears old temporaries of earlier saves that were killed; a young
+// one (another save may be under way) and other files stay.
+void TestSettingsStore::saveClearsStaleTemporaries()
+{
+    TempStore store;
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto stale = store.configDir() / ".settings.json.tmp-a1B2c3";
+    const auto young = store.configDir() / ".settings.json.tmp-Z9y8X7";
+    const auto other = store.configDir() / ".other.json.tmp-a1B2c3";
+    TempStore::writeFile(stale, "{\"data");
+    TempStore::writeFile(young, "{\"data");
+    TempStore::writeFile(other, "{");
+    std::filesystem::last_write_time(stale, hourAgo);
+    std::filesystem::last_write_time(other, hourAgo);
+
+    QVERIFY(SettingsStore::saveSettings(decode(R"({"database": {"url": "/d"}})")).ok);
+    QVERIFY(!std::filesystem::exists(stale));
+    QVERIFY(std::filesystem::exists(young));
+    QVERIFY(std::filesystem::exists(other));
 }
 
 void TestSettingsStore::saveFailures_data()
