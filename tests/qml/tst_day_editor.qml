@@ -60,6 +60,8 @@ TestCase {
                                              Object.assign({ dateId: dateId }, properties || {}))
         verify(editor)
         tryVerify(() => editor.ready)
+        // The office figures' list of every day follows the first picture.
+        tryVerify(() => !editor.dayList.loading)
         settle()
         editor.Window.window.update()
         waitForRendering(editor)

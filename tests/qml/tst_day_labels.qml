@@ -81,6 +81,8 @@ TestCase {
     function makeEditor(dateId) {
         const editor = createTemporaryObject(editorComponent, testCase, { dateId: dateId })
         tryVerify(() => editor.ready)
+        // The office figures' list of every day follows the first picture.
+        tryVerify(() => !editor.dayList.loading)
         settle()
         editor.Window.window.update()
         waitForRendering(editor)

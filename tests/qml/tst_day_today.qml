@@ -50,6 +50,8 @@ TestCase {
         const page = createTemporaryObject(todayComponent, testCase, properties || {})
         verify(page)
         tryVerify(() => page.editor && page.editor.ready)
+        // The office figures' list of every day follows the first picture.
+        tryVerify(() => !page.editor.dayList.loading)
         settle()
         page.Window.window.update()
         waitForRendering(page)
