@@ -20,8 +20,8 @@ Vector multiply(const Matrix &m, const Vector &v)
     return out;
 }
 
-// The matrices of CSS Color 4 (sample code of the specification's
-// conversion section).
+// The published OKLab ↔ linear-sRGB matrices, the same ones CSS Color 4
+// uses for its oklch() conversion.
 constexpr Matrix okLabToLms{{
     {1.0, 0.3963377773761749, 0.2158037573099136},
     {1.0, -0.1055613458156586, -0.0638541728258133},
