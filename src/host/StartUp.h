@@ -47,6 +47,7 @@ public:
     Platform *platform() const { return m_platform.get(); }
     const CommandRouter *commands() const { return m_commands.get(); }
     ColorSchemeSource *colorScheme() const { return m_colorScheme.get(); }
+    QuestionDialog *questions() const { return m_questions.get(); }
 
     // Called with the QML engine once the host's objects are exposed and
     // before the start scene loads: the UI layer registers its own objects.

@@ -7,6 +7,12 @@
    warning and shows the setup wizard.
 2. A prepared settings file and database folder: the program shows Today
    and stores today's new day record with its exact bytes.
+3. Notes typed on Today and left focused are on disk after the window is
+   closed by the window manager (WM_DELETE_WINDOW), and after SIGTERM; the
+   program ends with status 0 both times.
+4. A task added while the database folder is replaced by a file is kept
+   and announced as not saved, then reaches the disk by itself once the
+   folder is back.
 A screenshot of each is written to OUTPUT_DIR. The program tells which
 screen it shows through its "morvanta.route" log category.
 """
@@ -14,10 +20,14 @@ screen it shows through its "morvanta.route" log category.
 import datetime
 import json
 import os
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+import desktop
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 STARTUP_LIMIT = 30  # seconds; generous for a loaded CI machine
@@ -42,7 +52,8 @@ def start(home):
     runtime = os.path.join(home, "runtime")
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     env.update(XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_RUNTIME_DIR=runtime,
-               QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="morvanta.route.debug=true")
+               QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="morvanta.route.debug=true",
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     log = open(os.path.join(home, "stderr.txt"), "w+b")
     process = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=log)
     return process, log
@@ -111,14 +122,20 @@ def setup_wizard_case():
         finish(case, process, log)
 
 
+def prepare(home):
+    """A settings file naming a new database folder; returns the folder."""
+    database = os.path.join(home, "database")
+    os.makedirs(database)
+    os.makedirs(os.path.join(home, "config", "morvanta"))
+    with open(os.path.join(home, "config", "morvanta", "settings.json"), "w") as f:
+        json.dump({"database": {"url": database}, "theme": "light", "labelDisplay": "icon-text"}, f)
+    return database
+
+
 def today_case():
     case = "prepared database"
     with tempfile.TemporaryDirectory() as home:
-        database = os.path.join(home, "database")
-        os.makedirs(database)
-        os.makedirs(os.path.join(home, "config", "morvanta"))
-        with open(os.path.join(home, "config", "morvanta", "settings.json"), "w") as f:
-            json.dump({"database": {"url": database}, "theme": "light", "labelDisplay": "icon-text"}, f)
+        database = prepare(home)
         before = datetime.date.today().isoformat()
         process, log = start(home)
 
@@ -146,9 +163,145 @@ def today_case():
         finish(case, process, log)
 
 
+def today_record(database):
+    path = os.path.join(database, "days", datetime.date.today().isoformat() + ".json")
+    try:
+        with open(path, "rb") as f:
+            return json.loads(f.read())
+    except (OSError, ValueError):
+        return None
+
+
+def open_today(case, home):
+    """Starts the program on a prepared database and waits for Today's
+    controls in the accessibility tree; returns (process, log, database, app)."""
+    database = prepare(home)
+    process, log = start(home)
+    if not wait_for(lambda: today_record(database) is not None or process.poll() is not None):
+        fail(case, "today's record was not created")
+    app = desktop.application(process.pid)
+    if app is None:
+        fail(case, "the program is not in the accessibility tree")
+    return process, log, database, app
+
+
+def ended(case, process, log, expected_lines=()):
+    """Waits for the program to end by itself; checks status 0 and the log."""
+    try:
+        status = process.wait(20)
+    except subprocess.TimeoutExpired:
+        fail(case, "the program did not end within 20 s")
+        process.kill()
+        process.wait()
+        return
+    if status != 0:
+        fail(case, f"the program ended with status {status}")
+    unexpected = [line for line in log_lines(log)
+                  if not line.startswith(ROUTE_PREFIX) and line not in EXPECTED_LINES
+                  and not any(line.startswith(e) for e in expected_lines) and line.strip()]
+    if unexpected:
+        fail(case, "unexpected output on standard error:\n  " + "\n  ".join(unexpected))
+
+
+def type_notes(case, app, text):
+    notes = desktop.wait_find(lambda: app, desktop.named("Jot down notes for the day…"))
+    if notes is None:
+        fail(case, "the notes box is not in the accessibility tree")
+        return False
+    desktop.click(notes)
+    time.sleep(0.3)
+    desktop.type_text(text)
+    time.sleep(0.3)
+    return True
+
+
+def notes_kept_on_close_case():
+    case = "notes kept when the window manager closes the window"
+    with tempfile.TemporaryDirectory() as home:
+        process, log, database, app = open_today(case, home)
+        text = "Typed just before closing"
+        if app is None or not type_notes(case, app, text):
+            finish(case, process, log)
+            return
+        window = desktop.window_of(process.pid)
+        if window is None:
+            fail(case, "the main window was not found")
+            finish(case, process, log)
+            return
+        desktop.close_window(window)
+        ended(case, process, log)
+        record = today_record(database) or {}
+        if record.get("notes") != text:
+            fail(case, f"the notes on disk are {record.get('notes')!r}, expected {text!r}")
+
+
+def notes_kept_on_sigterm_case():
+    case = "notes kept on SIGTERM"
+    with tempfile.TemporaryDirectory() as home:
+        process, log, database, app = open_today(case, home)
+        text = "Typed before the logout"
+        if app is None or not type_notes(case, app, text):
+            finish(case, process, log)
+            return
+        process.send_signal(signal.SIGTERM)
+        ended(case, process, log)
+        record = today_record(database) or {}
+        if record.get("notes") != text:
+            fail(case, f"the notes on disk are {record.get('notes')!r}, expected {text!r}")
+
+
+def failed_save_case():
+    case = "a failed save is shown and written once the folder is back"
+    with tempfile.TemporaryDirectory() as home:
+        process, log, database, app = open_today(case, home)
+        if app is None:
+            finish(case, process, log)
+            return
+        add = desktop.wait_find(lambda: app, desktop.named("Add a task…"))
+        if add is None:
+            fail(case, "the add-task field is not in the accessibility tree")
+            finish(case, process, log)
+            return
+        # The drive goes away: the folder's place is taken by a file.
+        away = database + ".away"
+        os.rename(database, away)
+        with open(database, "w") as f:
+            f.write("not a folder")
+        desktop.click(add)
+        time.sleep(0.3)
+        title = "Task typed while the folder was gone"
+        desktop.type_text(title)
+        desktop.key("Return")
+        notice = desktop.wait_find(lambda: app, desktop.named("Changes not saved"))
+        if notice is None:
+            fail(case, "no notice says that the change is not saved")
+        elif "Not a directory" not in (notice.description or ""):
+            fail(case, f"the notice does not give the store's reason: {notice.description!r}")
+        if desktop.wait_find(lambda: app, desktop.named(title)) is None:
+            fail(case, "the task is not shown in the window")
+        screenshot(case, "e2e-not-saved.png")
+        # The drive comes back; nothing is typed again.
+        os.remove(database)
+        os.rename(away, database)
+
+        def task_on_disk():
+            record = today_record(database) or {}
+            return any(task.get("title") == title for task in record.get("tasks", []))
+
+        if not wait_for(task_on_disk, limit=20):
+            fail(case, "the task did not reach the disk after the folder came back")
+        if not wait_for(lambda: desktop.find(app, desktop.named("Changes not saved")) is None, limit=10):
+            fail(case, "the notice stays after the task was saved")
+        process.send_signal(signal.SIGTERM)
+        ended(case, process, log, expected_lines=("morvanta: Failed to save day",))
+
+
 os.makedirs(OUTPUT, exist_ok=True)
 setup_wizard_case()
 today_case()
+notes_kept_on_close_case()
+notes_kept_on_sigterm_case()
+failed_save_case()
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)
     sys.exit(1)

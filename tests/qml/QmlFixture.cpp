@@ -4,7 +4,10 @@
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/StoreClient.h"
 
+#include <QFile>
 #include <QJsonDocument>
+
+#include <filesystem>
 #include <QQmlEngine>
 
 namespace morvanta::testing {
@@ -22,6 +25,39 @@ void QmlFixture::expose(QQmlEngine &engine)
     m_context.exposeTo(engine);
     qmlRegisterSingletonInstance("Morvanta.Test", 1, 0, "Fixture", this);
     m_context.start();
+}
+
+void QmlFixture::hideDatabase()
+{
+    const auto folder = m_store.database();
+    std::filesystem::create_directories(folder);
+    std::filesystem::rename(folder, folder.string() + ".away");
+    TempStore::writeFile(folder, "not a folder");
+}
+
+void QmlFixture::restoreDatabase()
+{
+    const auto folder = m_store.database();
+    std::filesystem::remove(folder);
+    std::filesystem::rename(folder.string() + ".away", folder);
+}
+
+QVariant QmlFixture::recordFile(const QString &schema, const QString &id) const
+{
+    QFile file(QString::fromStdString((m_store.database() / schema.toStdString() / (id.toStdString() + ".json")).string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return QVariant::fromValue(nullptr);
+    return QString::fromUtf8(file.readAll());
+}
+
+void QmlFixture::writeRecordFile(const QString &schema, const QString &id, const QString &text)
+{
+    TempStore::writeFile(m_store.database() / schema.toStdString() / (id.toStdString() + ".json"), text.toStdString());
+}
+
+void QmlFixture::setRetryInterval(int milliseconds)
+{
+    m_context.client().setRetryInterval(milliseconds);
 }
 
 QString QmlFixture::database() const

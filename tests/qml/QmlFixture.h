@@ -39,6 +39,14 @@ namespace morvanta::testing {
 //   Fixture.chooseFolder(path)        answers the oldest folder request
 //                                     ("" means cancelled)
 //   Fixture.openedUrls()              addresses handed to the browser
+//   Fixture.hideDatabase()            replaces the database folder by a
+//                                     file, as an unplugged drive leaves it
+//   Fixture.restoreDatabase()         puts the folder back
+//   Fixture.recordFile(schema, id)    the record file's text on disk, or
+//                                     null when there is none
+//   Fixture.writeRecordFile(schema, id, text)
+//                                     writes a record file's bytes by hand
+//   Fixture.setRetryInterval(ms)      how often unsaved writes are retried
 //   Fixture.attachWindow(window)      the window WindowShell acts on (null:
 //                                     none, the start state)
 class QmlFixture : public QObject {
@@ -64,6 +72,11 @@ public:
     Q_INVOKABLE bool chooseFolder(const QString &path);
     Q_INVOKABLE QStringList openedUrls() const;
     Q_INVOKABLE void attachWindow(QWindow *window) { m_shell.setWindow(window); }
+    Q_INVOKABLE void hideDatabase();
+    Q_INVOKABLE void restoreDatabase();
+    Q_INVOKABLE QVariant recordFile(const QString &schema, const QString &id) const;
+    Q_INVOKABLE void setRetryInterval(int milliseconds);
+    Q_INVOKABLE void writeRecordFile(const QString &schema, const QString &id, const QString &text);
 
 private:
     TempStore m_store;

@@ -40,6 +40,7 @@ UseDay::UseDay(QObject *parent)
         m_client = &app->client();
     else
         qCWarning(lcMorvanta) << "UseDay: no application context, the day cannot be loaded";
+    followClient();
 }
 
 UseDay::UseDay(StoreClient &client, const QString &dateId, QObject *parent)
@@ -51,10 +52,23 @@ UseDay::UseDay(StoreClient &client, const QString &dateId, QObject *parent)
       m_blockers(new DayItemModel(this)),
       m_questions(new DayItemModel(this))
 {
+    followClient();
     load();
 }
 
 UseDay::~UseDay() = default;
+
+void UseDay::followClient()
+{
+    connect(this, &UseDay::dateIdChanged, this, &UseDay::unsavedChanged);
+    if (m_client)
+        connect(m_client, &StoreClient::problemsChanged, this, &UseDay::unsavedChanged);
+}
+
+bool UseDay::unsaved() const
+{
+    return m_client && !m_dateId.isEmpty() && m_client->isUnsaved(daysSchema, m_dateId.toStdString());
+}
 
 void UseDay::componentComplete()
 {

@@ -55,6 +55,9 @@ class UseDay : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool inOffice READ inOffice NOTIFY dayChanged)
     Q_PROPERTY(QString dayType READ dayType NOTIFY dayChanged)
     Q_PROPERTY(QString notes READ notes NOTIFY dayChanged)
+    // The latest write of the shown day has not reached the disk (the store
+    // client keeps it and writes it again).
+    Q_PROPERTY(bool unsaved READ unsaved NOTIFY unsavedChanged)
     Q_PROPERTY(morvanta::DayItemModel *tasks READ tasks CONSTANT)
     Q_PROPERTY(morvanta::DayItemModel *blockers READ blockers CONSTANT)
     Q_PROPERTY(morvanta::DayItemModel *questions READ questions CONSTANT)
@@ -80,6 +83,7 @@ public:
     bool inOffice() const;
     QString dayType() const;
     QString notes() const;
+    bool unsaved() const;
     DayItemModel *tasks() const { return m_tasks; }
     DayItemModel *blockers() const { return m_blockers; }
     DayItemModel *questions() const { return m_questions; }
@@ -139,12 +143,14 @@ signals:
     // or the day was replaced by an import: views that copy fields out of
     // the record (the notes box) take them again.
     void dayLoaded();
+    void unsavedChanged();
 
 private:
     // Applies one change to a copy of the held record; returns false when
     // there is nothing to write.
     using Change = std::function<bool(DayRecord &)>;
 
+    void followClient();
     void load();
     void hold(DayRecord record);
     void letGo();

@@ -3,6 +3,7 @@
 #include "Router.h"
 #include "SettingsContext.h"
 #include "StoreClient.h"
+#include "StoreProblems.h"
 #include "ThemeHolder.h"
 
 #include <QQmlEngine>
@@ -18,7 +19,8 @@ AppContext::AppContext(const CommandRouter &commands, ColorSchemeSource &scheme,
       m_client(new StoreClient(commands, this)),
       m_router(new Router(this)),
       m_settings(new SettingsContext(*m_client, *m_router, this)),
-      m_theme(new ThemeHolder(*m_client, scheme, this))
+      m_theme(new ThemeHolder(*m_client, scheme, this)),
+      m_problems(new StoreProblems(*m_client, this))
 {
     g_current = this;
 }
@@ -40,6 +42,7 @@ void AppContext::exposeTo(QQmlEngine &engine)
     qmlRegisterSingletonInstance("Morvanta.App", 1, 0, "Router", m_router);
     qmlRegisterSingletonInstance("Morvanta.App", 1, 0, "Settings", m_settings);
     qmlRegisterSingletonInstance("Morvanta.App", 1, 0, "Theme", m_theme);
+    qmlRegisterSingletonInstance("Morvanta.App", 1, 0, "StoreProblems", m_problems);
 }
 
 void AppContext::start()

@@ -11,11 +11,13 @@ class CommandRouter;
 class Router;
 class SettingsContext;
 class StoreClient;
+class StoreProblems;
 class ThemeHolder;
 
 // The UI's shared objects for one window: the store client, the navigation
 // history, the settings context and the theme holder. QML sees them as the
-// singletons of `import Morvanta.App`: Router, Settings, Theme. Objects made
+// singletons of `import Morvanta.App`: Router, Settings, Theme and
+// StoreProblems (the store's failures not mended yet). Objects made
 // in QML that need the store (a screen's SettingsGuard, ...) find it through
 // AppContext::current().
 class AppContext : public QObject {
@@ -30,6 +32,7 @@ public:
     Router &router() { return *m_router; }
     SettingsContext &settings() { return *m_settings; }
     ThemeHolder &theme() { return *m_theme; }
+    StoreProblems &problems() { return *m_problems; }
 
     void exposeTo(QQmlEngine &engine);
 
@@ -41,6 +44,7 @@ private:
     Router *m_router;
     SettingsContext *m_settings;
     ThemeHolder *m_theme;
+    StoreProblems *m_problems;
 };
 
 } // namespace morvanta

@@ -1,10 +1,100 @@
 #include "StoreClient.h"
 
+#include "Log.h"
 #include "host/CommandRouter.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace morvanta {
+
+namespace {
+
+constexpr int defaultRetryMs = 3000;
+
+bool isWrite(const std::string &command)
+{
+    return command == "save_settings" || command == "db_set" || command == "db_delete";
+}
+
+bool isRead(const std::string &command)
+{
+    return command == "settings" || command == "db_list" || command == "db_get" || command == "db_get_previous";
+}
+
+std::string text(const Json &args, const char *key)
+{
+    const auto it = args.find(key);
+    return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The key of the record a write replaces: "settings" or "schema/id".
+std::string writeKey(const std::string &command, const Json &args)
+{
+    if (command == "save_settings")
+        return "settings";
+    return text(args, "schema") + '/' + text(args, "id");
+}
+
+QString recordName(const std::string &schema, const std::string &id)
+{
+    const QString name = QString::fromStdString(id);
+    if (schema == "days")
+        return QStringLiteral("the day %1").arg(name);
+    if (schema == "labels")
+        return QStringLiteral("the label “%1”").arg(name);
+    if (schema == "trackers")
+        return QStringLiteral("an issue tracker");
+    return QStringLiteral("the record %1/%2").arg(QString::fromStdString(schema), name);
+}
+
+QString schemaName(const std::string &schema)
+{
+    if (schema == "days")
+        return QStringLiteral("the days");
+    if (schema == "labels")
+        return QStringLiteral("the labels");
+    if (schema == "trackers")
+        return QStringLiteral("the issue trackers");
+    return QStringLiteral("the records of %1").arg(QString::fromStdString(schema));
+}
+
+// What a request asked for, for people.
+QString describeForPeople(const std::string &command, const Json &args)
+{
+    if (command == "save_settings")
+        return QStringLiteral("Save the settings");
+    if (command == "settings")
+        return QStringLiteral("Read the settings");
+    if (command == "db_set")
+        return QStringLiteral("Save %1").arg(recordName(text(args, "schema"), text(args, "id")));
+    if (command == "db_delete")
+        return QStringLiteral("Delete %1").arg(recordName(text(args, "schema"), text(args, "id")));
+    if (command == "db_get")
+        return QStringLiteral("Read %1").arg(recordName(text(args, "schema"), text(args, "id")));
+    if (command == "db_get_previous")
+        return QStringLiteral("Read the day before %1").arg(QString::fromStdString(text(args, "currentId")));
+    if (command == "db_list")
+        return QStringLiteral("Read %1").arg(schemaName(text(args, "schema")));
+    return QString::fromStdString(command);
+}
+
+// What a request asked for, for the log: "db_set days/2025-03-14".
+QString describeForLog(const std::string &command, const Json &args)
+{
+    QString line = QString::fromStdString(command);
+    if (args.contains("schema"))
+        line += QLatin1Char(' ') + QString::fromStdString(text(args, "schema"));
+    if (args.contains("id"))
+        line += QLatin1Char('/') + QString::fromStdString(text(args, "id"));
+    if (args.contains("currentId"))
+        line += QLatin1Char('/') + QString::fromStdString(text(args, "currentId"));
+    return line;
+}
+
+} // namespace
 
 StoreClient::StoreClient(const CommandRouter &router, QObject *parent)
     : QObject(parent), m_router(router), m_thread(new QThread(this)), m_worker(new QObject)
@@ -13,20 +103,77 @@ StoreClient::StoreClient(const CommandRouter &router, QObject *parent)
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start();
+
+    m_retryTimer.setInterval(defaultRetryMs);
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] {
+        // Only writes retry by themselves: they are what would be lost.
+        for (Entry &entry : m_entries) {
+            if (entry.write && !entry.inFlight)
+                enqueue({entry.command, entry.args, {}, false, {}, entry.key, 0});
+        }
+    });
 }
 
 StoreClient::~StoreClient()
 {
-    // The worker finishes the request in hand (a write is never cut short),
-    // then the thread ends; its answer, posted to this object, goes with it.
-    m_thread->quit();
-    m_thread->wait();
+    m_retryTimer.stop();
+    // The event loop has ended or is ending: nothing can answer callbacks any
+    // more, but what was asked must still reach the disk. The worker carries
+    // out the queued requests after the one in hand, in order, then ends.
+    std::deque<Request> rest = std::move(m_queue);
+    m_queue.clear();
+    QStringList left = pendingDescriptions();
+    for (const Request &request : rest)
+        left << describeForLog(request.command, request.args);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [router = &m_router, rest = std::move(rest), thread = m_thread] {
+            for (const Request &request : rest) {
+                const Outcome outcome = router->handle(request.command, request.args);
+                if (!outcome.ok)
+                    qCWarning(lcMorvanta).noquote() << "Failed while ending:"
+                                                    << describeForLog(request.command, request.args) << '-'
+                                                    << QString::fromStdString(outcome.error);
+            }
+            thread->quit();
+        },
+        Qt::QueuedConnection);
+
+    QDeadlineTimer deadline = m_finishDeadline;
+    if (deadline.isForever())
+        deadline = QDeadlineTimer(finishBoundMs);
+    if (!m_thread->wait(deadline)) {
+        // A file system that does not answer: the process cannot end
+        // cleanly while one of its calls hangs, so it ends here.
+        qCCritical(lcMorvanta).noquote() << "The store did not finish in time; abandoned:"
+                                         << (left.isEmpty() ? QStringLiteral("nothing queued") : left.join(", "));
+        std::_Exit(EXIT_FAILURE);
+    }
 }
 
 void StoreClient::invoke(std::string command, Json args, QObject *context, Callback callback)
 {
-    m_queue.push_back({std::move(command), std::move(args), QPointer<QObject>(context), context != nullptr,
-                       std::move(callback)});
+    Request request{std::move(command), std::move(args), QPointer<QObject>(context), context != nullptr,
+                    std::move(callback), {}, 0};
+    if (isWrite(request.command))
+        request.key = writeKey(request.command, request.args);
+    enqueue(std::move(request));
+}
+
+void StoreClient::enqueue(Request request)
+{
+    if (isWrite(request.command)) {
+        request.serial = ++m_nextSerial;
+        if (Entry *entry = findEntry(request.key)) {
+            entry->latestSerial = request.serial;
+            entry->inFlight = true;
+        } else {
+            // No problem yet; remember the newest write of the key in an
+            // entry without error only once one fails (see noteOutcome).
+            m_writeSerials[request.key] = request.serial;
+        }
+    }
+    m_queue.push_back(std::move(request));
     schedule();
 }
 
@@ -54,16 +201,19 @@ void StoreClient::processNext()
         [this, router = &m_router, command = m_current.command, args = m_current.args] {
             Outcome outcome = router->handle(command, args);
             QMetaObject::invokeMethod(
-                this, [this, outcome = std::move(outcome)] { finish(outcome); }, Qt::QueuedConnection);
+                this, [this, outcome = std::move(outcome)]() mutable { finish(std::move(outcome)); },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
 
-void StoreClient::finish(const Outcome &outcome)
+void StoreClient::finish(Outcome outcome)
 {
     Request request = std::move(m_current);
     m_current = Request{};
     m_busy = false;
+    answerFromUnsaved(request, outcome);
+    noteOutcome(request, outcome);
     const bool contextGone = request.hasContext && request.context.isNull();
     if (request.callback && !contextGone)
         request.callback(outcome);
@@ -72,6 +222,177 @@ void StoreClient::finish(const Outcome &outcome)
         emit idle();
     else
         schedule();
+}
+
+void StoreClient::noteOutcome(const Request &request, const Outcome &outcome)
+{
+    bool changed = false;
+    if (isWrite(request.command)) {
+        Entry *entry = findEntry(request.key);
+        quint64 latest = 0;
+        if (entry) {
+            latest = entry->latestSerial;
+        } else if (auto it = m_writeSerials.find(request.key); it != m_writeSerials.end()) {
+            latest = it->second;
+        }
+        if (request.serial == latest) {
+            // The newest write of the key decides whether it is on disk.
+            m_writeSerials.erase(request.key);
+            if (outcome.ok) {
+                if (entry) {
+                    m_entries.erase(m_entries.begin() + (entry - m_entries.data()));
+                    changed = true;
+                }
+            } else {
+                if (!entry) {
+                    m_entries.push_back({});
+                    entry = &m_entries.back();
+                    entry->key = request.key;
+                    entry->write = true;
+                }
+                entry->command = request.command;
+                entry->args = request.args;
+                entry->error = outcome.error;
+                entry->latestSerial = request.serial;
+                entry->inFlight = false;
+                changed = true;
+            }
+        }
+    } else if (isRead(request.command) && !outcome.ok && outcome.error != "Settings not configured") {
+        // The wizard is the answer to a store without a folder; any other
+        // failed read is a screen left without its data.
+        Entry entry;
+        entry.key = "read:" + std::to_string(++m_nextReadKey);
+        entry.command = request.command;
+        entry.args = request.args;
+        entry.error = outcome.error;
+        entry.context = request.context;
+        entry.hasContext = request.hasContext;
+        entry.callback = request.callback;
+        if (!(entry.hasContext && entry.context.isNull())) {
+            if (request.context)
+                connect(request.context, &QObject::destroyed, this, &StoreClient::dropDeadReads,
+                        Qt::QueuedConnection);
+            m_entries.push_back(std::move(entry));
+            changed = true;
+        }
+    }
+    if (changed) {
+        updateRetryTimer();
+        emit problemsChanged();
+    }
+}
+
+void StoreClient::answerFromUnsaved(const Request &request, Outcome &outcome) const
+{
+    // What is waiting to be written is what the store will hold: a screen
+    // that reads the record again must not take the older file for it, nor
+    // be left empty while the folder is away.
+    if (request.command != "db_get")
+        return;
+    const Entry *entry = findEntry(writeKey("db_set", request.args));
+    if (!entry || !entry->write)
+        return;
+    outcome = Outcome::success(entry->command == "db_set" ? entry->args.value("data", Json()) : Json());
+}
+
+void StoreClient::dropDeadReads()
+{
+    const auto before = m_entries.size();
+    std::erase_if(m_entries, [](const Entry &e) { return !e.write && e.hasContext && e.context.isNull(); });
+    if (m_entries.size() != before)
+        emit problemsChanged();
+}
+
+void StoreClient::updateRetryTimer()
+{
+    if (hasUnsaved()) {
+        if (!m_retryTimer.isActive())
+            m_retryTimer.start();
+    } else {
+        m_retryTimer.stop();
+    }
+}
+
+StoreClient::Entry *StoreClient::findEntry(const std::string &key)
+{
+    for (Entry &entry : m_entries)
+        if (entry.key == key)
+            return &entry;
+    return nullptr;
+}
+
+const StoreClient::Entry *StoreClient::findEntry(const std::string &key) const
+{
+    for (const Entry &entry : m_entries)
+        if (entry.key == key)
+            return &entry;
+    return nullptr;
+}
+
+QStringList StoreClient::pendingDescriptions() const
+{
+    QStringList lines;
+    if (m_busy)
+        lines << describeForLog(m_current.command, m_current.args);
+    for (const Request &request : m_queue)
+        lines << describeForLog(request.command, request.args);
+    return lines;
+}
+
+std::vector<StoreClient::Problem> StoreClient::problems() const
+{
+    std::vector<Problem> out;
+    for (const Entry &entry : m_entries) {
+        if (!entry.write && entry.hasContext && entry.context.isNull())
+            continue;
+        out.push_back({describeForPeople(entry.command, entry.args), QString::fromStdString(entry.error),
+                       entry.write});
+    }
+    return out;
+}
+
+bool StoreClient::hasUnsaved() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry &e) { return e.write; });
+}
+
+bool StoreClient::isUnsaved(const std::string &schema, const std::string &id) const
+{
+    const Entry *entry = findEntry(schema + '/' + id);
+    return entry && entry->write;
+}
+
+QStringList StoreClient::unsavedDescriptions() const
+{
+    QStringList lines;
+    for (const Entry &entry : m_entries)
+        if (entry.write)
+            lines << describeForPeople(entry.command, entry.args);
+    return lines;
+}
+
+void StoreClient::retry()
+{
+    std::vector<Entry> reads;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->write) {
+            if (!it->inFlight)
+                enqueue({it->command, it->args, {}, false, {}, it->key, 0});
+            ++it;
+        } else {
+            reads.push_back(std::move(*it));
+            it = m_entries.erase(it);
+        }
+    }
+    // A read asks again for whoever asked first; failing again, it comes back.
+    for (Entry &read : reads) {
+        if (read.hasContext && read.context.isNull())
+            continue;
+        enqueue({read.command, read.args, read.context, read.hasContext, std::move(read.callback), {}, 0});
+    }
+    if (!reads.empty())
+        emit problemsChanged();
 }
 
 void StoreClient::settings(QObject *context, Callback cb)

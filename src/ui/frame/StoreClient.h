@@ -2,13 +2,19 @@
 
 #include "storage/Outcome.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace morvanta {
 
@@ -20,13 +26,41 @@ class CommandRouter;
 // to its callback on the client's thread, after the call that asked for it
 // has returned, so callers never see a synchronous answer. An answer for a
 // context object that has been destroyed in the meantime is dropped.
+//
+// Failed store commands are kept as problems until they are mended, so the
+// window can say what is wrong instead of looking as if all went well:
+// - a write (`save_settings`, `db_set`, `db_delete`) that fails stays
+//   unsaved, keyed by what it writes ("settings", "days/2025-03-14"). It is
+//   written again by retry(), and by itself every retryInterval() while
+//   anything is unsaved. Every write replaces its record whole, so the
+//   latest write of a key carries every earlier change of it: a newer write
+//   of the same key takes the place of the unsaved one, and a `db_get` of an
+//   unsaved record answers what is waiting to be written (also when the
+//   file cannot be read).
+// - a read (`settings`, `db_list`, `db_get`, `db_get_previous`) that fails
+//   is kept with its callback while its context lives; retry() asks again
+//   and hands the new answer to that callback.
+//
+// When the client is destroyed it carries out every request still queued
+// (without their callbacks: the event loop is gone by then) and waits for
+// the worker, at most until finishDeadline(); past it the requests left
+// are logged as abandoned and the process ends at once, since a hung file
+// system would otherwise keep it alive for ever.
 class StoreClient : public QObject {
     Q_OBJECT
 public:
     using Callback = std::function<void(const Outcome &)>;
 
+    struct Problem {
+        // What the store was asked to do, for people: "save the day 2025-03-14".
+        QString what;
+        // The store's error text.
+        QString error;
+        // A write that is not on disk yet (else a read that failed).
+        bool unsaved = false;
+    };
+
     explicit StoreClient(const CommandRouter &router, QObject *parent = nullptr);
-    // Waits for the request being handled, if any; the ones still queued are dropped.
     ~StoreClient() override;
 
     void invoke(std::string command, Json args, QObject *context, Callback callback);
@@ -44,10 +78,33 @@ public:
 
     // Requests not answered yet, including the one being handled.
     int pendingCount() const { return static_cast<int>(m_queue.size()) + (m_busy ? 1 : 0); }
+    // The requests not answered yet, for the log: "db_set days/2025-03-14".
+    QStringList pendingDescriptions() const;
+
+    // The failures not mended yet, oldest first.
+    std::vector<Problem> problems() const;
+    bool hasUnsaved() const;
+    // Whether the latest write of (schema, id) has not reached the disk.
+    bool isUnsaved(const std::string &schema, const std::string &id) const;
+    // What would be lost if the program ended now, one line each.
+    QStringList unsavedDescriptions() const;
+    // Sends every unsaved write and every failed read again.
+    void retry();
+
+    int retryInterval() const { return m_retryTimer.interval(); }
+    void setRetryInterval(int milliseconds) { m_retryTimer.setInterval(milliseconds); }
+
+    QDeadlineTimer finishDeadline() const { return m_finishDeadline; }
+    void setFinishDeadline(QDeadlineTimer deadline) { m_finishDeadline = deadline; }
+
+    // How long the program waits for the store when it ends.
+    static constexpr int finishBoundMs = 10000;
 
 signals:
     // Emitted when the last queued request has been answered.
     void idle();
+    // The problems or their unsaved state changed.
+    void problemsChanged();
 
 private:
     struct Request {
@@ -56,11 +113,37 @@ private:
         QPointer<QObject> context;
         bool hasContext = false;
         Callback callback;
+        // The problem this request may create or mend ("" for none), and,
+        // for a write, its place among the writes of that key.
+        std::string key;
+        quint64 serial = 0;
+    };
+    struct Entry {
+        std::string key;
+        std::string command;
+        Json args;
+        std::string error;
+        bool write = false;
+        // A write: the serial of the newest write of the key sent so far.
+        quint64 latestSerial = 0;
+        // A write: whether that newest write is still on its way.
+        bool inFlight = false;
+        // A read: who asked and where the answer goes.
+        QPointer<QObject> context;
+        bool hasContext = false;
+        Callback callback;
     };
 
+    void enqueue(Request request);
     void schedule();
     void processNext();
-    void finish(const Outcome &outcome);
+    void finish(Outcome outcome);
+    void noteOutcome(const Request &request, const Outcome &outcome);
+    void answerFromUnsaved(const Request &request, Outcome &outcome) const;
+    void updateRetryTimer();
+    void dropDeadReads();
+    Entry *findEntry(const std::string &key);
+    const Entry *findEntry(const std::string &key) const;
 
     const CommandRouter &m_router;
     std::deque<Request> m_queue;
@@ -69,6 +152,13 @@ private:
     bool m_scheduled = false;
     QThread *m_thread;
     QObject *m_worker;
+    std::vector<Entry> m_entries;
+    // The newest write sent for each key that has no problem entry.
+    std::unordered_map<std::string, quint64> m_writeSerials;
+    quint64 m_nextSerial = 0;
+    quint64 m_nextReadKey = 0;
+    QTimer m_retryTimer;
+    QDeadlineTimer m_finishDeadline{QDeadlineTimer::Forever};
 };
 
 } // namespace morvanta

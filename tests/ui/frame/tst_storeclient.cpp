@@ -6,7 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 using morvanta::CommandRouter;
 using morvanta::Json;
@@ -20,7 +22,45 @@ private slots:
     void answersArriveLaterAndInOrder();
     void answerForDestroyedContextIsDropped();
     void wrappersUseTheCommandKeys();
+    void queuedRequestsAreCarriedOutWhenTheClientGoes();
+    void failedWriteStaysUnsavedUntilTheFolderIsBack();
+    void newerWriteReplacesTheUnsavedOne();
+    void readOfAnUnsavedRecordAnswersWhatWaits();
+    void failedReadIsAskedAgainForItsCaller();
 };
+
+namespace {
+
+// The database folder replaced by a file, as when a drive is unplugged and
+// its mount point is left behind; restore() puts the folder back.
+class VanishedFolder {
+public:
+    explicit VanishedFolder(const std::filesystem::path &folder) : m_folder(folder), m_away(folder.string() + ".away")
+    {
+        std::filesystem::create_directories(m_folder);
+        std::filesystem::rename(m_folder, m_away);
+        TempStore::writeFile(m_folder, "not a folder");
+    }
+    void restore()
+    {
+        std::filesystem::remove(m_folder);
+        std::filesystem::rename(m_away, m_folder);
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_away;
+};
+
+bool waitIdle(StoreClient &client)
+{
+    if (client.pendingCount() == 0)
+        return true;
+    QSignalSpy idle(&client, &StoreClient::idle);
+    return idle.wait(5000);
+}
+
+} // namespace
 
 void TestStoreClient::answersArriveLaterAndInOrder()
 {
@@ -92,6 +132,183 @@ void TestStoreClient::wrappersUseTheCommandKeys()
     QCOMPARE_JSON(answers[2].value["database"]["url"], db);
     QCOMPARE_JSON(answers[5].value, Json::parse(R"({"id": "2025-03-13", "n": 13})"));
     QCOMPARE_JSON(answers[7].value, Json::parse(R"([{"id": "2025-03-14", "n": 14}])"));
+}
+
+void TestStoreClient::queuedRequestsAreCarriedOutWhenTheClientGoes()
+{
+    // The program ends while writes wait behind a listing: every one of them
+    // still reaches the disk, in order, although no callback can run any more.
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    QObject context;
+    int callbacks = 0;
+    {
+        StoreClient client(router);
+        client.dbList("days", &context, [&](const Outcome &) { ++callbacks; });
+        for (int i = 1; i <= 20; ++i)
+            client.dbSet("days", "2025-01-01", Json{{"n", i}}, &context, [&](const Outcome &) { ++callbacks; });
+        client.dbSet("days", "2025-01-02", Json{{"n", 2}}, nullptr, {});
+        QVERIFY(client.pendingCount() > 0);
+    }
+    QCOMPARE(callbacks, 0);
+    QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-01-01.json"), std::string("{\n  \"n\": 20\n}"));
+    QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-01-02.json"), std::string("{\n  \"n\": 2\n}"));
+}
+
+void TestStoreClient::failedWriteStaysUnsavedUntilTheFolderIsBack()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    client.setRetryInterval(50);
+    VanishedFolder gone(store.database());
+    QSignalSpy problems(&client, &StoreClient::problemsChanged);
+
+    std::optional<bool> answered;
+    client.dbSet("days", "2025-03-14", Json{{"notes", "typed"}}, nullptr,
+                 [&](const Outcome &o) { answered = o.ok; });
+    QVERIFY(waitIdle(client));
+    QCOMPARE(answered, std::optional<bool>(false));
+    QVERIFY(client.hasUnsaved());
+    QVERIFY(client.isUnsaved("days", "2025-03-14"));
+    QVERIFY(!client.isUnsaved("days", "2025-03-15"));
+    const auto listed = client.problems();
+    QCOMPARE(listed.size(), size_t(1));
+    QCOMPARE(listed[0].what, QString("Save the day 2025-03-14"));
+    QVERIFY2(listed[0].error.startsWith("Failed to create directory: "), qPrintable(listed[0].error));
+    QVERIFY(listed[0].unsaved);
+    QCOMPARE(client.unsavedDescriptions(), QStringList{"Save the day 2025-03-14"});
+
+    // Still failing: retried by itself, still unsaved, nothing written.
+    QTest::qWait(200);
+    QVERIFY(client.hasUnsaved());
+
+    gone.restore();
+    QTRY_VERIFY_WITH_TIMEOUT(!client.hasUnsaved(), 3000);
+    QVERIFY(client.problems().empty());
+    QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-03-14.json"),
+             std::string("{\n  \"notes\": \"typed\"\n}"));
+    QVERIFY(problems.count() >= 2);
+}
+
+void TestStoreClient::newerWriteReplacesTheUnsavedOne()
+{
+    // Every write carries the whole record: the second change is written
+    // with the first, and an old retry never lands after a newer write.
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    client.setRetryInterval(60 * 60 * 1000);
+    VanishedFolder gone(store.database());
+
+    client.dbSet("days", "2025-03-14", Json{{"tasks", {"a"}}}, nullptr, {});
+    QVERIFY(waitIdle(client));
+    QVERIFY(client.isUnsaved("days", "2025-03-14"));
+    client.dbSet("days", "2025-03-14", Json{{"tasks", {"a", "b"}}}, nullptr, {});
+    QVERIFY(waitIdle(client));
+    QCOMPARE(client.problems().size(), size_t(1));
+
+    gone.restore();
+    // A retry and a newer write queued behind it: the newer one is what stays.
+    client.retry();
+    client.dbSet("days", "2025-03-14", Json{{"tasks", {"a", "b", "c"}}}, nullptr, {});
+    QVERIFY(waitIdle(client));
+    QVERIFY(!client.hasUnsaved());
+    QCOMPARE_JSON(Json::parse(TempStore::readFile(store.database() / "days" / "2025-03-14.json")),
+             Json::parse(R"({"tasks": ["a", "b", "c"]})"));
+
+    // A write that succeeds while an older failed one would be retried.
+    gone = VanishedFolder(store.database());
+    client.dbSet("days", "2025-03-14", Json{{"tasks", {"x"}}}, nullptr, {});
+    QVERIFY(waitIdle(client));
+    QVERIFY(client.hasUnsaved());
+    gone.restore();
+    client.dbSet("days", "2025-03-14", Json{{"tasks", {"x", "y"}}}, nullptr, {});
+    client.retry(); // the unsaved write is in flight again: nothing more is sent
+    QVERIFY(waitIdle(client));
+    QVERIFY(!client.hasUnsaved());
+    QCOMPARE_JSON(Json::parse(TempStore::readFile(store.database() / "days" / "2025-03-14.json")),
+             Json::parse(R"({"tasks": ["x", "y"]})"));
+}
+
+void TestStoreClient::readOfAnUnsavedRecordAnswersWhatWaits()
+{
+    // Today is left and opened again while the folder is away: it shows the
+    // day as typed, not the older file, nor nothing.
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    client.setRetryInterval(60 * 60 * 1000);
+    client.dbSet("days", "2025-03-14", Json{{"notes", "old"}}, nullptr, {});
+    QVERIFY(waitIdle(client));
+
+    VanishedFolder gone(store.database());
+    client.dbSet("days", "2025-03-14", Json{{"notes", "new"}}, nullptr, {});
+    std::optional<Outcome> read;
+    client.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
+    QVERIFY(waitIdle(client));
+    QVERIFY(client.isUnsaved("days", "2025-03-14"));
+    QVERIFY(read.has_value());
+    QVERIFY(read->ok);
+    QCOMPARE_JSON(read->value, Json::parse(R"({"notes": "new"})"));
+    // Only the unsaved write is a problem, not the read it answered.
+    QCOMPARE(client.problems().size(), size_t(1));
+
+    // Once written, reads come from the disk again.
+    gone.restore();
+    client.retry();
+    client.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
+    QVERIFY(waitIdle(client));
+    QVERIFY(!client.hasUnsaved());
+    QCOMPARE_JSON(read->value, Json::parse(R"({"notes": "new"})"));
+}
+
+void TestStoreClient::failedReadIsAskedAgainForItsCaller()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    TempStore::writeFile(store.database() / "days" / "2025-03-14.json", "{\"notes\": ");
+    auto screen = std::make_unique<QObject>();
+    QList<Outcome> answers;
+    client.dbGet("days", "2025-03-14", screen.get(), [&](const Outcome &o) { answers << o; });
+    QVERIFY(waitIdle(client));
+    QCOMPARE(answers.size(), 1);
+    QVERIFY(!answers[0].ok);
+    auto listed = client.problems();
+    QCOMPARE(listed.size(), size_t(1));
+    QCOMPARE(listed[0].what, QString("Read the day 2025-03-14"));
+    QVERIFY(!listed[0].unsaved);
+    QVERIFY(!client.hasUnsaved());
+
+    // Mended: "Try again" hands the record to the screen that asked.
+    TempStore::writeFile(store.database() / "days" / "2025-03-14.json", "{\"notes\": \"x\"}");
+    client.retry();
+    QVERIFY(waitIdle(client));
+    QCOMPARE(answers.size(), 2);
+    QVERIFY(answers[1].ok);
+    QCOMPARE_JSON(answers[1].value, Json::parse(R"({"notes": "x"})"));
+    QVERIFY(client.problems().empty());
+
+    // A failed read whose screen has gone is no problem any more.
+    TempStore::writeFile(store.database() / "days" / "2025-03-14.json", "[");
+    client.dbGet("days", "2025-03-14", screen.get(), [&](const Outcome &o) { answers << o; });
+    QVERIFY(waitIdle(client));
+    QCOMPARE(client.problems().size(), size_t(1));
+    screen.reset();
+    QTRY_VERIFY(client.problems().empty());
+
+    // No folder chosen yet is the setup wizard's business, not a problem.
+    TempStore unconfigured;
+    client.dbList("days", nullptr, [&](const Outcome &o) { answers << o; });
+    QVERIFY(waitIdle(client));
+    QVERIFY(!answers.last().ok);
+    QVERIFY(client.problems().empty());
 }
 
 QTEST_GUILESS_MAIN(TestStoreClient)

@@ -27,10 +27,11 @@ RowLayout {
             return
         const hadFocus = field.activeFocus
         busy = true
-        addItem(title, ok => {
+        // The item is in the day as soon as it is added; a write that fails
+        // keeps it there, marked as not saved, so the field empties either way.
+        addItem(title, () => {
             form.busy = false
-            if (ok)
-                field.text = ""
+            field.text = ""
             if (hadFocus)
                 field.forceActiveFocus()
         })

@@ -37,13 +37,13 @@ RowLayout {
         const focused = titleField.activeFocus ? titleField : ticketField.activeFocus ? ticketField
                       : epicField.activeFocus ? epicField : null
         busy = true
-        addTask(title, ticketField.text.trim() || null, epicField.text.trim() || null, trackerChoice || null, ok => {
+        // The task is in the day as soon as it is added; a write that fails
+        // keeps it there, marked as not saved, so the fields empty either way.
+        addTask(title, ticketField.text.trim() || null, epicField.text.trim() || null, trackerChoice || null, () => {
             form.busy = false
-            if (ok) {
-                titleField.text = ""
-                ticketField.text = ""
-                epicField.text = ""
-            }
+            titleField.text = ""
+            ticketField.text = ""
+            epicField.text = ""
             if (focused)
                 titleField.forceActiveFocus()
         })

@@ -212,6 +212,36 @@ Item {
                     }
                 }
             }
+            // The day is kept in the window until its write reaches the
+            // disk; the window's notice says why and offers "Try again".
+            Item {
+                id: unsavedMark
+                objectName: "unsavedMark"
+                visible: day.unsaved
+                Layout.leftMargin: 8
+                implicitWidth: 20
+                implicitHeight: 20
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTr("Not saved")
+
+                Icon {
+                    anchors.centerIn: parent
+                    name: "alert"
+                    size: 20
+                    color: Style.destructive
+                }
+                HoverHandler {
+                    id: unsavedHover
+                }
+                Tooltip {
+                    text: qsTr("Not saved")
+                    inverted: false
+                    arrow: true
+                    distance: 5
+                    delay: 300
+                    shown: unsavedHover.hovered
+                }
+            }
             Item {
                 Layout.fillWidth: true
             }

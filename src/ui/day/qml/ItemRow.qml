@@ -37,9 +37,9 @@ SortableRow {
         const title = field.text.trim()
         if (title === "" || !updateItem)
             return
-        updateItem(entry.id, { title: title }, ok => {
-            if (ok)
-                row.editing = false
+        // The day holds the new title at once, also when its write fails.
+        updateItem(entry.id, { title: title }, () => {
+            row.editing = false
         })
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Morvanta
+import Morvanta.Host
 // Qualified: the module Morvanta has a type of the same name as the
 // navigation history singleton.
 import Morvanta.App as App
@@ -59,6 +60,14 @@ Rectangle {
         anchors.fill: parent
         active: main.hasRoute && !App.Router.insideLayout
         source: active ? main.screen : ""
+    }
+
+    // Ctrl+Q ends the program the same way as closing its window: what is
+    // being typed is saved first.
+    Shortcut {
+        sequences: [StandardKey.Quit]
+        context: Qt.ApplicationShortcut
+        onActivated: WindowShell.close()
     }
 
     // Back and forward through the navigation history.

@@ -23,12 +23,23 @@ Item {
         height: implicitHeight
     }
 
+    // What could not be saved or read, between the header and the screen.
+    StoreNotice {
+        id: storeNotice
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: titleBar_.bottom
+        anchors.margins: shown ? 12 : 0
+        height: implicitHeight
+    }
+
     Flickable {
         id: content_
         objectName: "contentArea"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.top: titleBar_.bottom
+        anchors.top: storeNotice.bottom
+        anchors.topMargin: storeNotice.shown ? 12 : 0
         anchors.bottom: parent.bottom
         clip: true
         contentWidth: width

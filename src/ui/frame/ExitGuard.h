@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QQuickWindow;
+
+namespace morvanta {
+
+class QuestionDialog;
+class StoreClient;
+
+// Ends the program without losing what was typed. However the end is asked
+// for (the window closed by the window manager or the title bar, Ctrl+Q, a
+// SIGTERM, SIGINT or SIGHUP passed in by quitBySignal()), the order is:
+//  1. the field being edited gives up its focus, so it writes its text the
+//     way it always does when it loses focus (the notes box, a target);
+//  2. every queued and running store request is carried out;
+//  3. when a write failed and is still unsaved, a person who closed the
+//     window is asked whether to quit anyway, naming what would be lost
+//     (No keeps the program running); a signal cannot be answered, so the
+//     loss is logged instead;
+//  4. the event loop ends with status 0.
+// Steps 1 to 3 are bounded by StoreClient::finishBoundMs: past it what is
+// still pending is logged as abandoned and the loop ends anyway (the store
+// client then ends the process if its worker still hangs).
+class ExitGuard : public QObject {
+    Q_OBJECT
+public:
+    ExitGuard(QQuickWindow &window, StoreClient &client, QuestionDialog &questions, QObject *parent = nullptr);
+
+    // A person asked to quit (closing the window does the same).
+    void quit();
+    // A signal asked the program to end.
+    void quitBySignal(int signalNumber);
+
+    bool isQuitting() const { return m_quitting; }
+    void setBoundMs(int milliseconds) { m_boundMs = milliseconds; }
+
+    // Takes the focus from the item that has it, so that it commits its text.
+    static void commitFocusedField(QQuickWindow &window);
+
+signals:
+    // Emitted just before the event loop is told to end.
+    void leaving();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void begin(bool askFirst);
+    void storeIdle();
+    void leave();
+
+    QPointer<QQuickWindow> m_window;
+    StoreClient &m_client;
+    QuestionDialog &m_questions;
+    bool m_quitting = false;
+    bool m_askFirst = false;
+    bool m_waiting = false;
+    int m_boundMs;
+    QTimer m_bound;
+};
+
+} // namespace morvanta
