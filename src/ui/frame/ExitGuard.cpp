@@ -13,7 +13,7 @@ namespace morvanta {
 
 ExitGuard::ExitGuard(QQuickWindow &window, StoreClient &client, QuestionDialog &questions, QObject *parent)
     : QObject(parent), m_window(&window), m_client(client), m_questions(questions),
-      m_boundMs(StoreClient::finishBoundMs)
+      m_boundMs(StoreClient::finishBoundMs), m_endLoop([] { QCoreApplication::exit(0); })
 {
     window.installEventFilter(this);
     m_bound.setSingleShot(true);
@@ -120,7 +120,7 @@ void ExitGuard::leave()
     emit leaving();
     if (m_window)
         m_window->hide();
-    QCoreApplication::exit(0);
+    m_endLoop();
 }
 
 } // namespace morvanta

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class QQuickWindow;
 
 namespace morvanta {
@@ -38,6 +40,9 @@ public:
 
     bool isQuitting() const { return m_quitting; }
     void setBoundMs(int milliseconds) { m_boundMs = milliseconds; }
+    // What ends the event loop (by default QCoreApplication::exit(0)); tests
+    // that go on running replace it.
+    void setEndLoop(std::function<void()> endLoop) { m_endLoop = std::move(endLoop); }
 
     // Takes the focus from the item that has it, so that it commits its text.
     static void commitFocusedField(QQuickWindow &window);
@@ -62,6 +67,7 @@ private:
     bool m_waiting = false;
     int m_boundMs;
     QTimer m_bound;
+    std::function<void()> m_endLoop;
 };
 
 } // namespace morvanta
