@@ -8,8 +8,8 @@
 2. A prepared settings file and database folder: the program shows Today
    and stores today's new day record with its exact bytes.
 3. Notes typed on Today and left focused are on disk after the window is
-   closed by the window manager (WM_DELETE_WINDOW), and after SIGTERM; the
-   program ends with status 0 both times.
+   closed by the window manager (WM_DELETE_WINDOW), by Ctrl+Q, and after
+   SIGTERM and SIGHUP; the program ends with status 0 each time.
 4. A task added while the database folder is replaced by a file is kept
    and announced as not saved, then reaches the disk by itself once the
    folder is back.
@@ -215,39 +215,52 @@ def type_notes(case, app, text):
     return True
 
 
-def notes_kept_on_close_case():
-    case = "notes kept when the window manager closes the window"
-    with tempfile.TemporaryDirectory() as home:
-        process, log, database, app = open_today(case, home)
-        text = "Typed just before closing"
-        if app is None or not type_notes(case, app, text):
-            finish(case, process, log)
-            return
-        window = desktop.window_of(process.pid)
-        if window is None:
-            fail(case, "the main window was not found")
-            finish(case, process, log)
-            return
-        desktop.close_window(window)
-        ended(case, process, log)
-        record = today_record(database) or {}
-        if record.get("notes") != text:
-            fail(case, f"the notes on disk are {record.get('notes')!r}, expected {text!r}")
+def close_by_window_manager(process):
+    window = desktop.window_of(process.pid)
+    if window is None:
+        return "the main window was not found"
+    desktop.close_window(window)
+    return None
 
 
-def notes_kept_on_sigterm_case():
-    case = "notes kept on SIGTERM"
-    with tempfile.TemporaryDirectory() as home:
-        process, log, database, app = open_today(case, home)
-        text = "Typed before the logout"
-        if app is None or not type_notes(case, app, text):
-            finish(case, process, log)
-            return
-        process.send_signal(signal.SIGTERM)
-        ended(case, process, log)
-        record = today_record(database) or {}
-        if record.get("notes") != text:
-            fail(case, f"the notes on disk are {record.get('notes')!r}, expected {text!r}")
+def close_by_ctrl_q(process):
+    desktop.key("ctrl+q")
+    return None
+
+
+def close_by_signal(signal_number):
+    def close(process):
+        process.send_signal(signal_number)
+        return None
+    return close
+
+
+# How a desktop ends the program, and the notes typed just before.
+CLOSERS = [
+    ("the window manager closes the window", close_by_window_manager, "Typed just before closing"),
+    ("Ctrl+Q", close_by_ctrl_q, "Typed, then Ctrl+Q"),
+    ("SIGTERM (logout)", close_by_signal(signal.SIGTERM), "Typed before the logout"),
+    ("SIGHUP (terminal closed)", close_by_signal(signal.SIGHUP), "Typed in a terminal session"),
+]
+
+
+def notes_kept_on_close_cases():
+    for how, close, text in CLOSERS:
+        case = f"notes kept when {how}"
+        with tempfile.TemporaryDirectory() as home:
+            process, log, database, app = open_today(case, home)
+            if app is None or not type_notes(case, app, text):
+                finish(case, process, log)
+                continue
+            problem = close(process)
+            if problem:
+                fail(case, problem)
+                finish(case, process, log)
+                continue
+            ended(case, process, log)
+            record = today_record(database) or {}
+            if record.get("notes") != text:
+                fail(case, f"the notes on disk are {record.get('notes')!r}, expected {text!r}")
 
 
 def failed_save_case():
@@ -299,8 +312,7 @@ def failed_save_case():
 os.makedirs(OUTPUT, exist_ok=True)
 setup_wizard_case()
 today_case()
-notes_kept_on_close_case()
-notes_kept_on_sigterm_case()
+notes_kept_on_close_cases()
 failed_save_case()
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)

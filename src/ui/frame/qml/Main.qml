@@ -62,6 +62,19 @@ Rectangle {
         source: active ? main.screen : ""
     }
 
+    // A screen drawn alone (the setup wizard) shows what the store could
+    // not do over its lower edge.
+    StoreNotice {
+        objectName: "aloneStoreNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        height: implicitHeight
+        visible: shown && aloneLoader.active
+        z: 2
+    }
+
     // Ctrl+Q ends the program the same way as closing its window: what is
     // being typed is saved first.
     Shortcut {
