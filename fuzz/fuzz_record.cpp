@@ -14,7 +14,10 @@
 //   plain one-byte-at-a-time decoder on the raw input;
 // - the quick reader (fastParse), whenever it takes an input, builds exactly
 //   the value of the full reader (parseFull), type for type, and parse()
-//   succeeds exactly when the full reader does.
+//   succeeds exactly when the full reader does;
+// - an input that parses holds no NUL byte: only JSON white space may follow
+//   the value, and a NUL is never JSON text (nlohmann's own reader stops at
+//   one as at the end of a C string).
 // Any difference aborts.
 
 #include "FuzzSupport.h"
@@ -110,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fz::fail("parse and parseFull disagree on " + fz::showBytes(input));
     if (!first)
         return 0;
+    if (input.find('\0') != std::string_view::npos)
+        fz::fail("a text holding a NUL byte was read as " + fz::show(*first) + ": " + fz::showBytes(input));
 
     const auto text1 = jf::writeRecord(*first, error);
     if (!text1) {

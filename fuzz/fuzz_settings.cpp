@@ -6,6 +6,8 @@
 // check, jsonformat::parse and Config::fromJson. Checked on every input:
 // - the answer is a record or an error text with one of the two reading
 //   prefixes, and a read error happens exactly for ill-formed UTF-8;
+// - a file holding a NUL byte is never read as a record (only JSON white
+//   space may follow the value);
 // - a record is written back with saveSettings (the file then holds exactly
 //   Config::toFileText), read again, and is the same record; writing it a
 //   second time gives the same bytes; its fields come in file order;
@@ -110,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const Config config = std::get<Config>(loaded);
+    if (input.find('\0') != std::string_view::npos)
+        fz::fail("a settings file holding a NUL byte was read: " + fz::showBytes(input));
 
     // The reply of `settings` is what the UI sends back as `config`.
     const auto reply = SettingsStore::settings();

@@ -64,7 +64,11 @@ bool Platform::prefersDark() const
 
 QString Platform::openUrl(const QString &url)
 {
-    return m_services.urls.open(QUrl(url, QUrl::StrictMode));
+    // Read as a browser's address bar reads what is typed into it: links are
+    // built verbatim (tracker base + ticket), so a space, a lone '%' or a
+    // character such as '|' or '{' is percent-encoded, not a reason to refuse.
+    // Which addresses may be opened at all is the opener's rule alone.
+    return m_services.urls.open(QUrl(url, QUrl::TolerantMode));
 }
 
 void Platform::askQuestion(const QString &title, const QString &message, const QString &kind,

@@ -23,7 +23,10 @@ class UrlOpener;
 //   Platform.prefersDark   true when the system asks for dark colours;
 //                          bindable, changes are notified
 //   Platform.openUrl(url)  opens an http/https address in the browser;
-//                          returns "" on success, else the error text:
+//                          the text is read tolerantly (a space, a lone '%',
+//                          '"', '<', '|', '{' ... are percent-encoded, as a
+//                          browser's address bar does); returns "" on
+//                          success, else the error text:
 //                            const error = Platform.openUrl(link)
 //                            if (error) showError(error)
 //   Platform.askQuestion(title, message, kind, callback)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace morvanta::jsonformat {
 
@@ -21,6 +22,20 @@ std::string stripExceptionTag(const char *what)
             text.erase(0, close + 2);
     }
     return text;
+}
+
+// "line L, column C" of the byte at `offset`, counted as nlohmann counts
+// them in its messages: lines end at LF, columns are bytes from 1.
+std::string lineAndColumn(std::string_view text, std::size_t offset)
+{
+    const std::string_view before = text.substr(0, offset);
+    std::size_t line = 1;
+    for (const char c : before)
+        if (c == '\n')
+            ++line;
+    const auto lastBreak = before.rfind('\n');
+    const std::size_t column = lastBreak == std::string_view::npos ? offset + 1 : offset - lastBreak;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 bool allFinite(const Json &value, std::string &error)
@@ -80,6 +95,18 @@ std::optional<Json> parseFull(std::string_view text, std::string &error)
 {
     try {
         Json value = Json::parse(text.begin(), text.end());
+        // nlohmann's reader takes a NUL byte outside a string for the end of
+        // the input (as at the end of a C string), so "123\0garbage" would
+        // read as 123: the zero-filled tail a power cut can leave would go
+        // unnoticed. A NUL is never part of JSON text (inside a string it
+        // must be escaped, and nlohmann refuses it there), so when the
+        // reader took a text holding one, the first NUL came right after the
+        // value and its white space: refused like any other byte there.
+        if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+            error = "parse error at " + lineAndColumn(text, nul) +
+                    ": syntax error while parsing value - unexpected NUL byte (U+0000); expected end of input";
+            return std::nullopt;
+        }
         normalizeNumbers(value);
         return value;
     } catch (const Json::exception &e) {

@@ -8,7 +8,9 @@
 
 namespace morvanta::jsonformat {
 
-// Parses one JSON value. Integers without fraction or exponent stay integers
+// Parses one JSON value, which only JSON white space (space, tab, LF, CR)
+// may follow: a NUL byte, a second value or anything else after it fails.
+// Integers without fraction or exponent stay integers
 // when they fit a signed 64-bit value; every other number becomes a double.
 // On failure returns nothing and sets `error` to the reader's description
 // (what it expected, with line and column).
@@ -16,7 +18,8 @@ namespace morvanta::jsonformat {
 // take on itself goes to the full reader, which also words the errors.
 std::optional<Json> parse(std::string_view text, std::string &error);
 
-// The full reader alone (nlohmann), giving the same values as parse().
+// The full reader alone (nlohmann), giving the same values and errors as
+// parse().
 std::optional<Json> parseFull(std::string_view text, std::string &error);
 
 // Writes a record file: two-space indentation, members of every object in

@@ -101,14 +101,18 @@ TestCase {
             { tag: "url without a closing slash", trackers: [["Jira", "https://jira.example/browse"]], taskTracker: -1,
               opened: ["https://jira.example/browseABC-12", "https://jira.example/browseEP-1#x"] },
             { tag: "deleted tracker, one other left", trackers: [jira, hub], taskTracker: 0, deleteFirst: true,
-              opened: [] }
+              opened: [] },
+            // Links are built verbatim; the opener percent-encodes them.
+            { tag: "ticket with a space", trackers: [jira], taskTracker: -1, ticket: "ABC 12",
+              opened: ["https://jira.example/browse/ABC 12", "https://jira.example/browse/EP-1#x"] }
         ]
     }
 
     function test_badges(data) {
         const ids = useTrackers(data.trackers)
         const dateId = nextDate()
-        openDay(dateId, day => day.addTask("Linked", "ABC-12", "EP-1#x",
+        const ticketText = data.ticket || "ABC-12"
+        openDay(dateId, day => day.addTask("Linked", ticketText, "EP-1#x",
                                            data.taskTracker >= 0 ? ids[data.taskTracker] : null))
         if (data.deleteFirst) {
             const trackers = createTemporaryObject(trackersComponent, testCase)
@@ -122,7 +126,7 @@ TestCase {
         const ticket = findChild(row, "ticketBadge")
         const epic = findChild(row, "epicBadge")
         verify(ticket.visible && epic.visible)
-        compare(ticket.text, "ABC-12")
+        compare(ticket.text, ticketText)
         compare(ticket.variant, "default")
         compare(epic.variant, "secondary")
 

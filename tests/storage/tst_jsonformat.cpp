@@ -1,4 +1,5 @@
 #include "storage/CheckName.h"
+#include "storage/FastJsonReader.h"
 #include "storage/JsonFormat.h"
 
 #include <QTest>
@@ -19,6 +20,8 @@ private slots:
     void quickReaderAgreesWithFullReader_data();
     void quickReaderAgreesWithFullReader();
     void parseErrorGivesLineAndColumn();
+    void onlyWhiteSpaceMayFollowTheValue_data();
+    void onlyWhiteSpaceMayFollowTheValue();
     void utf8Check_data();
     void utf8Check();
     void checkName_data();
@@ -159,6 +162,95 @@ void TestJsonFormat::parseErrorGivesLineAndColumn()
 
     QVERIFY(!jf::parse("{} {}", error));
     QVERIFY(!jf::parse("", error));
+}
+
+static const char *const nulAfterValue = "syntax error while parsing value - unexpected NUL byte (U+0000); expected end of input";
+
+// A value must be followed by JSON white space (space, tab, LF, CR) only.
+// A power cut can leave a record with a zero-filled tail; nlohmann's reader
+// stops at a NUL byte as at the end of a C string, so every reader is
+// checked: the quick one, the full one and parse(), which uses both.
+void TestJsonFormat::onlyWhiteSpaceMayFollowTheValue_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // The error text when refused, or empty when the text is a value.
+    QTest::addColumn<QString>("error");
+    // The value it must read as when accepted.
+    QTest::addColumn<QString>("value");
+
+    const auto nulAt = [](int line, int column) {
+        return QStringLiteral("parse error at line %1, column %2: %3").arg(line).arg(column).arg(nulAfterValue);
+    };
+    QTest::newRow("NUL after a number") << QByteArray("123\0", 4) << nulAt(1, 4) << QString();
+    QTest::newRow("several NULs") << QByteArray("123\0\0\0\0\0\0\0", 11) << nulAt(1, 4) << QString();
+    QTest::newRow("NUL after a literal") << QByteArray("true\0", 5) << nulAt(1, 5) << QString();
+    QTest::newRow("NUL after a string") << QByteArray("\"a\"\0", 4) << nulAt(1, 4) << QString();
+    QTest::newRow("zero-filled tail of a record")
+        << QByteArray("{\n  \"a\": [\n    1\n  ]\n}") + QByteArray(4096, '\0') << nulAt(5, 2) << QString();
+    QTest::newRow("NUL after white space") << QByteArray("[1] \r\n\t\0", 8) << nulAt(2, 2) << QString();
+    QTest::newRow("NUL then white space") << QByteArray("[1]\0 \n", 6) << nulAt(1, 4) << QString();
+    QTest::newRow("NUL then garbage") << QByteArray("1\0garbage", 9) << nulAt(1, 2) << QString();
+    QTest::newRow("NUL then a second value") << QByteArray("{}\0{}", 5) << nulAt(1, 3) << QString();
+    QTest::newRow("second value") << QByteArray("1 2")
+                                  << "parse error at line 1, column 3: syntax error while parsing value - "
+                                     "unexpected number literal; expected end of input"
+                                  << QString();
+    QTest::newRow("second object") << QByteArray("{}\n{}")
+                                   << "parse error at line 2, column 1: syntax error while parsing value - "
+                                      "unexpected '{'; expected end of input"
+                                   << QString();
+    QTest::newRow("garbage") << QByteArray("[1] x")
+                             << "parse error at line 1, column 5: syntax error while parsing value - invalid "
+                                "literal; last read: '1] x'; expected end of input"
+                             << QString();
+    QTest::newRow("one bracket too many") << QByteArray("[1]]")
+                                          << "parse error at line 1, column 4: syntax error while parsing value - "
+                                             "unexpected ']'; expected end of input"
+                                          << QString();
+    QTest::newRow("control character") << QByteArray("1 \x01")
+                                       << "parse error at line 1, column 3: syntax error while parsing value - "
+                                          "invalid literal; last read: '1 <U+0001>'; expected end of input"
+                                       << QString();
+    QTest::newRow("form feed is no JSON white space")
+        << QByteArray("1 \f") << "parse error at line 1, column 3: syntax error while parsing value - invalid "
+                                 "literal; last read: '1 <U+000C>'; expected end of input"
+        << QString();
+
+    QTest::newRow("trailing space") << QByteArray("123 ") << QString() << "123";
+    QTest::newRow("trailing tab, LF and CR") << QByteArray("123\t\n\r") << QString() << "123";
+    QTest::newRow("record with a final newline") << QByteArray("{\n  \"a\": 1\n}\n") << QString() << R"({"a": 1})";
+    QTest::newRow("white space on both sides") << QByteArray(" \r\n\t[1, \"\\u0000\"] \t\r\n ") << QString()
+                                               << R"([1, "\u0000"])";
+}
+
+void TestJsonFormat::onlyWhiteSpaceMayFollowTheValue()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    QFETCH(QString, value);
+    const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
+
+    Json quick;
+    const bool quickTook = jf::fastParse(view, quick);
+    std::string fullError, parseError;
+    const auto full = jf::parseFull(view, fullError);
+    const auto parsed = jf::parse(view, parseError);
+
+    if (!error.isEmpty()) {
+        QVERIFY2(!quickTook, quick.dump().c_str());
+        QVERIFY2(!full, full->dump().c_str());
+        QVERIFY2(!parsed, parsed->dump().c_str());
+        QCOMPARE(QString::fromStdString(fullError), error);
+        QCOMPARE(QString::fromStdString(parseError), error);
+    } else {
+        const Json expected = Json::parse(value.toStdString());
+        QVERIFY(quickTook);
+        QCOMPARE_JSON(quick, expected);
+        QVERIFY2(full, fullError.c_str());
+        QCOMPARE_JSON(*full, expected);
+        QVERIFY2(parsed, parseError.c_str());
+        QCOMPARE_JSON(*parsed, expected);
+    }
 }
 
 void TestJsonFormat::utf8Check_data()

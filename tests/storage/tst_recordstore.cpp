@@ -22,6 +22,8 @@ private slots:
     void listReplacesStoredId();
     void listClearsStaleTemporaries();
     void listFailsWholeOnOneDamagedFile();
+    void onlyWhiteSpaceMayFollowARecord_data();
+    void onlyWhiteSpaceMayFollowARecord();
     void previousRecord();
     void previousReadsOnlyTheChosenFile();
     void deleteRecord();
@@ -174,6 +176,73 @@ void TestRecordStore::listFailsWholeOnOneDamagedFile()
     QVERIFY(outcome.value.is_null());
     QVERIFY2(outcome.error.rfind("Failed to parse JSON: parse error at line 1, column 7", 0) == 0,
              outcome.error.c_str());
+}
+
+// A record file must hold one JSON value and nothing but JSON white space
+// after it: a zero-filled tail left by a power cut, a second value or
+// garbage make the record damaged, for every command that reads it.
+void TestRecordStore::onlyWhiteSpaceMayFollowARecord_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The whole error text, or empty when the record reads as `value`.
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("value");
+
+    const auto nulAt = [](const char *where) {
+        return QStringLiteral("Failed to parse JSON: parse error at %1: syntax error while parsing value - "
+                              "unexpected NUL byte (U+0000); expected end of input")
+            .arg(QLatin1String(where));
+    };
+    QTest::newRow("NUL") << QByteArray("123\0", 4) << nulAt("line 1, column 4") << QString();
+    QTest::newRow("several NULs") << QByteArray("123\0\0\0\0", 7) << nulAt("line 1, column 4") << QString();
+    QTest::newRow("zero-filled tail of a record")
+        << QByteArray("{\n  \"n\": 1\n}") + QByteArray(512, '\0') << nulAt("line 3, column 2") << QString();
+    QTest::newRow("NUL then garbage") << QByteArray("{}\0junk", 7) << nulAt("line 1, column 3") << QString();
+    QTest::newRow("second value") << QByteArray("{\"n\": 1} {\"n\": 2}")
+                                  << "Failed to parse JSON: parse error at line 1, column 10: syntax error while "
+                                     "parsing value - unexpected '{'; expected end of input"
+                                  << QString();
+    QTest::newRow("garbage") << QByteArray("123 abc")
+                             << "Failed to parse JSON: parse error at line 1, column 5: syntax error while parsing "
+                                "value - invalid literal; last read: '123 a'; expected end of input"
+                             << QString();
+
+    QTest::newRow("trailing space") << QByteArray("123 ") << QString() << "123";
+    QTest::newRow("trailing tab, LF and CR") << QByteArray("{\"n\": 1}\t\n\r") << QString() << R"({"n": 1})";
+    QTest::newRow("final newline") << QByteArray("{\n  \"n\": 1\n}\n") << QString() << R"({"n": 1})";
+}
+
+void TestRecordStore::onlyWhiteSpaceMayFollowARecord()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(QString, value);
+    TempStore store;
+    store.configure();
+    TempStore::writeFile(store.database() / "days" / "2025-01-01.json", bytes.toStdString());
+
+    const auto got = RecordStore::dbGet("days", "2025-01-01");
+    const auto list = RecordStore::dbList("days");
+    const auto previous = RecordStore::dbGetPrevious("days", "2025-01-02");
+    if (!error.isEmpty()) {
+        for (const auto *outcome : {&got, &list, &previous}) {
+            QVERIFY2(!outcome->ok, outcome->value.dump().c_str());
+            QVERIFY(outcome->value.is_null());
+            QCOMPARE(QString::fromStdString(outcome->error), error);
+        }
+    } else {
+        Json expected = Json::parse(value.toStdString());
+        QVERIFY2(got.ok, got.error.c_str());
+        QCOMPARE_JSON(got.value, expected);
+        if (expected.is_object())
+            expected["id"] = "2025-01-01";
+        QVERIFY2(list.ok, list.error.c_str());
+        QCOMPARE_JSON(list.value, Json::array({expected}));
+        QVERIFY2(previous.ok, previous.error.c_str());
+        QCOMPARE_JSON(previous.value, expected);
+    }
+    // Reading changes nothing on disk.
+    QCOMPARE(QByteArray::fromStdString(TempStore::readFile(store.database() / "days" / "2025-01-01.json")), bytes);
 }
 
 void TestRecordStore::previousRecord()

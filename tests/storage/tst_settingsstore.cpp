@@ -20,6 +20,7 @@ private slots:
     void readDropsUnknownAndNullKeys();
     void badFilesAreRefused_data();
     void badFilesAreRefused();
+    void trailingWhiteSpaceIsFine();
     void saveCreatesConfigFolder();
     void saveClearsStaleTemporaries();
     void saveFailures_data();
@@ -121,6 +122,19 @@ void TestSettingsStore::badFilesAreRefused_data()
         << QByteArray(R"({"database": {"url": "/d"}, "trackers": [{"id": "1", "url": "u"}]})") << false
         << "Failed to parse settings file: missing field `trackers[0].title`";
     QTest::newRow("array") << QByteArray("[]") << false << "Failed to parse settings file: invalid type";
+    // Only JSON white space may follow the record: a zero-filled tail left
+    // by a power cut, a second value or garbage make the file damaged.
+    const QByteArray record = R"({"database": {"url": "/d"}})";
+    const QString nulAfter = QStringLiteral("Failed to parse settings file: parse error at line 1, column %1: syntax "
+                                            "error while parsing value - unexpected NUL byte (U+0000); expected "
+                                            "end of input");
+    QTest::newRow("NUL after the record") << record + QByteArray(1, '\0') << false << nulAfter.arg(28);
+    QTest::newRow("zero-filled tail") << record + QByteArray(300, '\0') << false << nulAfter.arg(28);
+    QTest::newRow("white space, then NULs") << record + " \t" + QByteArray(3, '\0') << false << nulAfter.arg(30);
+    QTest::newRow("NUL, then garbage") << record + QByteArray(1, '\0') + "x" << false << nulAfter.arg(28);
+    QTest::newRow("second record") << record + "\n" + record << false
+                                   << "Failed to parse settings file: parse error at line 2, column 1: syntax error "
+                                      "while parsing value - unexpected '{'; expected end of input";
     QTest::newRow("not UTF-8") << QByteArray("{\"database\": {\"url\": \"\xff\"}}") << false
                                << "Failed to read settings file: stream did not contain valid UTF-8";
     QTest::newRow("folder in its place") << QByteArray() << true << "Failed to read settings file: Is a directory";
@@ -149,6 +163,15 @@ void TestSettingsStore::badFilesAreRefused()
     // And the file is left as it was.
     if (!asFolder)
         QCOMPARE(QByteArray::fromStdString(TempStore::readFile(store.settingsFile())), content);
+}
+
+void TestSettingsStore::trailingWhiteSpaceIsFine()
+{
+    TempStore store;
+    store.writeSettings("\r\n {\"database\": {\"url\": \"/d\"}} \t\r\n");
+    const auto read = SettingsStore::settings();
+    QVERIFY2(read.ok, read.error.c_str());
+    QCOMPARE_JSON(read.value, Json::parse(R"({"database": {"url": "/d"}})"));
 }
 
 void TestSettingsStore::saveCreatesConfigFolder()
