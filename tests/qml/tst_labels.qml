@@ -310,4 +310,99 @@ TestCase {
         compare(stored().map(l => l.name), ["Charlie", "Alpha", "Bravo"]);
         compare(stored().map(l => l.order), [0, 1, 2]);
     }
+
+    function test_saveEndsEditMode_data() {
+        return [
+            { tag: "unchanged name, Enter", typed: "Alpha", key: true, stored: "Alpha", busy: false },
+            { tag: "unchanged name, Save", typed: "Alpha", key: false, stored: "Alpha", busy: false },
+            { tag: "spaces around the name, Enter", typed: "  Alpha ", key: true, stored: "Alpha", busy: false },
+            { tag: "spaces around the name, Save", typed: " Alpha  ", key: false, stored: "Alpha", busy: false },
+            { tag: "changed name, Enter", typed: "Alpha Two", key: true, stored: "Alpha Two", busy: true },
+            { tag: "changed name, Save", typed: "Alpha Two", key: false, stored: "Alpha Two", busy: true }
+        ];
+    }
+
+    // Save always leaves edit mode: once the change is stored and listed,
+    // at once when there is nothing to store. Save and Cancel wait only
+    // while a write is under way.
+    function test_saveEndsEditMode(data) {
+        seed(["Alpha", "Bravo"]);
+        const page = makePage();
+        const first = row(page, 0);
+        mouseClick(findChild(first, "editLabelButton"));
+        verify(first.editing);
+        const field = findChild(first, "labelNameField");
+        const save = findChild(first, "saveLabelButton");
+        const cancel = findChild(first, "cancelLabelButton");
+        field.text = data.typed;
+
+        // The store may answer while the key or click is delivered: watch
+        // the buttons.
+        const saveStates = [];
+        const cancelStates = [];
+        const watchSave = () => saveStates.push(save.enabled);
+        const watchCancel = () => cancelStates.push(cancel.enabled);
+        save.enabledChanged.connect(watchSave);
+        cancel.enabledChanged.connect(watchCancel);
+        if (data.key) {
+            field.forceActiveFocus();
+            keyClick(Qt.Key_Return);
+        } else {
+            mouseClick(save);
+        }
+        // Nothing to store: edit mode ends at once.
+        if (!data.busy)
+            verify(!first.editing, "edit mode ended at once");
+        settle();
+        tryVerify(() => !first.editing, 1000, "edit mode ended");
+        save.enabledChanged.disconnect(watchSave);
+        cancel.enabledChanged.disconnect(watchCancel);
+        if (data.busy) {
+            compare(saveStates, [false, true], "Save while writing");
+            compare(cancelStates, [false, true], "Cancel while writing");
+        }
+        verify(save.enabled && cancel.enabled);
+        compare(findChild(first, "labelName").text, data.stored);
+        compare(stored().map(l => l.name), [data.stored, "Bravo"]);
+
+        // The row can be edited again right away.
+        mouseClick(findChild(first, "editLabelButton"));
+        verify(first.editing);
+        verify(save.enabled && cancel.enabled);
+        mouseClick(cancel);
+        verify(!first.editing);
+    }
+
+    // A failed write: Save and Cancel work again, and the row stays in edit
+    // mode with the edits, so Save can be tried again.
+    function test_failedSaveStaysInEditMode() {
+        seed(["Alpha"]);
+        const page = makePage();
+        const first = row(page, 0);
+        mouseClick(findChild(first, "editLabelButton"));
+        const field = findChild(first, "labelNameField");
+        const save = findChild(first, "saveLabelButton");
+        field.text = "Alpha Two";
+
+        // Without a database folder in the settings nothing can be written.
+        Fixture.writeSettings({});
+        ignoreWarning(new RegExp("^Failed to update labels: "));
+        const saveStates = [];
+        const watchSave = () => saveStates.push(save.enabled);
+        save.enabledChanged.connect(watchSave);
+        mouseClick(save);
+        settle();
+        tryVerify(() => save.enabled, 1000, "Save usable again");
+        save.enabledChanged.disconnect(watchSave);
+        compare(saveStates, [false, true], "Save waits for the write, then works again");
+        verify(first.editing);
+        compare(field.text, "Alpha Two");
+        verify(findChild(first, "cancelLabelButton").enabled);
+
+        Fixture.writeSettings({ database: { url: Fixture.database } });
+        mouseClick(save);
+        settle();
+        tryVerify(() => !first.editing);
+        compare(stored().map(l => l.name), ["Alpha Two"]);
+    }
 }
