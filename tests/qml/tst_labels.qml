@@ -126,7 +126,8 @@ TestCase {
         compare(stored(), [{ id: "team-sync", emoji: tagEmoji, name: "Team Sync!", order: 0 }]);
         verify(!empty.visible);
         compare(findChild(row(page, 0), "labelName").text, "Team Sync!");
-        compare(findChild(row(page, 0), "labelEmoji").text, tagEmoji);
+        compare(findChild(row(page, 0), "labelEmoji").emoji, tagEmoji);
+        compare(findChild(row(page, 0), "labelEmoji").text, "\u{1F3F7}");
 
         // The button adds with the emoji chosen; the emoji goes back after.
         emojiButton.picked("\u{1F680}");
@@ -160,7 +161,7 @@ TestCase {
         keyClick(Qt.Key_Escape);
         verify(!first.editing);
         compare(findChild(first, "labelName").text, "Team Sync!");
-        compare(findChild(first, "labelEmoji").text, tagEmoji);
+        compare(findChild(first, "labelEmoji").emoji, tagEmoji);
 
         // Spaces only: Save does nothing.
         mouseClick(findChild(first, "editLabelButton"));
@@ -404,5 +405,37 @@ TestCase {
         settle();
         tryVerify(() => !first.editing);
         compare(stored().map(l => l.name), ["Alpha Two"]);
+    }
+
+    // A label's emoji is stored exactly as chosen, variation selectors and
+    // all, and its row draws it through EmojiText, without U+FE0F, so Qt
+    // draws the sequence as one picture.
+    function test_emojiSequenceStoredAsChosen() {
+        const heartOnFire = "\u2764\uFE0F\u200D\u{1F525}";
+        const page = makePage();
+        const emojiButton = findChild(page, "newLabelEmoji");
+        emojiButton.picked(heartOnFire);
+        findChild(page, "newLabelName").text = "Passion";
+        mouseClick(findChild(page, "addLabelButton"));
+        settle();
+        tryCompare(page.labelList, "count", 1);
+        compare(stored()[0].emoji, heartOnFire);
+
+        const shown = findChild(row(page, 0), "labelEmoji");
+        compare(shown.emoji, heartOnFire);
+        compare(shown.text, "\u2764\u200D\u{1F525}");
+        compare(shown.font.family, "Noto Color Emoji");
+
+        // Chosen in edit mode and saved: the same.
+        const first = row(page, 0);
+        mouseClick(findChild(first, "editLabelButton"));
+        const editButton = findChild(first, "editEmojiButton");
+        editButton.picked("\u{1F575}\uFE0F\u200D\u2642\uFE0F");
+        compare(findChild(editButton, "emojiPickerButtonText").text, "\u{1F575}\u200D\u2642");
+        mouseClick(findChild(first, "saveLabelButton"));
+        settle();
+        tryVerify(() => !first.editing);
+        compare(stored()[0].emoji, "\u{1F575}\uFE0F\u200D\u2642\uFE0F");
+        compare(shown.text, "\u{1F575}\u200D\u2642");
     }
 }

@@ -139,15 +139,13 @@ Rectangle {
         }
 
         // View mode.
-        Text {
+        EmojiText {
             id: emojiLabel
             objectName: "labelEmoji"
             visible: !row.editing
             anchors.verticalCenter: parent.verticalCenter
-            text: row.record.emoji ?? ""
-            font.family: "Noto Color Emoji"
-            font.pixelSize: 18
-            textFormat: Text.PlainText
+            emoji: row.record.emoji ?? ""
+            size: 18
         }
         Text {
             objectName: "labelName"
