@@ -39,6 +39,11 @@ TestCase {
     }
 
     Component {
+        id: emojiComponent
+        EmojiText { size: 24 }
+    }
+
+    Component {
         id: clickCatcherComponent
         MouseArea {
             property int clicks: 0
@@ -392,5 +397,37 @@ TestCase {
         waitForRendering(box)
         const image = grabImage(box)
         verify(Qt.colorEqual(image.pixel(12, 12), Style.background), image.pixel(12, 12))
+    }
+
+    // --- EmojiText ------------------------------------------------------
+
+    function test_emojiText_data() {
+        return [
+            { tag: "heart on fire", emoji: "\u2764\uFE0F\u200D\u{1F525}", drawn: "\u2764\u200D\u{1F525}" },
+            { tag: "label", emoji: "\u{1F3F7}\uFE0F", drawn: "\u{1F3F7}" },
+            { tag: "man detective, two selectors", emoji: "\u{1F575}\uFE0F\u200D\u2642\uFE0F",
+              drawn: "\u{1F575}\u200D\u2642" },
+            { tag: "no selector", emoji: "\u{1F680}", drawn: "\u{1F680}" },
+            { tag: "empty", emoji: "", drawn: "" }
+        ]
+    }
+
+    // The drawn text leaves out U+FE0F; the emoji itself stays as given.
+    function test_emojiText(data) {
+        const item = createTemporaryObject(emojiComponent, testCase, { emoji: data.emoji })
+        compare(item.text, data.drawn)
+        compare(item.emoji, data.emoji)
+        compare(item.font.family, "Noto Color Emoji")
+        compare(item.font.pixelSize, 24)
+        compare(item.textFormat, Text.PlainText)
+    }
+
+    // A sequence with U+FE0F in the middle is drawn as one picture, as
+    // wide as a single emoji.
+    function test_emojiSequenceIsOnePicture() {
+        const single = createTemporaryObject(emojiComponent, testCase, { emoji: "\u{1F525}" })
+        const sequence = createTemporaryObject(emojiComponent, testCase, { emoji: "\u2764\uFE0F\u200D\u{1F525}" })
+        verify(single.implicitWidth > 0)
+        fuzzyCompare(sequence.implicitWidth, single.implicitWidth, 1)
     }
 }

@@ -274,4 +274,41 @@ TestCase {
         const second = makeEditor("2025-06-06")
         compare(second.labelFilter, [])
     }
+
+    // The labels' emoji carry U+FE0F ("🅰️"): the task's chosen labels, the
+    // pop-up's entries and the filter draw them through EmojiText, without
+    // it, while the label keeps its emoji as stored.
+    function test_emojiDrawnWithoutVariationSelector() {
+        useLabelDisplay("icon-text")
+        openDay("2025-06-07", day => {
+            day.addTask("Lettered", null, null, null)
+            day.updateTask(day.tasks.get(0).id, { labels: ["alpha"] })
+        })
+        const editor = makeEditor("2025-06-07")
+        const selector = editor.taskList.shownRows()[0].labelSelector
+        const chosen = findChild(findChild(selector, "chosenLabel_alpha"), "chosenEmoji")
+        compare(chosen.emoji, "\u{1F170}\uFE0F")
+        compare(chosen.text, "\u{1F170}")
+        compare(chosen.font.family, "Noto Color Emoji")
+
+        mouseClick(selector.button)
+        tryVerify(() => selector.popup.opened)
+        const entry = findChild(entryOf(selector, "beta"), "entryEmoji")
+        compare(entry.emoji, "\u{1F171}\uFE0F")
+        compare(entry.text, "\u{1F171}")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !selector.popup.opened)
+
+        const filter = findChild(editor, "labelFilter")
+        mouseClick(filter.button)
+        tryVerify(() => filter.popup.opened)
+        compare(findChild(entryOf(filter, "alpha"), "entryEmoji").text, "\u{1F170}")
+        mouseClick(entryOf(filter, "beta"))
+        tryCompare(editor, "labelFilter", ["beta"])
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !filter.popup.opened)
+        const filtered = findChild(findChild(filter, "chosenLabel_beta"), "chosenEmoji")
+        compare(filtered.text, "\u{1F171}")
+        compare(filtered.emoji, "\u{1F171}\uFE0F")
+    }
 }

@@ -218,4 +218,88 @@ TestCase {
         compare(findChild(rows[1], "trackerSelect").displayText, "-")
         keyClick(Qt.Key_Escape)
     }
+
+    // The entry at `index` of an open drop-down's list, once drawn.
+    function selectEntry(select, index) {
+        const list = select.popup.contentItem
+        tryVerify(() => list.itemAtIndex(index) !== null, 5000, "no entry " + index)
+        const entry = list.itemAtIndex(index)
+        entry.Window.window.update()
+        waitForRendering(entry)
+        return entry
+    }
+
+    function test_editKeepsADeletedTracker_data() {
+        return [
+            { tag: "Enter, nothing changed", pick: -1, stored: "deleted", linked: false },
+            // Without a tracker of its own the task takes the only tracker.
+            { tag: "\"-\" picked", pick: 0, stored: "none", linked: true },
+            { tag: "the other tracker picked", pick: 2, stored: "other", linked: true }
+        ]
+    }
+
+    // A task whose tracker was deleted while another remains: editing it
+    // shows "Deleted tracker" and keeps the task's tracker id through a save
+    // until another choice is picked; the remaining tracker never takes its
+    // place by itself.
+    function test_editKeepsADeletedTracker(data) {
+        const ids = useTrackers([["Jira", "https://jira.example/browse/"], ["GitHub", "https://github.example/"]])
+        const dateId = nextDate()
+        openDay(dateId, day => day.addTask("Orphan", "A-1", null, ids[0]))
+        const trackers = createTemporaryObject(trackersComponent, testCase)
+        tryVerify(() => !trackers.loading)
+        trackers.deleteTracker(ids[0])
+        tryCompare(trackers, "count", 1)
+        settle()
+
+        const editor = makeEditor(dateId)
+        const row = editor.taskList.shownRows()[0]
+        mouseClick(findChild(row, "editButton"))
+        verify(row.editing)
+        const select = findChild(row, "trackerSelect")
+        verify(select.visible)
+        // The row's layout places the form's fields at the next frame.
+        editor.Window.window.update()
+        waitForRendering(editor)
+        compare(row.trackerChoice, ids[0])
+        compare(select.displayText, "Deleted tracker")
+        compare(select.entries.map(entry => entry.text), ["-", "Deleted tracker", "GitHub"])
+
+        // The entry is shown, ticked and cannot be picked.
+        mouseClick(select)
+        tryVerify(() => select.popup.opened)
+        const deletedEntry = selectEntry(select, 1)
+        verify(!deletedEntry.enabled)
+        compare(select.currentIndex, 1)
+        if (data.pick >= 0) {
+            mouseClick(selectEntry(select, data.pick))
+            tryVerify(() => !select.popup.opened)
+        } else {
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !select.popup.opened)
+        }
+
+        // Enter in the unchanged title saves.
+        mouseClick(row.titleField)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !row.editing)
+        settle()
+        const expected = { deleted: ids[0], none: undefined, other: ids[1] }[data.stored]
+        const task = openDay(dateId).day.tasks[0]
+        compare(task.tracker, expected)
+        compare(task.title, "Orphan")
+
+        // The remaining tracker links the badge only after a choice.
+        const before = Fixture.openedUrls().length
+        mouseClick(findChild(editor.taskList.shownRows()[0], "ticketBadge"))
+        compare(Fixture.openedUrls().slice(before), data.linked ? ["https://github.example/A-1"] : [])
+
+        if (data.stored === "deleted") {
+            // Edited again, the form still says so.
+            const again = editor.taskList.shownRows()[0]
+            mouseClick(findChild(again, "editButton"))
+            compare(findChild(again, "trackerSelect").displayText, "Deleted tracker")
+            keyClick(Qt.Key_Escape)
+        }
+    }
 }

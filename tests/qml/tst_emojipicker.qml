@@ -243,4 +243,20 @@ TestCase {
         tryVerify(() => !Style.dark);
         verify(Qt.colorEqual(picker.color, light));
     }
+
+    // The grid and the footer draw an emoji without U+FE0F, so a sequence
+    // shows as one picture; the pick hands on the emoji as it is.
+    function test_sequencesDrawnWithoutVariationSelector() {
+        const picker = openPicker();
+        typeText("heart on fire");
+        const heartOnFire = "\u2764\uFE0F\u200D\u{1F525}";
+        compare(picker.model.emojiAt(0), heartOnFire);
+        // The grid makes its cells for the new rows at the next frame.
+        tryVerify(() => findChild(picker, "emojiCell0") !== null);
+        const cell = part("emojiCell0");
+        compare(findChild(cell, "emojiCellText").text, "\u2764\u200D\u{1F525}");
+        compare(part("emojiPreview").text, "\u2764\u200D\u{1F525}");
+        keyClick(Qt.Key_Return);
+        compare(chosen, [heartOnFire]);
+    }
 }

@@ -126,7 +126,8 @@ TestCase {
         compare(stored(), [{ id: "team-sync", emoji: tagEmoji, name: "Team Sync!", order: 0 }]);
         verify(!empty.visible);
         compare(findChild(row(page, 0), "labelName").text, "Team Sync!");
-        compare(findChild(row(page, 0), "labelEmoji").text, tagEmoji);
+        compare(findChild(row(page, 0), "labelEmoji").emoji, tagEmoji);
+        compare(findChild(row(page, 0), "labelEmoji").text, "\u{1F3F7}");
 
         // The button adds with the emoji chosen; the emoji goes back after.
         emojiButton.picked("\u{1F680}");
@@ -160,7 +161,7 @@ TestCase {
         keyClick(Qt.Key_Escape);
         verify(!first.editing);
         compare(findChild(first, "labelName").text, "Team Sync!");
-        compare(findChild(first, "labelEmoji").text, tagEmoji);
+        compare(findChild(first, "labelEmoji").emoji, tagEmoji);
 
         // Spaces only: Save does nothing.
         mouseClick(findChild(first, "editLabelButton"));
@@ -309,5 +310,132 @@ TestCase {
         settle();
         compare(stored().map(l => l.name), ["Charlie", "Alpha", "Bravo"]);
         compare(stored().map(l => l.order), [0, 1, 2]);
+    }
+
+    function test_saveEndsEditMode_data() {
+        return [
+            { tag: "unchanged name, Enter", typed: "Alpha", key: true, stored: "Alpha", busy: false },
+            { tag: "unchanged name, Save", typed: "Alpha", key: false, stored: "Alpha", busy: false },
+            { tag: "spaces around the name, Enter", typed: "  Alpha ", key: true, stored: "Alpha", busy: false },
+            { tag: "spaces around the name, Save", typed: " Alpha  ", key: false, stored: "Alpha", busy: false },
+            { tag: "changed name, Enter", typed: "Alpha Two", key: true, stored: "Alpha Two", busy: true },
+            { tag: "changed name, Save", typed: "Alpha Two", key: false, stored: "Alpha Two", busy: true }
+        ];
+    }
+
+    // Save always leaves edit mode: once the change is stored and listed,
+    // at once when there is nothing to store. Save and Cancel wait only
+    // while a write is under way.
+    function test_saveEndsEditMode(data) {
+        seed(["Alpha", "Bravo"]);
+        const page = makePage();
+        const first = row(page, 0);
+        mouseClick(findChild(first, "editLabelButton"));
+        verify(first.editing);
+        const field = findChild(first, "labelNameField");
+        const save = findChild(first, "saveLabelButton");
+        const cancel = findChild(first, "cancelLabelButton");
+        field.text = data.typed;
+
+        // The store may answer while the key or click is delivered: watch
+        // the buttons.
+        const saveStates = [];
+        const cancelStates = [];
+        const watchSave = () => saveStates.push(save.enabled);
+        const watchCancel = () => cancelStates.push(cancel.enabled);
+        save.enabledChanged.connect(watchSave);
+        cancel.enabledChanged.connect(watchCancel);
+        if (data.key) {
+            field.forceActiveFocus();
+            keyClick(Qt.Key_Return);
+        } else {
+            mouseClick(save);
+        }
+        // Nothing to store: edit mode ends at once.
+        if (!data.busy)
+            verify(!first.editing, "edit mode ended at once");
+        settle();
+        tryVerify(() => !first.editing, 1000, "edit mode ended");
+        save.enabledChanged.disconnect(watchSave);
+        cancel.enabledChanged.disconnect(watchCancel);
+        if (data.busy) {
+            compare(saveStates, [false, true], "Save while writing");
+            compare(cancelStates, [false, true], "Cancel while writing");
+        }
+        verify(save.enabled && cancel.enabled);
+        compare(findChild(first, "labelName").text, data.stored);
+        compare(stored().map(l => l.name), [data.stored, "Bravo"]);
+
+        // The row can be edited again right away.
+        mouseClick(findChild(first, "editLabelButton"));
+        verify(first.editing);
+        verify(save.enabled && cancel.enabled);
+        mouseClick(cancel);
+        verify(!first.editing);
+    }
+
+    // A failed write: Save and Cancel work again, and the row stays in edit
+    // mode with the edits, so Save can be tried again.
+    function test_failedSaveStaysInEditMode() {
+        seed(["Alpha"]);
+        const page = makePage();
+        const first = row(page, 0);
+        mouseClick(findChild(first, "editLabelButton"));
+        const field = findChild(first, "labelNameField");
+        const save = findChild(first, "saveLabelButton");
+        field.text = "Alpha Two";
+
+        // Without a database folder in the settings nothing can be written.
+        Fixture.writeSettings({});
+        ignoreWarning(new RegExp("^Failed to update labels: "));
+        const saveStates = [];
+        const watchSave = () => saveStates.push(save.enabled);
+        save.enabledChanged.connect(watchSave);
+        mouseClick(save);
+        settle();
+        tryVerify(() => save.enabled, 1000, "Save usable again");
+        save.enabledChanged.disconnect(watchSave);
+        compare(saveStates, [false, true], "Save waits for the write, then works again");
+        verify(first.editing);
+        compare(field.text, "Alpha Two");
+        verify(findChild(first, "cancelLabelButton").enabled);
+
+        Fixture.writeSettings({ database: { url: Fixture.database } });
+        mouseClick(save);
+        settle();
+        tryVerify(() => !first.editing);
+        compare(stored().map(l => l.name), ["Alpha Two"]);
+    }
+
+    // A label's emoji is stored exactly as chosen, variation selectors and
+    // all, and its row draws it through EmojiText, without U+FE0F, so Qt
+    // draws the sequence as one picture.
+    function test_emojiSequenceStoredAsChosen() {
+        const heartOnFire = "\u2764\uFE0F\u200D\u{1F525}";
+        const page = makePage();
+        const emojiButton = findChild(page, "newLabelEmoji");
+        emojiButton.picked(heartOnFire);
+        findChild(page, "newLabelName").text = "Passion";
+        mouseClick(findChild(page, "addLabelButton"));
+        settle();
+        tryCompare(page.labelList, "count", 1);
+        compare(stored()[0].emoji, heartOnFire);
+
+        const shown = findChild(row(page, 0), "labelEmoji");
+        compare(shown.emoji, heartOnFire);
+        compare(shown.text, "\u2764\u200D\u{1F525}");
+        compare(shown.font.family, "Noto Color Emoji");
+
+        // Chosen in edit mode and saved: the same.
+        const first = row(page, 0);
+        mouseClick(findChild(first, "editLabelButton"));
+        const editButton = findChild(first, "editEmojiButton");
+        editButton.picked("\u{1F575}\uFE0F\u200D\u2642\uFE0F");
+        compare(findChild(editButton, "emojiPickerButtonText").text, "\u{1F575}\u200D\u2642");
+        mouseClick(findChild(first, "saveLabelButton"));
+        settle();
+        tryVerify(() => !first.editing);
+        compare(stored()[0].emoji, "\u{1F575}\uFE0F\u200D\u2642\uFE0F");
+        compare(shown.text, "\u{1F575}\u200D\u2642");
     }
 }

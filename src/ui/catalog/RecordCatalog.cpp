@@ -247,6 +247,20 @@ Json RecordCatalog::normalizedOrder(const Json &order)
     return order;
 }
 
+RecordCatalog::Done RecordCatalog::fromScript(const QJSValue &done)
+{
+    if (!done.isCallable()) {
+        if (!done.isUndefined() && !done.isNull())
+            qCWarning(lcMorvanta, "The last argument of an update must be a function");
+        return {};
+    }
+    return [done](bool ok) {
+        const QJSValue result = QJSValue(done).call({QJSValue(ok)});
+        if (result.isError())
+            qCWarning(lcMorvanta, "Update callback failed: %s", qPrintable(result.toString()));
+    };
+}
+
 void RecordCatalog::logFailure(const char *what, const Outcome &outcome) const
 {
     qCWarning(lcMorvanta, "Failed to %s %s: %s", what, m_schema.c_str(), outcome.error.c_str());

@@ -3,6 +3,7 @@
 #include "storage/Outcome.h"
 
 #include <QAbstractListModel>
+#include <QJSValue>
 #include <QQmlParserStatus>
 #include <QSet>
 #include <QStringList>
@@ -39,6 +40,11 @@ class RecordCatalog : public QAbstractListModel, public QQmlParserStatus {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role { RecordIdRole = Qt::UserRole + 1, RecordRole, FirstFieldRole };
+
+    // The end of an update: true once the record is stored and listed
+    // again, or at once when there was nothing to store; false when
+    // nothing was stored (a failed write, a value that cannot be stored).
+    using Done = std::function<void(bool ok)>;
 
     bool loading() const { return m_loading; }
     int count() const { return static_cast<int>(m_records.size()); }
@@ -113,6 +119,10 @@ protected:
     static Json normalizedOrder(const Json &order);
 
     void logFailure(const char *what, const Outcome &outcome) const;
+
+    // A QML callback as a Done: called with the outcome; none for a value
+    // that is not a function.
+    static Done fromScript(const QJSValue &done);
 
 private:
     void applyListing(const Json &listing);

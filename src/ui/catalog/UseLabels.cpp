@@ -61,17 +61,22 @@ void UseLabels::addLabel(const QString &emoji, const QString &name, std::functio
     });
 }
 
-void UseLabels::updateLabel(const QString &id, const QVariantMap &changes)
+void UseLabels::updateLabel(const QString &id, const QVariantMap &changes, const QJSValue &done)
 {
-    updateLabel(id, variantToJson(changes));
+    updateLabel(id, variantToJson(changes), fromScript(done));
 }
 
-void UseLabels::updateLabel(const QString &id, const Json &changes)
+void UseLabels::updateLabel(const QString &id, const Json &changes, Done done)
 {
+    const auto finish = [&done](bool ok) {
+        if (done)
+            done(ok);
+    };
     const int at = indexOf(id);
     if (at < 0 || !client())
-        return;
-    Json data = dataOf(records()[static_cast<std::size_t>(at)]);
+        return finish(false);
+    const Json shown = dataOf(records()[static_cast<std::size_t>(at)]);
+    Json data = shown;
     if (changes.is_object()) {
         for (const char *field : {"emoji", "name", "order"}) {
             const auto it = changes.find(field);
@@ -88,19 +93,29 @@ void UseLabels::updateLabel(const QString &id, const Json &changes)
                 // A label's name is trimmed and never empty.
                 const QString trimmed = QString::fromStdString(value.get<std::string>()).trimmed();
                 if (trimmed.isEmpty())
-                    return;
+                    return finish(false);
                 value = trimmed.toStdString();
             }
             data[field] = std::move(value);
         }
     }
-    client()->dbSet(schema(), id.toStdString(), std::move(data), this, [this](const Outcome &outcome) {
-        if (!outcome.ok) {
-            logFailure("update", outcome);
-            return;
-        }
-        list();
-    });
+    // The label already holds these values: writing them again would
+    // change nothing, and the listing after it would bring nothing new.
+    if (data == shown)
+        return finish(true);
+    client()->dbSet(schema(), id.toStdString(), std::move(data), this,
+                    [this, done = std::move(done)](const Outcome &outcome) {
+                        if (!outcome.ok) {
+                            logFailure("update", outcome);
+                            if (done)
+                                done(false);
+                            return;
+                        }
+                        list([done]() {
+                            if (done)
+                                done(true);
+                        });
+                    });
 }
 
 void UseLabels::deleteLabel(const QString &id)

@@ -20,7 +20,12 @@ namespace morvanta {
 //   labelList.addLabel(emoji, name[, done])
 //                                 done() runs once the add is over (also when
 //                                 the name gave no id); not after a failed store
-//   labelList.updateLabel(id, {emoji, name, order})   any of the three
+//   labelList.updateLabel(id, {emoji, name, order}[, done])   any of the
+//                                 three; done(ok) runs once the label is
+//                                 stored and listed again (ok true), at
+//                                 once when the label already holds these
+//                                 values (true, nothing is written), or
+//                                 when nothing could be stored (false)
 //   labelList.deleteLabel(id)
 //   labelList.reorderLabels(draggedId, targetId)
 //   labelList.refresh()           lists again
@@ -41,7 +46,7 @@ public:
     static QString defaultEmoji();
 
     Q_INVOKABLE void addLabel(const QString &emoji, const QString &name, const QJSValue &done = QJSValue());
-    Q_INVOKABLE void updateLabel(const QString &id, const QVariantMap &changes);
+    Q_INVOKABLE void updateLabel(const QString &id, const QVariantMap &changes, const QJSValue &done = QJSValue());
     Q_INVOKABLE void deleteLabel(const QString &id);
     Q_INVOKABLE void reorderLabels(const QString &draggedId, const QString &targetId);
 
@@ -49,7 +54,7 @@ public:
     // (stored and listed again, or nothing to store); not after a failed
     // store.
     void addLabel(const QString &emoji, const QString &name, std::function<void()> done);
-    void updateLabel(const QString &id, const Json &changes);
+    void updateLabel(const QString &id, const Json &changes, Done done = {});
 };
 
 } // namespace morvanta

@@ -48,32 +48,46 @@ QString UseTrackers::addTracker(const QString &title, const QString &url)
     return id;
 }
 
-void UseTrackers::updateTracker(const QVariantMap &tracker)
+void UseTrackers::updateTracker(const QVariantMap &tracker, const QJSValue &done)
 {
-    updateTracker(variantToJson(tracker));
+    updateTracker(variantToJson(tracker), fromScript(done));
 }
 
-void UseTrackers::updateTracker(const Json &tracker)
+void UseTrackers::updateTracker(const Json &tracker, Done done)
 {
+    const auto finish = [&done](bool ok) {
+        if (done)
+            done(ok);
+    };
     const QString id = recordId(tracker);
     if (id.isEmpty() || !client())
-        return;
+        return finish(false);
     Json data = dataOf(tracker);
     const QString title = trimmedText(data.value("title", Json()));
     const QString url = trimmedText(data.value("url", Json()));
     if (title.isEmpty() || url.isEmpty())
-        return;
+        return finish(false);
     data["title"] = title.toStdString();
     data["url"] = url.toStdString();
     if (data.contains("order"))
         data["order"] = normalizedOrder(data["order"]);
-    client()->dbSet(schema(), id.toStdString(), std::move(data), this, [this](const Outcome &outcome) {
-        if (!outcome.ok) {
-            logFailure("update", outcome);
-            return;
-        }
-        list();
-    });
+    // The listed tracker already holds these values: nothing to write.
+    const int at = indexOf(id);
+    if (at >= 0 && dataOf(records()[static_cast<std::size_t>(at)]) == data)
+        return finish(true);
+    client()->dbSet(schema(), id.toStdString(), std::move(data), this,
+                    [this, done = std::move(done)](const Outcome &outcome) {
+                        if (!outcome.ok) {
+                            logFailure("update", outcome);
+                            if (done)
+                                done(false);
+                            return;
+                        }
+                        list([done]() {
+                            if (done)
+                                done(true);
+                        });
+                    });
 }
 
 void UseTrackers::deleteTracker(const QString &id)

@@ -18,7 +18,13 @@ namespace morvanta {
 //   trackerList.loading, .count, .refresh()
 //   trackerList.addTracker(title, url)   answers the new id ("" when a
 //                                        value is empty after trimming)
-//   trackerList.updateTracker(record)    a whole record with its id
+//   trackerList.updateTracker(record[, done])   a whole record with its
+//                                        id; done(ok) runs once it is stored
+//                                        and listed again (ok true), at once
+//                                        when the listed tracker already
+//                                        holds these values (true, nothing
+//                                        is written), or when nothing could
+//                                        be stored (false)
 //   trackerList.deleteTracker(id)
 // As a model, the roles are recordId, record, title, url and order. The
 // rule that picks a task's tracker and builds its links is TrackerLinks.
@@ -33,10 +39,10 @@ public:
     QVariantList trackers() const { return recordsVariant(); }
 
     Q_INVOKABLE QString addTracker(const QString &title, const QString &url);
-    Q_INVOKABLE void updateTracker(const QVariantMap &tracker);
+    Q_INVOKABLE void updateTracker(const QVariantMap &tracker, const QJSValue &done = QJSValue());
     Q_INVOKABLE void deleteTracker(const QString &id);
 
-    void updateTracker(const Json &tracker);
+    void updateTracker(const Json &tracker, Done done = {});
 };
 
 } // namespace morvanta

@@ -9,6 +9,7 @@ set(frame_controls_qml
   qml/controls/IconCaption.qml
   qml/controls/Button.qml
   qml/controls/Badge.qml
+  qml/controls/EmojiText.qml
 )
 
 set(frame_controls_sources

@@ -3,9 +3,11 @@
 #include "support/JsonCompare.h"
 #include "ui/catalog/Slugify.h"
 #include "ui/catalog/UseLabels.h"
+#include "ui/frame/JsonVariant.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,6 +63,8 @@ private slots:
 
     void listingSortsStably();
     void updateLabelFields();
+    void updateLabelReportsItsEnd_data();
+    void updateLabelReportsItsEnd();
 
     void deleteRenumbersOnlyChangedRecords();
     void reorder_data();
@@ -308,6 +312,70 @@ void TestLabels::updateLabelFields()
     settle(f.client);
     QVERIFY(!f.rewritten("b"));
     QVERIFY(!std::filesystem::exists(f.file("nope")));
+}
+
+void TestLabels::updateLabelReportsItsEnd_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QVariantMap>("changes");
+    QTest::addColumn<bool>("storeBroken"); // a file stands where the schema folder was
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("atOnce"); // done runs before updateLabel returns
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("shownName"); // the name listed when done runs
+
+    QTest::newRow("unchanged name") << "a" << QVariantMap{{"name", "Alpha"}} << false << true << true << false
+                                    << "Alpha";
+    QTest::newRow("spaces around the name") << "a" << QVariantMap{{"name", "  Alpha "}} << false << true << true
+                                            << false << "Alpha";
+    QTest::newRow("unchanged emoji and name") << "a" << QVariantMap{{"emoji", "x"}, {"name", "Alpha"}} << false
+                                              << true << true << false << "Alpha";
+    QTest::newRow("changed name") << "a" << QVariantMap{{"name", "Alpha Two"}} << false << true << false << true
+                                  << "Alpha Two";
+    QTest::newRow("changed emoji") << "a" << QVariantMap{{"emoji", "y"}, {"name", "Alpha"}} << false << true
+                                   << false << true << "Alpha";
+    QTest::newRow("changed name, failed write") << "a" << QVariantMap{{"name", "Alpha Two"}} << true << false
+                                                << false << false << "Alpha";
+    QTest::newRow("blank name") << "a" << QVariantMap{{"name", "  "}} << false << false << true << false << "Alpha";
+    QTest::newRow("unknown id") << "nope" << QVariantMap{{"name", "N"}} << false << false << true << false
+                                << "Alpha";
+}
+
+void TestLabels::updateLabelReportsItsEnd()
+{
+    QFETCH(QString, id);
+    QFETCH(QVariantMap, changes);
+    QFETCH(bool, storeBroken);
+    QFETCH(bool, ok);
+    QFETCH(bool, atOnce);
+    QFETCH(bool, written);
+    QFETCH(QString, shownName);
+
+    CatalogFixture f("labels");
+    f.seed("a", Json{{"emoji", "x"}, {"name", "Alpha"}, {"order", 0}});
+    UseLabels labels(f.client);
+    labels.start();
+    settle(f.client);
+    if (storeBroken) {
+        std::filesystem::remove_all(f.store.database() / "labels");
+        TempStore::writeFile(f.store.database() / "labels", "not a folder");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to update labels: "));
+    }
+
+    int calls = 0;
+    bool reported = !ok;
+    QString listedName;
+    labels.updateLabel(id, variantToJson(changes), [&](bool result) {
+        ++calls;
+        reported = result;
+        listedName = labels.labels().at(0).toMap().value("name").toString();
+    });
+    QCOMPARE(calls, atOnce ? 1 : 0);
+    settle(f.client);
+    QCOMPARE(calls, 1);
+    QCOMPARE(reported, ok);
+    QCOMPARE(listedName, shownName);
+    QCOMPARE(f.rewritten("a"), written);
 }
 
 void TestLabels::deleteRenumbersOnlyChangedRecords()

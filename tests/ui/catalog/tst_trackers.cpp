@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <filesystem>
+
 using namespace morvanta;
 using morvanta::testing::CatalogFixture;
 using morvanta::testing::settle;
@@ -38,6 +40,8 @@ private slots:
     void addTracker();
     void quickAddsGoLast();
     void updateTracker();
+    void updateTrackerReportsItsEnd_data();
+    void updateTrackerReportsItsEnd();
     void deleteRenumbers_data();
     void deleteRenumbers();
 
@@ -118,6 +122,69 @@ void TestTrackers::updateTracker()
     trackers.updateTracker(record);
     trackers.updateTracker(QVariantMap{{"title", "T"}, {"url", "u"}, {"order", 0}});
     QCOMPARE(f.client.pendingCount(), 0);
+}
+
+void TestTrackers::updateTrackerReportsItsEnd_data()
+{
+    QTest::addColumn<QVariantMap>("changes"); // over the listed record
+    QTest::addColumn<bool>("storeBroken");    // a file stands where the schema folder was
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("atOnce"); // done runs before updateTracker returns
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("shownTitle"); // the title listed when done runs
+
+    const QString url = "https://issues.example.com/browse/";
+    QTest::newRow("unchanged") << QVariantMap{{"title", "One"}, {"url", url}} << false << true << true << false
+                               << "One";
+    QTest::newRow("spaces around the values") << QVariantMap{{"title", " One  "}, {"url", " " + url}} << false
+                                              << true << true << false << "One";
+    QTest::newRow("order from QML as a double") << QVariantMap{{"order", 0.0}} << false << true << true << false
+                                                << "One";
+    QTest::newRow("changed title") << QVariantMap{{"title", "Uno"}} << false << true << false << true << "Uno";
+    QTest::newRow("changed url") << QVariantMap{{"url", "https://new.example.com/"}} << false << true << false
+                                 << true << "One";
+    QTest::newRow("changed title, failed write") << QVariantMap{{"title", "Uno"}} << true << false << false
+                                                 << false << "One";
+    QTest::newRow("blank url") << QVariantMap{{"url", " "}} << false << false << true << false << "One";
+}
+
+void TestTrackers::updateTrackerReportsItsEnd()
+{
+    QFETCH(QVariantMap, changes);
+    QFETCH(bool, storeBroken);
+    QFETCH(bool, ok);
+    QFETCH(bool, atOnce);
+    QFETCH(bool, written);
+    QFETCH(QString, shownTitle);
+
+    CatalogFixture f("trackers");
+    f.seed("t1", tracker("One", 0));
+    UseTrackers trackers(f.client);
+    trackers.start();
+    settle(f.client);
+    if (storeBroken) {
+        std::filesystem::remove_all(f.store.database() / "trackers");
+        morvanta::testing::TempStore::writeFile(f.store.database() / "trackers", "not a folder");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to update trackers: "));
+    }
+
+    QVariantMap record = trackers.trackers().at(0).toMap();
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        record[it.key()] = it.value();
+    int calls = 0;
+    bool reported = !ok;
+    QString listedTitle;
+    trackers.updateTracker(variantToJson(record), [&](bool result) {
+        ++calls;
+        reported = result;
+        listedTitle = trackers.trackers().at(0).toMap().value("title").toString();
+    });
+    QCOMPARE(calls, atOnce ? 1 : 0);
+    settle(f.client);
+    QCOMPARE(calls, 1);
+    QCOMPARE(reported, ok);
+    QCOMPARE(listedTitle, shownTitle);
+    QCOMPARE(f.rewritten("t1"), written);
 }
 
 void TestTrackers::deleteRenumbers_data()

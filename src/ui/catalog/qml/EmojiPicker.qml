@@ -35,8 +35,6 @@ Rectangle {
     property real searchRadius: 16
     property real navButtonSize: 30
 
-    // The emoji font: colour glyphs for every emoji of the table.
-    readonly property string emojiFont: "Noto Color Emoji"
     readonly property int columns: 9
     readonly property real padding: 12
 
@@ -56,15 +54,6 @@ Rectangle {
         grid.currentIndex = 0;
         grid.positionViewAtBeginning();
         search.forceActiveFocus();
-    }
-
-    // The text to draw for an emoji. Qt 6.4 splits a sequence at U+FE0F
-    // before it shapes it, so "❤️‍🔥" would show as a heart and a fire; the
-    // emoji font's sequences do not need the selector, and with the emoji
-    // font set a lone symbol such as "☺" is drawn in colour without it.
-    // Only the drawing drops it: picked() hands on the emoji as it is.
-    function drawn(text) {
-        return text.replace(/\uFE0F/g, "");
     }
 
     function pick(row) {
@@ -203,10 +192,9 @@ Rectangle {
                         color: Style.primary
                     }
                 }
-                contentItem: Text {
-                    text: picker.drawn(categoryButton.modelData.icon)
-                    font.family: picker.emojiFont
-                    font.pixelSize: Math.round(picker.navButtonSize * 0.6)
+                contentItem: EmojiText {
+                    emoji: categoryButton.modelData.icon
+                    size: Math.round(picker.navButtonSize * 0.6)
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     opacity: categoryButton.current || categoryButton.hovered ? 1 : 0.7
@@ -294,12 +282,11 @@ Rectangle {
                 visible: cellMouse.containsMouse
                 color: Style.accent
             }
-            Text {
+            EmojiText {
+                objectName: "emojiCellText"
                 anchors.centerIn: parent
-                text: picker.drawn(cell.emoji)
-                font.family: picker.emojiFont
-                font.pixelSize: 24
-                Accessible.ignored: true
+                emoji: cell.emoji
+                size: 24
             }
             MouseArea {
                 id: cellMouse
@@ -365,20 +352,18 @@ Rectangle {
             color: Style.border
         }
 
-        Text {
+        EmojiText {
             id: preview
             objectName: "emojiPreview"
             x: 4
             anchors.verticalCenter: parent.verticalCenter
-            text: {
+            emoji: {
                 // New rows or another tone may put another emoji at the same row.
                 emojiModel.count;
                 emojiModel.skinTone;
-                return picker.drawn(emojiModel.emojiAt(picker.previewRow));
+                return emojiModel.emojiAt(picker.previewRow);
             }
-            font.family: picker.emojiFont
-            font.pixelSize: 26
-            Accessible.ignored: true
+            size: 26
         }
         Text {
             objectName: "emojiPreviewName"
@@ -438,10 +423,9 @@ Rectangle {
                         border.width: toneButton.current || toneButton.activeFocus ? 1 : 0
                         border.color: toneButton.activeFocus ? Style.ring : Style.border
                     }
-                    contentItem: Text {
-                        text: picker.drawn(toneButton.modelData.emoji)
-                        font.family: picker.emojiFont
-                        font.pixelSize: 16
+                    contentItem: EmojiText {
+                        emoji: toneButton.modelData.emoji
+                        size: 16
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }

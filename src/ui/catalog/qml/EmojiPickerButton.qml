@@ -45,15 +45,11 @@ Button {
 
     onClicked: popup.visible ? popup.close() : popup.open()
 
-    Text {
+    EmojiText {
         objectName: "emojiPickerButtonText"
         anchors.centerIn: parent
-        // Drawn without U+FE0F, which Qt 6.4 would split the sequence at
-        // (see EmojiPicker.drawn()); `emoji` itself stays as stored.
-        text: control.emoji.replace(/\uFE0F/g, "")
-        font.family: "Noto Color Emoji"
-        font.pixelSize: 18
-        Accessible.ignored: true
+        emoji: control.emoji
+        size: 18
     }
 
     T.Popup {

@@ -6,7 +6,10 @@ import Morvanta.Catalog
 // emoji and the name, an edit and a delete button. Edit mode shows an emoji
 // button and the name field with a save and a cancel button; Enter in the
 // field saves, Escape cancels. A new emoji chosen in edit mode is stored
-// only by Save; a name of spaces only saves nothing.
+// only by Save; a name of spaces only saves nothing. Save leaves edit mode
+// once the label is stored and listed again, or at once when nothing has
+// changed; while it writes, Save and Cancel wait. A failed write keeps
+// edit mode with the edits, ready for another try.
 //
 // A delegate of a UseLabels model, inside the list that drags it:
 //
@@ -23,7 +26,7 @@ Rectangle {
     property Item sortable
     property bool editing: false
     property string editEmoji
-    // Saved: back to view mode once the list has been listed again.
+    // A save is being written.
     property bool saving: false
 
     readonly property string recordId: record && record.id ? record.id : ""
@@ -33,21 +36,25 @@ Rectangle {
     function startEdit() {
         editEmoji = record.emoji ?? "";
         nameField.text = record.name ?? "";
-        saving = false;
         editing = true;
         nameField.forceActiveFocus();
     }
 
     function save() {
         const name = nameField.text.trim();
-        if (name === "")
+        if (name === "" || saving)
             return;
         saving = true;
-        labelList.updateLabel(recordId, { emoji: editEmoji, name: name });
+        labelList.updateLabel(recordId, { emoji: editEmoji, name: name }, ok => {
+            row.saving = false;
+            if (ok)
+                row.editing = false;
+        });
     }
 
     function cancel() {
-        saving = false;
+        if (saving)
+            return;
         editing = false;
     }
 
@@ -62,15 +69,6 @@ Rectangle {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: record.name ?? ""
-
-    Connections {
-        target: row.labelList
-        enabled: row.saving
-        function onRecordsChanged() {
-            row.saving = false;
-            row.editing = false;
-        }
-    }
 
     Row {
         id: content
@@ -141,15 +139,13 @@ Rectangle {
         }
 
         // View mode.
-        Text {
+        EmojiText {
             id: emojiLabel
             objectName: "labelEmoji"
             visible: !row.editing
             anchors.verticalCenter: parent.verticalCenter
-            text: row.record.emoji ?? ""
-            font.family: "Noto Color Emoji"
-            font.pixelSize: 18
-            textFormat: Text.PlainText
+            emoji: row.record.emoji ?? ""
+            size: 18
         }
         Text {
             objectName: "labelName"
@@ -220,6 +216,7 @@ Rectangle {
                 size: "icon-xs"
                 icon.name: "check"
                 text: qsTr("Save")
+                enabled: !row.saving
                 onClicked: row.save()
             }
             Button {
@@ -228,6 +225,7 @@ Rectangle {
                 size: "icon-xs"
                 icon.name: "x"
                 text: qsTr("Cancel")
+                enabled: !row.saving
                 onClicked: row.cancel()
             }
         }

@@ -4,9 +4,11 @@ import Morvanta
 
 // A drop-down list of the day editor: a bordered field showing the chosen
 // entry's text with a downward chevron, opening a list of the entries in
-// the popover colours. The entries are maps {value, text}; `value` is the
-// chosen entry's value and only the person's choice changes it (through
-// `picked`). A value that names no entry shows the first entry.
+// the popover colours. The entries are maps {value, text}, with
+// `enabled: false` for an entry that is shown but cannot be picked from the
+// list (it can still be the current one); `value` is the chosen entry's
+// value and only the person's choice changes it (through `picked`). A value
+// that names no entry shows the first entry.
 //
 //   DaySelect {
 //       entries: [{ value: "", text: "-" }, { value: "a1", text: "Jira" }]
@@ -114,6 +116,8 @@ T.ComboBox {
         leftPadding: 8
         rightPadding: 32
         hoverEnabled: true
+        enabled: modelData.enabled !== false
+        opacity: enabled ? 1 : 0.5
         highlighted: select.highlightedIndex === index
         text: modelData.text
         font.pixelSize: 14

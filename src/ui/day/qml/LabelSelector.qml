@@ -114,14 +114,12 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
 
-                        Text {
+                        EmojiText {
                             objectName: "chosenEmoji"
                             anchors.verticalCenter: parent.verticalCenter
                             visible: selector.mode !== "text"
-                            text: chip.modelData.emoji
-                            font: button.font
-                            color: Style.foreground
-                            textFormat: Text.PlainText
+                            emoji: chip.modelData.emoji
+                            size: button.font.pixelSize
 
                             HoverHandler {
                                 id: emojiHover
@@ -241,11 +239,11 @@ Item {
                             color: entry.hovered ? Style.accentForeground : Style.popoverForeground
                             opacity: entry.chosen ? 1 : 0
                         }
-                        Text {
+                        EmojiText {
+                            objectName: "entryEmoji"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: entry.modelData.emoji
-                            font: entry.font
-                            textFormat: Text.PlainText
+                            emoji: entry.modelData.emoji
+                            size: entry.font.pixelSize
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter

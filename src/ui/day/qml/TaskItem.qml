@@ -10,7 +10,9 @@ import Morvanta.Day
 // for title, ticket and epic, a tracker drop-down when trackers exist, a
 // notes field and save and cancel buttons. Enter in the title, Ticket or
 // Epic field saves, Escape there cancels; the notes field takes Enter as a
-// new line.
+// new line. A task whose tracker has been deleted keeps that tracker's id
+// through any save: its drop-down shows a disabled "Deleted tracker" entry,
+// chosen, until the person picks "-" or another tracker.
 //
 //   TaskItem {
 //       task: item                  // the task map (DayItemModel role `item`)
@@ -34,7 +36,13 @@ SortableRow {
 
     readonly property string linkBase: TrackerLinks.linkBase(task, trackers)
     readonly property bool completed: !!(task && task.completed)
+    // The tracker id the task names when no tracker has it any more, else "".
+    readonly property string deletedTracker: {
+        const own = task && typeof task.tracker === "string" ? task.tracker : ""
+        return own !== "" && !trackers.some(tracker => tracker.id === own) ? own : ""
+    }
     readonly property var trackerEntries: [{ value: "", text: "-" }].concat(
+        deletedTracker !== "" ? [{ value: deletedTracker, text: qsTr("Deleted tracker"), enabled: false }] : [],
         trackers.map(tracker => ({ value: tracker.id, text: tracker.title })))
     readonly property alias titleField: titleField
     readonly property alias ticketField: ticketField
@@ -58,10 +66,9 @@ SortableRow {
         ticketField.text = text(task.ticket)
         epicField.text = text(task.epic)
         notesField.text = text(task.notes)
-        // The task's own tracker, else the only tracker; a tracker that no
-        // longer exists cannot be shown, so the choice is "-" then.
-        const preselected = TrackerLinks.preselectedTracker(task, trackers)
-        trackerChoice = trackers.some(tracker => tracker.id === preselected) ? preselected : ""
+        // The task's own tracker (also one that has been deleted, which a
+        // save keeps), else the only tracker.
+        trackerChoice = TrackerLinks.preselectedTracker(task, trackers)
         editing = true
         titleField.forceActiveFocus()
     }
@@ -197,7 +204,7 @@ SortableRow {
             }
             DaySelect {
                 objectName: "trackerSelect"
-                visible: row.editing && row.trackers.length > 0
+                visible: row.editing && (row.trackers.length > 0 || row.deletedTracker !== "")
                 fieldHeight: 32
                 entries: row.trackerEntries
                 value: row.trackerChoice
