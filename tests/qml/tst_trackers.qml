@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Morvanta
+import Morvanta.App as App
 import Morvanta.Catalog
 import Morvanta.Test
 
@@ -170,16 +171,16 @@ TestCase {
         verify(!second.editing);
 
         // Enter in the URL field saves the trimmed values and leaves edit
-        // mode once they are stored, the row showing them.
+        // mode at once.
         mouseClick(findChild(second, "editTrackerButton"));
         titleField.text = "  GitHub Enterprise ";
         urlField.forceActiveFocus();
         urlField.text = "";
         typeText("https://ghe.example.com/issues/");
         keyClick(Qt.Key_Return);
+        verify(!second.editing);
         settle();
-        tryVerify(() => !second.editing);
-        compare(findChild(second, "trackerTitle").text, "GitHub Enterprise");
+        tryCompare(findChild(second, "trackerTitle"), "text", "GitHub Enterprise");
         compare(stored()[1], { title: "GitHub Enterprise", url: "https://ghe.example.com/issues/", order: 1 });
 
         // Delete the first: at once, the others renumbered 0 and 1.
@@ -212,22 +213,21 @@ TestCase {
     function test_saveEndsEditMode_data() {
         const url = "https://one.example.com/";
         return [
-            { tag: "unchanged, Enter", title: "One", url: url, key: true, busy: false,
+            { tag: "unchanged, Enter", title: "One", url: url, key: true,
               stored: { title: "One", url: url, order: 0 } },
-            { tag: "unchanged, Save", title: "One", url: url, key: false, busy: false,
+            { tag: "unchanged, Save", title: "One", url: url, key: false,
               stored: { title: "One", url: url, order: 0 } },
-            { tag: "spaces around the values, Enter", title: "  One ", url: " " + url + " ", key: true, busy: false,
+            { tag: "spaces around the values, Enter", title: "  One ", url: " " + url + " ", key: true,
               stored: { title: "One", url: url, order: 0 } },
-            { tag: "changed title, Save", title: "Uno", url: url, key: false, busy: true,
+            { tag: "changed title, Save", title: "Uno", url: url, key: false,
               stored: { title: "Uno", url: url, order: 0 } },
-            { tag: "changed url, Enter", title: "One", url: "https://uno.example.com/", key: true, busy: true,
+            { tag: "changed url, Enter", title: "One", url: "https://uno.example.com/", key: true,
               stored: { title: "One", url: "https://uno.example.com/", order: 0 } }
         ];
     }
 
-    // Save always leaves edit mode: once the change is stored and listed,
-    // at once when there is nothing to store. Save and Cancel wait only
-    // while a write is under way.
+    // Save always leaves edit mode at once, whether or not there is anything
+    // to store, and the row never stays busy.
     function test_saveEndsEditMode(data) {
         const holder = makeSection();
         holder.trackers.addTracker("One", "https://one.example.com/");
@@ -237,73 +237,46 @@ TestCase {
         mouseClick(findChild(first, "editTrackerButton"));
         verify(first.editing);
         const urlField = findChild(first, "trackerUrlField");
-        const save = findChild(first, "saveTrackerButton");
-        const cancel = findChild(first, "cancelTrackerButton");
         findChild(first, "trackerTitleField").text = data.title;
         urlField.text = data.url;
-
-        // The store may answer while the key or click is delivered: watch
-        // the buttons.
-        const saveStates = [];
-        const cancelStates = [];
-        const watchSave = () => saveStates.push(save.enabled);
-        const watchCancel = () => cancelStates.push(cancel.enabled);
-        save.enabledChanged.connect(watchSave);
-        cancel.enabledChanged.connect(watchCancel);
         if (data.key) {
             urlField.forceActiveFocus();
             keyClick(Qt.Key_Return);
         } else {
-            mouseClick(save);
+            mouseClick(findChild(first, "saveTrackerButton"));
         }
-        // Nothing to store: edit mode ends at once.
-        if (!data.busy)
-            verify(!first.editing, "edit mode ended at once");
+        verify(!first.editing, "edit mode ended at once");
         settle();
-        tryVerify(() => !first.editing, 1000, "edit mode ended");
-        save.enabledChanged.disconnect(watchSave);
-        cancel.enabledChanged.disconnect(watchCancel);
-        if (data.busy) {
-            compare(saveStates, [false, true], "Save while writing");
-            compare(cancelStates, [false, true], "Cancel while writing");
-        }
-        verify(save.enabled && cancel.enabled);
+        verify(!first.editing);
         compare(shown(holder), [data.stored.title + " " + data.stored.url]);
         compare(stored(), [data.stored]);
     }
 
-    // A failed write: Save and Cancel work again, and the row stays in edit
-    // mode with the edits, so Save can be tried again.
-    function test_failedSaveStaysInEditMode() {
+    // A failed write leaves the row like any other save; the change is kept
+    // as unsaved by the store client, announced, and written once it can be.
+    function test_failedSaveIsKeptUntilWritten() {
         const holder = makeSection();
         holder.trackers.addTracker("One", "https://one.example.com/");
         settle();
         tryCompare(holder.trackers, "count", 1);
         const first = row(holder, 0);
         mouseClick(findChild(first, "editTrackerButton"));
-        const titleField = findChild(first, "trackerTitleField");
-        const save = findChild(first, "saveTrackerButton");
-        titleField.text = "Uno";
+        findChild(first, "trackerTitleField").text = "Uno";
 
         // Without a database folder in the settings nothing can be written.
         Fixture.writeSettings({});
         ignoreWarning(new RegExp("^Failed to update trackers: "));
-        const saveStates = [];
-        const watchSave = () => saveStates.push(save.enabled);
-        save.enabledChanged.connect(watchSave);
-        mouseClick(save);
+        mouseClick(findChild(first, "saveTrackerButton"));
+        verify(!first.editing);
         settle();
-        tryVerify(() => save.enabled, 1000, "Save usable again");
-        save.enabledChanged.disconnect(watchSave);
-        compare(saveStates, [false, true], "Save waits for the write, then works again");
-        verify(first.editing);
-        compare(titleField.text, "Uno");
-        verify(findChild(first, "cancelTrackerButton").enabled);
+        verify(App.StoreProblems.unsaved);
+        verify(App.StoreProblems.summary.startsWith("Save an issue tracker: Failed to parse settings file: "),
+               App.StoreProblems.summary);
 
         Fixture.writeSettings({ database: { url: Fixture.database } });
-        mouseClick(save);
+        App.StoreProblems.retry();
         settle();
-        tryVerify(() => !first.editing);
+        verify(!App.StoreProblems.unsaved);
         compare(stored().map(t => t.title), ["Uno"]);
     }
 }

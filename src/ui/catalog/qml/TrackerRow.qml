@@ -5,10 +5,7 @@ import Morvanta
 // over the base URL, an edit and a delete button. Edit mode shows a title
 // field (112 px) and a URL field with a save and a cancel button; Enter in
 // either field saves, Escape cancels. Saving needs both values non-empty
-// after trimming; it leaves edit mode once the tracker is stored and listed
-// again, or at once when nothing has changed. While it writes, Save and
-// Cancel wait; a failed write keeps edit mode with the edits, ready for
-// another try.
+// after trimming and leaves edit mode at once.
 //
 // A delegate of a UseTrackers model:
 //
@@ -22,8 +19,6 @@ Rectangle {
     required property int index
     property var trackerList
     property bool editing: false
-    // A save is being written.
-    property bool saving: false
     readonly property string recordId: record && record.id ? record.id : ""
 
     function startEdit() {
@@ -36,22 +31,16 @@ Rectangle {
     function save() {
         const title = titleField.text.trim();
         const url = urlField.text.trim();
-        if (title === "" || url === "" || saving)
+        if (title === "" || url === "")
             return;
         const changed = Object.assign({}, record);
         changed.title = title;
         changed.url = url;
-        saving = true;
-        trackerList.updateTracker(changed, ok => {
-            row.saving = false;
-            if (ok)
-                row.editing = false;
-        });
+        trackerList.updateTracker(changed);
+        editing = false;
     }
 
     function cancel() {
-        if (saving)
-            return;
         editing = false;
     }
 
@@ -162,7 +151,6 @@ Rectangle {
                     size: "icon-xs"
                     icon.name: "check"
                     text: qsTr("Save")
-                    enabled: !row.saving
                     onClicked: row.save()
                 }
                 Button {
@@ -171,7 +159,6 @@ Rectangle {
                     size: "icon-xs"
                     icon.name: "x"
                     text: qsTr("Cancel")
-                    enabled: !row.saving
                     onClicked: row.cancel()
                 }
             }

@@ -84,9 +84,10 @@ SortableRow {
             tracker: trackerChoice || null,
             notes: notesField.text.trim() || null
         }
-        updateTask(task.id, changes, ok => {
-            if (ok)
-                row.editing = false
+        // The day holds the edit at once, also when its write fails (it is
+        // then kept as not saved), so edit mode ends either way.
+        updateTask(task.id, changes, () => {
+            row.editing = false
         })
     }
 
