@@ -261,6 +261,23 @@ RecordCatalog::Done RecordCatalog::fromScript(const QJSValue &done)
     };
 }
 
+void RecordCatalog::storeAndList(const QString &id, Json data, Done done)
+{
+    m_client->dbSet(m_schema, id.toStdString(), std::move(data), this,
+                    [this, done = std::move(done)](const Outcome &outcome) {
+                        if (!outcome.ok) {
+                            logFailure("update", outcome);
+                            if (done)
+                                done(false);
+                            return;
+                        }
+                        list([done]() {
+                            if (done)
+                                done(true);
+                        });
+                    });
+}
+
 void RecordCatalog::logFailure(const char *what, const Outcome &outcome) const
 {
     qCWarning(lcMorvanta, "Failed to %s %s: %s", what, m_schema.c_str(), outcome.error.c_str());

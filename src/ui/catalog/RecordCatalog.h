@@ -112,6 +112,10 @@ protected:
     // (failures go to the diagnostic log).
     void writePositions(const std::vector<Json> &records, std::function<void()> done);
 
+    // Stores `data` under `id` and lists again; `done` answers as an update's
+    // end does (true once listed again, false when the write failed).
+    void storeAndList(const QString &id, Json data, Done done);
+
     // The data to store for a listed record: the record without `id`.
     static Json dataOf(const Json &record);
     // An integral number sent from QML arrives as a double; `order` is

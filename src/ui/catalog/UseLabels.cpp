@@ -103,19 +103,7 @@ void UseLabels::updateLabel(const QString &id, const Json &changes, Done done)
     // change nothing, and the listing after it would bring nothing new.
     if (data == shown)
         return finish(true);
-    client()->dbSet(schema(), id.toStdString(), std::move(data), this,
-                    [this, done = std::move(done)](const Outcome &outcome) {
-                        if (!outcome.ok) {
-                            logFailure("update", outcome);
-                            if (done)
-                                done(false);
-                            return;
-                        }
-                        list([done]() {
-                            if (done)
-                                done(true);
-                        });
-                    });
+    storeAndList(id, std::move(data), std::move(done));
 }
 
 void UseLabels::deleteLabel(const QString &id)

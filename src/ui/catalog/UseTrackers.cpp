@@ -75,19 +75,7 @@ void UseTrackers::updateTracker(const Json &tracker, Done done)
     const int at = indexOf(id);
     if (at >= 0 && dataOf(records()[static_cast<std::size_t>(at)]) == data)
         return finish(true);
-    client()->dbSet(schema(), id.toStdString(), std::move(data), this,
-                    [this, done = std::move(done)](const Outcome &outcome) {
-                        if (!outcome.ok) {
-                            logFailure("update", outcome);
-                            if (done)
-                                done(false);
-                            return;
-                        }
-                        list([done]() {
-                            if (done)
-                                done(true);
-                        });
-                    });
+    storeAndList(id, std::move(data), std::move(done));
 }
 
 void UseTrackers::deleteTracker(const QString &id)
