@@ -13,6 +13,8 @@
 4. A task added while the database folder is replaced by a file is kept
    and announced as not saved, then reaches the disk by itself once the
    folder is back.
+5. A file system that never answers: SIGTERM still ends the program
+   within the bound, with status 1 and the abandoned request in the log.
 A screenshot of each is written to OUTPUT_DIR. The program tells which
 screen it shows through its "morvanta.route" log category.
 """
@@ -309,11 +311,41 @@ def failed_save_case():
         ended(case, process, log, expected_lines=("morvanta: Failed to save day",))
 
 
+def hung_file_system_case():
+    case = "a file system that hangs does not keep the program alive"
+    with tempfile.TemporaryDirectory() as home:
+        database = prepare(home)
+        # Reading today's record never returns: opening a FIFO for reading
+        # waits for a writer that never comes, as a dead network share does.
+        os.makedirs(os.path.join(database, "days"))
+        os.mkfifo(os.path.join(database, "days", datetime.date.today().isoformat() + ".json"))
+        process, log = start(home)
+        time.sleep(STAY_UP)
+        began = time.monotonic()
+        process.send_signal(signal.SIGTERM)
+        try:
+            status = process.wait(30)
+        except subprocess.TimeoutExpired:
+            fail(case, "the program was still running 30 s after SIGTERM")
+            process.kill()
+            process.wait()
+            return
+        took = time.monotonic() - began
+        if took > 20:
+            fail(case, f"the program took {took:.1f} s to end")
+        if status != 1:
+            fail(case, f"the program ended with status {status}, expected 1 (work abandoned)")
+        lines = log_lines(log)
+        if not any("abandoned: db_get days/" in line for line in lines):
+            fail(case, "the abandoned read is not in the log:\n  " + "\n  ".join(lines))
+
+
 os.makedirs(OUTPUT, exist_ok=True)
 setup_wizard_case()
 today_case()
 notes_kept_on_close_cases()
 failed_save_case()
+hung_file_system_case()
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)
     sys.exit(1)
