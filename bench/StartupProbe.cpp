@@ -11,8 +11,8 @@
 // finished loading and drawn, and both print "peak-rss-kb N" (VmHWM) and
 // quit.
 
-#include "host/StartUp.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/Program.h"
 #include "ui/frame/Router.h"
 
 #include <QApplication>
@@ -110,18 +110,14 @@ int runBare(QApplication &app)
 
 int runApp(QApplication &app)
 {
-    std::unique_ptr<morvanta::AppContext> ui;
-    morvanta::StartUp startUp;
-    startUp.setEnginePreparation([&](QQmlEngine &engine) {
-        ui = std::make_unique<morvanta::AppContext>(*startUp.commands(), *startUp.colorScheme());
-        ui->exposeTo(engine);
-    });
-    if (!startUp.run()) {
-        std::fprintf(stderr, "%s\n", qPrintable(startUp.fatalReport()));
+    // The program exactly as main.cpp starts it.
+    morvanta::Program program;
+    if (!program.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(program.fatalReport()));
         return 1;
     }
-    ui->start();
-    QQuickWindow *window = startUp.mainWindow();
+    morvanta::AppContext *ui = &program.ui();
+    QQuickWindow *window = program.window();
     QQuickItem *root = window->contentItem();
 
     const auto itemReady = [root](const char *name, const char *property, bool wanted) {

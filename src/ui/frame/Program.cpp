@@ -1,0 +1,38 @@
+#include "Program.h"
+
+#include "AppContext.h"
+#include "ExitGuard.h"
+
+#include <QQuickView>
+
+#include <csignal>
+
+namespace morvanta {
+
+Program::Program() : m_endSignals{SIGTERM, SIGINT, SIGHUP}
+{
+    m_startUp.setEnginePreparation([this](QQmlEngine &engine) {
+        m_ui = std::make_unique<AppContext>(*m_startUp.commands(), *m_startUp.colorScheme());
+        m_ui->exposeTo(engine);
+    });
+}
+
+Program::~Program() = default;
+
+bool Program::start()
+{
+    if (!m_startUp.run())
+        return false;
+    m_exitGuard = std::make_unique<ExitGuard>(*m_startUp.mainWindow(), m_ui->client(), *m_startUp.questions());
+    QObject::connect(&m_endSignals, &SignalWatcher::received, m_exitGuard.get(), &ExitGuard::quitBySignal);
+    // The first frame is on its way: now the stored settings and theme are read.
+    m_ui->start();
+    return true;
+}
+
+QQuickWindow *Program::window() const
+{
+    return m_startUp.mainWindow();
+}
+
+} // namespace morvanta
