@@ -105,13 +105,8 @@ StoreClient::StoreClient(const CommandRouter &router, QObject *parent)
     m_thread->start();
 
     m_retryTimer.setInterval(defaultRetryMs);
-    connect(&m_retryTimer, &QTimer::timeout, this, [this] {
-        // Only writes retry by themselves: they are what would be lost.
-        for (Entry &entry : m_entries) {
-            if (entry.write && !entry.inFlight)
-                enqueue({entry.command, entry.args, {}, false, {}, entry.key, 0});
-        }
-    });
+    // Only writes retry by themselves: they are what would be lost.
+    connect(&m_retryTimer, &QTimer::timeout, this, &StoreClient::resendUnsaved);
 }
 
 StoreClient::~StoreClient()
@@ -164,14 +159,7 @@ void StoreClient::enqueue(Request request)
 {
     if (isWrite(request.command)) {
         request.serial = ++m_nextSerial;
-        if (Entry *entry = findEntry(request.key)) {
-            entry->latestSerial = request.serial;
-            entry->inFlight = true;
-        } else {
-            // No problem yet; remember the newest write of the key in an
-            // entry without error only once one fails (see noteOutcome).
-            m_writeSerials[request.key] = request.serial;
-        }
+        m_writesInFlight[request.key] = request.serial;
     }
     m_queue.push_back(std::move(request));
     schedule();
@@ -228,16 +216,11 @@ void StoreClient::noteOutcome(const Request &request, const Outcome &outcome)
 {
     bool changed = false;
     if (isWrite(request.command)) {
-        Entry *entry = findEntry(request.key);
-        quint64 latest = 0;
-        if (entry) {
-            latest = entry->latestSerial;
-        } else if (auto it = m_writeSerials.find(request.key); it != m_writeSerials.end()) {
-            latest = it->second;
-        }
-        if (request.serial == latest) {
+        const auto newest = m_writesInFlight.find(request.key);
+        if (newest != m_writesInFlight.end() && newest->second == request.serial) {
             // The newest write of the key decides whether it is on disk.
-            m_writeSerials.erase(request.key);
+            m_writesInFlight.erase(newest);
+            Entry *entry = findEntry(request.key);
             if (outcome.ok) {
                 if (entry) {
                     m_entries.erase(m_entries.begin() + (entry - m_entries.data()));
@@ -253,8 +236,6 @@ void StoreClient::noteOutcome(const Request &request, const Outcome &outcome)
                 entry->command = request.command;
                 entry->args = request.args;
                 entry->error = outcome.error;
-                entry->latestSerial = request.serial;
-                entry->inFlight = false;
                 changed = true;
             }
         }
@@ -372,13 +353,20 @@ QStringList StoreClient::unsavedDescriptions() const
     return lines;
 }
 
+void StoreClient::resendUnsaved()
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.write && !m_writesInFlight.contains(entry.key))
+            enqueue({entry.command, entry.args, {}, false, {}, entry.key, 0});
+    }
+}
+
 void StoreClient::retry()
 {
+    resendUnsaved();
     std::vector<Entry> reads;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->write) {
-            if (!it->inFlight)
-                enqueue({it->command, it->args, {}, false, {}, it->key, 0});
             ++it;
         } else {
             reads.push_back(std::move(*it));

@@ -124,10 +124,6 @@ private:
         Json args;
         std::string error;
         bool write = false;
-        // A write: the serial of the newest write of the key sent so far.
-        quint64 latestSerial = 0;
-        // A write: whether that newest write is still on its way.
-        bool inFlight = false;
         // A read: who asked and where the answer goes.
         QPointer<QObject> context;
         bool hasContext = false;
@@ -141,6 +137,8 @@ private:
     void noteOutcome(const Request &request, const Outcome &outcome);
     void answerFromUnsaved(const Request &request, Outcome &outcome) const;
     void updateRetryTimer();
+    // Sends every unsaved write again that is not already on its way.
+    void resendUnsaved();
     void dropDeadReads();
     Entry *findEntry(const std::string &key);
     const Entry *findEntry(const std::string &key) const;
@@ -153,8 +151,9 @@ private:
     QThread *m_thread;
     QObject *m_worker;
     std::vector<Entry> m_entries;
-    // The newest write sent for each key that has no problem entry.
-    std::unordered_map<std::string, quint64> m_writeSerials;
+    // The newest write sent for each key whose answer has not come yet; an
+    // unsaved write whose key is here is on its way again.
+    std::unordered_map<std::string, quint64> m_writesInFlight;
     quint64 m_nextSerial = 0;
     quint64 m_nextReadKey = 0;
     QTimer m_retryTimer;
