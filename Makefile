@@ -42,6 +42,13 @@ FUZZ_BUILD_DIR ?= build-fuzz
 fuzz: deps
 	@./fuzz/run-fuzzers --build-dir $(FUZZ_BUILD_DIR) --seconds $(FUZZ_SECONDS)
 
+# The folders' dependencies (scripts/check-layers) and qmllint over every
+# QML file of the Morvanta module, with the module's own type information.
+.PHONY: lint
+lint: configure
+	@./scripts/check-layers
+	@cmake --build $(BUILD_DIR) --target morvanta_ui_qmllint
+
 # Pictures of every screen in both looks and themes: $(BUILD_DIR)/screenshots.
 .PHONY: screenshots
 screenshots: build

@@ -29,9 +29,6 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
 
 namespace {
 

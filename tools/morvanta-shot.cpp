@@ -6,7 +6,7 @@
 // modules, the command table) is the program's own. Dialogs are answered
 // "No"/cancelled and links are not opened.
 //
-//   morvanta-shot --os windows --path /labels --size 700x600 \
+//   morvanta-shot --os windows --path /labels --size 700x600
 //       --step click:addLabelEmoji --step wait:300 --out labels.png
 //
 // Steps, in order:
@@ -25,11 +25,11 @@
 #include "host/FakeDialogs.h"
 #include "host/FakeOsInfo.h"
 #include "host/FakeUrlOpener.h"
-#include "host/HostQml.h"
 #include "host/Platform.h"
 #include "host/StartUp.h"
 #include "host/WindowShell.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/EngineServices.h"
 #include "ui/frame/Router.h"
 #include "ui/frame/StoreClient.h"
 
@@ -37,6 +37,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -46,9 +47,6 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
 
 using namespace morvanta;
 
@@ -183,17 +181,20 @@ int main(int argc, char **argv)
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQuickView view(&engine, nullptr);
     WindowShell shell(&view);
-    exposeHostObjects(engine, &platform, &shell);
-    ui.exposeTo(engine);
+    provideServices(engine, {&ui, &platform, &shell});
     view.setFlag(Qt::FramelessWindowHint);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(size[0].toInt(), size[1].toInt());
-    view.setSource(StartUp::mainScene());
-    if (view.status() != QQuickView::Ready) {
-        for (const QQmlError &error : view.errors())
+    // The start scene, as the program makes it: the module's type Main.
+    auto *scene = new QQmlComponent(&engine, &view);
+    scene->setData(QByteArrayLiteral("import Morvanta\nMain {}\n"), QUrl());
+    auto *root = qobject_cast<QQuickItem *>(scene->create());
+    if (!root) {
+        for (const QQmlError &error : scene->errors())
             std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
         return 1;
     }
+    view.setContent(scene->url(), scene, root);
     view.show();
     ui.start();
     settle(ui, 300);

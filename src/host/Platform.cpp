@@ -1,7 +1,6 @@
 #include "Platform.h"
 
 #include "ColorSchemeSource.h"
-#include "HostQml.h"
 #include "FolderChooser.h"
 #include "OsInfo.h"
 #include "QuestionDialog.h"
@@ -40,16 +39,6 @@ std::optional<QuestionDialog::Kind> kindFromName(const QString &name)
 Platform::Platform(Services services, QObject *parent) : QObject(parent), m_services(services)
 {
     connect(&m_services.colorScheme, &ColorSchemeSource::changed, this, &Platform::prefersDarkChanged);
-}
-
-Platform *Platform::create(QQmlEngine *engine, QJSEngine *)
-{
-    Platform *platform = exposedPlatform(*engine);
-    if (!platform)
-        qWarning("Platform: no platform services for this engine; call exposeHostObjects() first");
-    else
-        QJSEngine::setObjectOwnership(platform, QJSEngine::CppOwnership);
-    return platform;
 }
 
 QString Platform::os() const

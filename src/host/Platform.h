@@ -4,7 +4,6 @@
 #include <QJSValue>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 
@@ -16,8 +15,8 @@ class OsInfo;
 class QuestionDialog;
 class UrlOpener;
 
-// The platform services as QML sees them: the QML singleton `Platform` from
-// `import Morvanta.Host` (see HostQml.h).
+// The platform services as QML sees them: the QML singleton `Platform` of
+// the Morvanta module (the UI gives the object its QML name).
 //
 //   Platform.os            "windows", "macos" or "linux" (constant)
 //   Platform.prefersDark   true when the system asks for dark colours;
@@ -47,8 +46,6 @@ class UrlOpener;
 // FakeColorScheme.h.
 class Platform : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString os READ os CONSTANT)
     Q_PROPERTY(bool prefersDark READ prefersDark NOTIFY prefersDarkChanged)
 public:
@@ -61,9 +58,6 @@ public:
     };
 
     explicit Platform(Services services, QObject *parent = nullptr);
-
-    // The engine's Platform, as given to exposeHostObjects().
-    static Platform *create(QQmlEngine *engine, QJSEngine *);
 
     QString os() const;
     bool prefersDark() const;

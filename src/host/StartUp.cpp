@@ -1,6 +1,5 @@
 #include "StartUp.h"
 
-#include "HostQml.h"
 #include "Platform.h"
 #include "PortalColorScheme.h"
 #include "WindowConfig.h"
@@ -30,19 +29,26 @@ StartUp::StartUp() = default;
 
 StartUp::~StartUp() = default;
 
-QUrl StartUp::mainScene()
+bool StartUp::run()
 {
-    return QUrl(QStringLiteral("qrc:/Morvanta/Main.qml"));
+    return start(QStringLiteral("the type Main of the module Morvanta"), [](QQmlComponent &component) {
+        component.setData(QByteArrayLiteral("import Morvanta\nMain {}\n"), QUrl());
+    });
 }
 
 bool StartUp::run(const QUrl &scene)
+{
+    return start(scene.toString(), [&scene](QQmlComponent &component) { component.loadUrl(scene); });
+}
+
+bool StartUp::start(const QString &sceneName, const std::function<void(QQmlComponent &)> &load)
 {
     enableUrlOpener();
     enableDialogs();
     enableOsInfo();
     registerCommands();
     describeApplication();
-    return createMainWindow(scene);
+    return createMainWindow(sceneName, load);
 }
 
 void StartUp::enableUrlOpener()
@@ -76,7 +82,7 @@ void StartUp::describeApplication()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/favicon.png")));
 }
 
-bool StartUp::createMainWindow(const QUrl &scene)
+bool StartUp::createMainWindow(const QString &sceneName, const std::function<void(QQmlComponent &)> &load)
 {
     const WindowConfig &config = windowConfig("main");
 
@@ -85,7 +91,6 @@ bool StartUp::createMainWindow(const QUrl &scene)
     m_engine = std::make_unique<QQmlEngine>();
     // The Morvanta module's qmldir lives at qrc:/Morvanta/qmldir.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    exposeHostObjects(*m_engine, m_platform.get(), &m_windowShell);
     if (m_prepareEngine)
         m_prepareEngine(*m_engine);
 
@@ -96,15 +101,16 @@ bool StartUp::createMainWindow(const QUrl &scene)
     m_questions->setParentWindow(m_window.get());
     m_folders->setParentWindow(m_window.get());
 
-    auto fail = [this, &scene](const QString &cause) {
+    auto fail = [this, &sceneName](const QString &cause) {
         m_fatalReport = QStringLiteral("Morvanta could not start: the main window could not be created from %1.\n%2")
-                            .arg(scene.toString(), cause);
+                            .arg(sceneName, cause);
         m_windowShell.setWindow(nullptr);
         m_window.reset();
         return false;
     };
 
-    auto *component = new QQmlComponent(m_engine.get(), scene, m_window.get());
+    auto *component = new QQmlComponent(m_engine.get(), m_window.get());
+    load(*component);
     if (!component->isReady())
         return fail(component->isError() ? describeErrors(component->errors())
                                          : QStringLiteral("The scene did not load at once."));
@@ -115,7 +121,7 @@ bool StartUp::createMainWindow(const QUrl &scene)
         delete root;
         return fail(QStringLiteral("The scene's root object is not an Item."));
     }
-    m_window->setContent(scene, component, root);
+    m_window->setContent(component->url(), component, root);
 
     showWindow(*m_window, config);
     return true;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QQmlComponent;
 class QQmlEngine;
 
 namespace morvanta {
@@ -32,12 +33,13 @@ public:
     StartUp(const StartUp &) = delete;
     StartUp &operator=(const StartUp &) = delete;
 
-    // The start scene, compiled into the program by the Morvanta QML module.
-    static QUrl mainScene();
-
-    // Runs every step and shows the main window with `scene` in it. Returns
-    // false when the window could not be created; fatalReport() says why.
-    bool run(const QUrl &scene = mainScene());
+    // Runs every step and shows the main window with the start scene in it:
+    // the type `Main` of the QML module `Morvanta`, compiled into the
+    // program. Returns false when the window could not be created;
+    // fatalReport() says why.
+    bool run();
+    // The same with the scene read from a QML file.
+    bool run(const QUrl &scene);
 
     // Why run() failed, with the QML errors, one per line.
     QString fatalReport() const { return m_fatalReport; }
@@ -49,8 +51,9 @@ public:
     ColorSchemeSource *colorScheme() const { return m_colorScheme.get(); }
     QuestionDialog *questions() const { return m_questions.get(); }
 
-    // Called with the QML engine once the host's objects are exposed and
-    // before the start scene loads: the UI layer registers its own objects.
+    // Called with the QML engine before the start scene loads: the UI layer
+    // gives the engine its services (the host's platform and window shell
+    // among them).
     void setEnginePreparation(std::function<void(QQmlEngine &)> prepare) { m_prepareEngine = std::move(prepare); }
 
 private:
@@ -59,7 +62,8 @@ private:
     void enableOsInfo();
     void registerCommands();
     static void describeApplication();
-    bool createMainWindow(const QUrl &scene);
+    bool start(const QString &sceneName, const std::function<void(QQmlComponent &)> &load);
+    bool createMainWindow(const QString &sceneName, const std::function<void(QQmlComponent &)> &load);
 
     // Declared in the order they may be torn down last: the window goes
     // first, then the engine, then what the engine's QML borrowed.

@@ -1,22 +1,8 @@
 #include "WindowShell.h"
 
-#include "HostQml.h"
-
-#include <QQmlEngine>
-
 namespace morvanta {
 
 WindowShell::WindowShell(QObject *parent) : QObject(parent) {}
-
-WindowShell *WindowShell::create(QQmlEngine *engine, QJSEngine *)
-{
-    WindowShell *shell = exposedWindowShell(*engine);
-    if (!shell)
-        qWarning("WindowShell: no window shell for this engine; call exposeHostObjects() first");
-    else
-        QJSEngine::setObjectOwnership(shell, QJSEngine::CppOwnership);
-    return shell;
-}
 
 void WindowShell::setWindow(QWindow *window)
 {

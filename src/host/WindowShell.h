@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QSize>
 #include <QWindow>
-#include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
 class QQmlEngine;
@@ -15,8 +14,7 @@ namespace morvanta {
 // more. The window has no system title bar, so the UI's own title bar drags
 // it with startMove() and offers minimise, maximise and close.
 //
-// QML sees it as the singleton `WindowShell` from `import Morvanta.Host`
-// (see HostQml.h):
+// QML sees it as the singleton `WindowShell` of the Morvanta module:
 //   WindowShell.startMove()       begin a system move (call on mouse press)
 //   WindowShell.isMaximized()     WindowShell.isFullScreen()
 //   WindowShell.minimize()        WindowShell.maximize()
@@ -27,15 +25,8 @@ namespace morvanta {
 // Without a window every operation does nothing and the queries answer false.
 class WindowShell : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
-    // No default constructor: QML then takes the singleton from create(),
-    // i.e. the shell of the real window, instead of making one of its own.
     explicit WindowShell(QObject *parent);
-
-    // The engine's WindowShell, as given to exposeHostObjects().
-    static WindowShell *create(QQmlEngine *engine, QJSEngine *);
 
     void setWindow(QWindow *window);
     QWindow *window() const { return m_window; }

@@ -7,11 +7,8 @@
 
 #include <cstdio>
 
-// The QML modules are linked in statically.
+// The QML module is linked in statically.
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
 
 int main(int argc, char *argv[])
 {

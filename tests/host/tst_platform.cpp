@@ -5,17 +5,20 @@
 #include "host/FakeDialogs.h"
 #include "host/FakeOsInfo.h"
 #include "host/FakeUrlOpener.h"
-#include "host/HostQml.h"
 #include "host/Platform.h"
 #include "host/WindowShell.h"
+#include "ui/frame/EngineServices.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
 
 using namespace morvanta;
+
+Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
 
 Q_DECLARE_METATYPE(morvanta::QuestionDialog::Kind)
 
@@ -32,13 +35,17 @@ struct Fixture {
     WindowShell shell{nullptr};
     QQmlEngine engine;
 
-    Fixture() { exposeHostObjects(engine, &platform, &shell); }
+    Fixture()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        provideServices(engine, {nullptr, &platform, &shell});
+    }
 
-    // Creates an object from QML text that has Morvanta.Host imported.
+    // Creates an object from QML text that has Morvanta imported.
     std::unique_ptr<QObject> create(const QByteArray &body)
     {
         QQmlComponent component(&engine);
-        component.setData("import QtQml\nimport Morvanta.Host\n" + body, QUrl(QStringLiteral("test.qml")));
+        component.setData("import QtQml\nimport Morvanta\n" + body, QUrl(QStringLiteral("test.qml")));
         std::unique_ptr<QObject> object(component.create());
         if (!object)
             qWarning("%s", qPrintable(component.errorString()));

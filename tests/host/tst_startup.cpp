@@ -5,6 +5,7 @@
 #include "host/StartUp.h"
 #include "support/TempStore.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/EngineServices.h"
 #include "ui/frame/StoreClient.h"
 
 #include <QApplication>
@@ -14,9 +15,6 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_CatalogPlugin)
 
 using namespace morvanta;
 
@@ -63,7 +61,7 @@ void TestStartUp::startsWithTheMainScene()
     StartUp startUp;
     startUp.setEnginePreparation([&](QQmlEngine &engine) {
         ui = std::make_unique<AppContext>(*startUp.commands(), *startUp.colorScheme());
-        ui->exposeTo(engine);
+        provideServices(engine, {ui.get(), startUp.platform(), &startUp.windowShell()});
     });
     QVERIFY2(startUp.run(), qPrintable(startUp.fatalReport()));
     ui->start();

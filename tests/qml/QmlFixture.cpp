@@ -1,6 +1,6 @@
 #include "QmlFixture.h"
 
-#include "host/HostQml.h"
+#include "ui/frame/EngineServices.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/StoreClient.h"
 
@@ -12,19 +12,26 @@
 
 namespace morvanta::testing {
 
-QmlFixture::QmlFixture()
+QmlFixture::QmlFixture(QQmlEngine &engine) : QObject(&engine)
 {
     m_store.configure();
 }
 
 QmlFixture::~QmlFixture() = default;
 
-void QmlFixture::expose(QQmlEngine &engine)
+void QmlFixture::attach(QQmlEngine &engine)
 {
-    exposeHostObjects(engine, &m_platform, &m_shell);
-    m_context.exposeTo(engine);
-    qmlRegisterSingletonInstance("Morvanta.Test", 1, 0, "Fixture", this);
-    m_context.start();
+    auto *fixture = new QmlFixture(engine);
+    provideServices(engine, {&fixture->m_context, &fixture->m_platform, &fixture->m_shell});
+    fixture->m_context.start();
+}
+
+QmlFixture *QmlFixture::create(QQmlEngine *engine, QJSEngine *)
+{
+    auto *fixture = engine->findChild<QmlFixture *>(QString(), Qt::FindDirectChildrenOnly);
+    if (fixture)
+        QJSEngine::setObjectOwnership(fixture, QJSEngine::CppOwnership);
+    return fixture;
 }
 
 void QmlFixture::hideDatabase()

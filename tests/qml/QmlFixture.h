@@ -3,7 +3,8 @@
 // The world of one QML test file: temporary settings and database folders,
 // the real command table and UI objects (AppContext), and the platform
 // services backed by test doubles. QML tests reach the doubles through the
-// singleton `Fixture` of `import Morvanta.Test`.
+// singleton `Fixture` of `import Morvanta.Test`. One fixture per engine: it
+// lives as the engine's child and goes with it.
 
 #include "host/CommandRouter.h"
 #include "host/FakeColorScheme.h"
@@ -20,6 +21,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWindow>
+#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 
@@ -51,15 +53,18 @@ namespace morvanta::testing {
 //                                     none, the start state)
 class QmlFixture : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Fixture)
+    QML_SINGLETON
     Q_PROPERTY(QString database READ database CONSTANT)
     Q_PROPERTY(bool storeIdle READ storeIdle)
 public:
-    QmlFixture();
     ~QmlFixture() override;
 
-    // Makes the fixture's objects the engine's: Morvanta.Host, Morvanta.App
-    // and Morvanta.Test; then starts the first reads.
-    void expose(QQmlEngine &engine);
+    // Makes a fixture for `engine`, its child, whose objects are the
+    // engine's services; then starts the first reads.
+    static void attach(QQmlEngine &engine);
+    // The engine's fixture, as the QML singleton.
+    static QmlFixture *create(QQmlEngine *engine, QJSEngine *);
 
     QString database() const;
     bool storeIdle();
@@ -79,6 +84,8 @@ public:
     Q_INVOKABLE void writeRecordFile(const QString &schema, const QString &id, const QString &text);
 
 private:
+    explicit QmlFixture(QQmlEngine &engine);
+
     TempStore m_store;
     FakeQuestionDialog m_questions;
     FakeFolderChooser m_folders;

@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App
 import Morvanta.Test
 
 // The shared controls with the real style and settings context.

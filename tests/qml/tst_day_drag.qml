@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
 import Morvanta.Test
 
 // Reordering by drag in the day editor's three lists, with simulated
@@ -30,7 +28,7 @@ TestCase {
 
     function initTestCase() {
         tryVerify(() => Fixture.storeIdle)
-        tryVerify(() => !App.Settings.loading)
+        tryVerify(() => !Settings.loading)
     }
 
     function settle() {

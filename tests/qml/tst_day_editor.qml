@@ -1,8 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
 import Morvanta.Test
 
 // The day editor on the real store: adding, editing, ticking tasks, the
@@ -29,7 +27,7 @@ TestCase {
 
     function initTestCase() {
         tryVerify(() => Fixture.storeIdle)
-        tryVerify(() => !App.Settings.loading)
+        tryVerify(() => !Settings.loading)
     }
 
     // --- helpers -----------------------------------------------------------

@@ -1,9 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Catalog
-import Morvanta.Day
 import Morvanta.Test
 
 // The label selector of a task row and the label filter of the Tasks
@@ -33,7 +30,7 @@ TestCase {
 
     function initTestCase() {
         tryVerify(() => Fixture.storeIdle)
-        tryVerify(() => !App.Settings.loading)
+        tryVerify(() => !Settings.loading)
         // Two labels, Alpha first: ids "alpha" and "beta".
         const labels = createTemporaryObject(labelsComponent, testCase)
         tryVerify(() => !labels.loading)
@@ -58,8 +55,8 @@ TestCase {
         if (mode !== "")
             record.labelDisplay = mode
         Fixture.writeSettings(record)
-        App.Settings.refreshSettings()
-        tryVerify(() => App.Settings.settings && (App.Settings.settings.labelDisplay ?? "") === mode)
+        Settings.refreshSettings()
+        tryVerify(() => Settings.settings && (Settings.settings.labelDisplay ?? "") === mode)
         settle()
     }
 
@@ -220,7 +217,7 @@ TestCase {
         compare(tooltip.text, "Alpha")
         mouseMove(editor, 5, editor.height - 5)
         // Other controls keep "icon-text": the Add button shows its caption.
-        compare(App.Settings.labelDisplay, "icon-text")
+        compare(Settings.labelDisplay, "icon-text")
     }
 
     function test_filter() {

@@ -1,9 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Catalog
-import Morvanta.Day
 import Morvanta.Test
 
 // The ticket and epic badges of a task and the trackers of the add form,
@@ -36,7 +33,7 @@ TestCase {
 
     function initTestCase() {
         tryVerify(() => Fixture.storeIdle)
-        tryVerify(() => !App.Settings.loading)
+        tryVerify(() => !Settings.loading)
     }
 
     function settle() {

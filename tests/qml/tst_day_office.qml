@@ -1,8 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
 import Morvanta.Test
 
 // The office switch and its panel in the day editor, on the real store:
@@ -29,7 +27,7 @@ TestCase {
 
     function initTestCase() {
         tryVerify(() => Fixture.storeIdle)
-        tryVerify(() => !App.Settings.loading)
+        tryVerify(() => !Settings.loading)
     }
 
     function cleanup() {
@@ -47,9 +45,9 @@ TestCase {
         if (weekdays !== undefined)
             record.inOfficeTargetWeekdays = weekdays
         Fixture.writeSettings(record)
-        App.Settings.refreshSettings()
-        tryVerify(() => App.Settings.settings && App.Settings.settings.inOfficeTargetDays === days
-                        && App.Settings.settings.inOfficeTargetWeekdays === weekdays)
+        Settings.refreshSettings()
+        tryVerify(() => Settings.settings && Settings.settings.inOfficeTargetDays === days
+                        && Settings.settings.inOfficeTargetWeekdays === weekdays)
         settle()
     }
 

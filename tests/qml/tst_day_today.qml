@@ -1,8 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
 import Morvanta.Test
 
 // The Today screen on the real store: the day it shows, Refresh after
@@ -29,7 +27,7 @@ TestCase {
 
     function initTestCase() {
         tryVerify(() => Fixture.storeIdle)
-        tryVerify(() => !App.Settings.loading)
+        tryVerify(() => !Settings.loading)
     }
 
     function settle() {

@@ -1,8 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Catalog
 import Morvanta.Test
 
 // The emoji picker button and its pop-up: opening and closing, search,

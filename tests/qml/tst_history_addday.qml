@@ -1,9 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
-import Morvanta.History
 import Morvanta.Test
 
 // The add-day page on the real store: its first state, the refusal of a
@@ -39,8 +36,8 @@ TestCase {
 
     function init() {
         clearDays();
-        App.Router.navigate("/history");
-        App.Router.navigate("/history/new");
+        Router.navigate("/history");
+        Router.navigate("/history/new");
     }
 
     // --- helpers -----------------------------------------------------------
@@ -144,7 +141,7 @@ TestCase {
 
         // "Back to History" goes back to the list.
         click(child(page, "backButton"));
-        compare(App.Router.path, "/history");
+        compare(Router.path, "/history");
     }
 
     function test_clearedDateDisablesSubmit() {
@@ -181,7 +178,7 @@ TestCase {
         compare(error.Accessible.role, Accessible.AlertMessage);
         // Nothing written, the form kept and still on the form.
         compare(JSON.stringify(storedRecord(id)), JSON.stringify(before));
-        compare(App.Router.path, "/history/new");
+        compare(Router.path, "/history/new");
         compare(child(page, "dateInput").text, id);
         compare(child(page, "dayTypeText").text, "Absence - annual leave");
 
@@ -199,7 +196,7 @@ TestCase {
         chooseDayType(page, "sick");
         click(child(page, "submitButton"));
         settle();
-        tryCompare(App.Router, "path", "/history/" + id);
+        tryCompare(Router, "path", "/history/" + id);
 
         const record = storedRecord(id);
         compare(record.inOffice, true);
@@ -210,8 +207,8 @@ TestCase {
         verify(!record.notes, "no notes");
 
         // The form was replaced: going back leads to the list, not to the form.
-        App.Router.back();
-        compare(App.Router.path, "/history");
+        Router.back();
+        compare(Router.path, "/history");
     }
 
     function test_enterSubmits() {
@@ -220,7 +217,7 @@ TestCase {
         typeDate(page, id);
         keyClick(Qt.Key_Return);
         settle();
-        tryCompare(App.Router, "path", "/history/" + id);
+        tryCompare(Router, "path", "/history/" + id);
         compare(storedDays()[0].id, id);
         compare(storedRecord(id).dayType, "work");
     }

@@ -1,9 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
-import Morvanta.History
 import Morvanta.Test
 
 // The day page on the real store, and the way between History, the add-day
@@ -16,13 +13,17 @@ TestCase {
     visible: true
     when: windowShown
 
-    // The route table's entries for the screens of this module.
+    // The route table's entries for the history screens.
     readonly property var screens: ({
-        "history": "qrc:/Morvanta/History/HistoryPage.qml",
-        "addDay": "qrc:/Morvanta/History/AddDayPage.qml",
-        "day": "qrc:/Morvanta/History/DayPage.qml",
-        "reports": "qrc:/Morvanta/History/ReportsPage.qml"
+        "history": historyScreen,
+        "addDay": addDayScreen,
+        "day": dayScreen,
+        "reports": reportsScreen
     })
+    Component { id: historyScreen; HistoryPage {} }
+    Component { id: addDayScreen; AddDayPage {} }
+    Component { id: dayScreen; DayPage {} }
+    Component { id: reportsScreen; ReportsPage {} }
 
     Component {
         id: routeHost
@@ -30,7 +31,7 @@ TestCase {
         Loader {
             width: testCase.width
             height: testCase.height
-            source: testCase.screens[App.Router.routeName] ?? ""
+            sourceComponent: testCase.screens[Router.routeName] ?? null
         }
     }
     Component {
@@ -100,8 +101,8 @@ TestCase {
 
     // The page of a day, reached from Reports (a distinct entry before it).
     function openDayPage(dateId) {
-        App.Router.navigate("/reports");
-        App.Router.navigate("/history/" + dateId);
+        Router.navigate("/reports");
+        Router.navigate("/history/" + dateId);
         const page = createTemporaryObject(dayPage, testCase);
         verify(page);
         tryVerify(() => page.editor.ready, 5000, "the day is shown");
@@ -147,21 +148,21 @@ TestCase {
         verify(Fixture.answerQuestion(false));
         settle();
         compare(storedIds(), ["2025-03-14", "2025-03-13"]);
-        compare(App.Router.path, "/history/2025-03-14");
+        compare(Router.path, "/history/2025-03-14");
 
         click(button);
         tryCompare(Fixture.questionTitles(), "length", asked + 2);
         verify(Fixture.answerQuestion(true));
         settle();
-        tryCompare(App.Router, "path", "/history");
+        tryCompare(Router, "path", "/history");
         compare(storedIds(), ["2025-03-13"]);
         // The page keeps its day while it goes; nothing was stored again.
         compare(page.dateId, "2025-03-14");
         settle();
         compare(storedIds(), ["2025-03-13"]);
         // The day page was replaced: back leads to what came before it.
-        App.Router.back();
-        compare(App.Router.path, "/reports");
+        Router.back();
+        compare(Router.path, "/reports");
     }
 
     // An answer that arrives after the page has gone deletes nothing.
@@ -176,7 +177,7 @@ TestCase {
         verify(Fixture.answerQuestion(true));
         settle();
         compare(storedIds(), ["2025-03-14"]);
-        compare(App.Router.path, "/history/2025-03-14");
+        compare(Router.path, "/history/2025-03-14");
     }
 
     // A day without a record gets the new record when its page opens.
@@ -191,7 +192,7 @@ TestCase {
     // the route entries; History starts again without its filter.
     function test_routes() {
         seedDay("2025-03-14");
-        App.Router.navigate("/history");
+        Router.navigate("/history");
         const host = createTemporaryObject(routeHost, testCase);
         tryVerify(() => host.item && host.item.objectName === "historyPage");
         const history = host.item;
@@ -206,7 +207,7 @@ TestCase {
         form.form.date = "2025-03-10";
         click(child(form, "submitButton"));
         tryVerify(() => host.item && host.item.objectName === "dayPage", 5000, "the new day's page");
-        compare(App.Router.path, "/history/2025-03-10");
+        compare(Router.path, "/history/2025-03-10");
         const day = host.item;
         tryVerify(() => day.editor.ready);
         compare(day.editor.dateId, "2025-03-10");
@@ -219,7 +220,7 @@ TestCase {
         compare(host.item.history.pageIndex, 0);
         compare(host.item.history.shownCount, 2);
 
-        App.Router.navigate("/reports");
+        Router.navigate("/reports");
         tryVerify(() => host.item && host.item.objectName === "reportsPage");
         settle();
     }

@@ -1,9 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
-import Morvanta.History
 import Morvanta.Test
 
 // The History screen on the real store: paging, the delete question, the
@@ -38,7 +35,7 @@ TestCase {
 
     function init() {
         clearDays();
-        App.Router.navigate("/history");
+        Router.navigate("/history");
     }
 
     // --- helpers -----------------------------------------------------------
@@ -143,7 +140,7 @@ TestCase {
         compare(findChild(add, "captionText").text, "Add day");
         verify(findChild(add, "captionIcon").visible);
         click(add);
-        compare(App.Router.path, "/history/new");
+        compare(Router.path, "/history/new");
     }
 
     function test_paging_data() {
@@ -220,7 +217,7 @@ TestCase {
         // A click on the row opens its day page.
         const area = child(second, "rowArea");
         mouseClick(area, 20, area.height / 2);
-        compare(App.Router.path, "/history/" + other);
+        compare(Router.path, "/history/" + other);
     }
 
     // --- deleting ----------------------------------------------------------
@@ -235,7 +232,7 @@ TestCase {
         click(child(child(page, "historyRow" + target), "deleteDayButton"));
         tryCompare(Fixture.questionTitles(), "length", asked + 1);
         compare(Fixture.questionTitles()[asked], "Delete day");
-        compare(App.Router.path, "/history");
+        compare(Router.path, "/history");
         verify(Fixture.answerQuestion(false));
         settle();
         compare(shownRows(page), ids);
@@ -249,7 +246,7 @@ TestCase {
         tryCompare(page.history, "shownCount", 2);
         compare(shownRows(page), [ids[0], ids[2]]);
         compare(storedIds(), [ids[0], ids[2]]);
-        compare(App.Router.path, "/history");
+        compare(Router.path, "/history");
     }
 
     // An answer that arrives after the screen has gone deletes nothing.
@@ -420,14 +417,14 @@ TestCase {
         mousePress(page, page.width - 20, page.height - 20);
         mouseRelease(page, page.width - 20, page.height - 20);
         tryCompare(picker, "panelOpen", false);
-        compare(App.Router.path, "/history");
+        compare(Router.path, "/history");
     }
 
     // In mode "icon" the badges show their icon alone, the caption as tooltip.
     function test_iconMode() {
         Fixture.writeSettings({ database: { url: Fixture.database }, labelDisplay: "icon" });
-        App.Settings.refreshSettings();
-        tryCompare(App.Settings, "labelDisplay", "icon");
+        Settings.refreshSettings();
+        tryCompare(Settings, "labelDisplay", "icon");
         const id = dayFromToday(-1);
         seedDay(id, { inOffice: true });
         const page = makePage();
@@ -443,7 +440,7 @@ TestCase {
         mouseMove(page, 5, page.height - 5);
 
         Fixture.writeSettings({ database: { url: Fixture.database } });
-        App.Settings.refreshSettings();
-        tryCompare(App.Settings, "labelDisplay", "icon-text");
+        Settings.refreshSettings();
+        tryCompare(Settings, "labelDisplay", "icon-text");
     }
 }

@@ -29,20 +29,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
-#ifdef MORVANTA_WITH_DAY
-Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
-#endif
-#ifdef MORVANTA_WITH_HISTORY
-Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
-#endif
-#ifdef MORVANTA_WITH_CATALOG
-Q_IMPORT_QML_PLUGIN(Morvanta_CatalogPlugin)
-#endif
 
 namespace {
 
@@ -93,14 +82,8 @@ public slots:
     {
         // A new world for every test file; it goes with the file's engine.
         engine->addImportPath(QStringLiteral("qrc:/"));
-        auto fixture = std::make_unique<morvanta::testing::QmlFixture>();
-        fixture->expose(*engine);
-        m_fixtures[engine] = std::move(fixture);
-        connect(engine, &QObject::destroyed, this, [this, engine] { m_fixtures.erase(engine); });
+        morvanta::testing::QmlFixture::attach(*engine);
     }
-
-private:
-    std::map<QQmlEngine *, std::unique_ptr<morvanta::testing::QmlFixture>> m_fixtures;
 };
 
 int main(int argc, char **argv)

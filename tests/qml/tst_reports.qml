@@ -1,9 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
-import Morvanta.History
 import Morvanta.Test
 
 // The Reports screen on the real store: the year shown first, the year menu,
@@ -71,9 +68,9 @@ TestCase {
         if (weekdays !== undefined)
             record.inOfficeTargetWeekdays = weekdays;
         Fixture.writeSettings(record);
-        App.Settings.refreshSettings();
+        Settings.refreshSettings();
         settle();
-        tryVerify(() => !App.Settings.loading);
+        tryVerify(() => !Settings.loading);
     }
 
     function seedDay(dateId, inOffice) {

@@ -1,8 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Catalog
 import Morvanta.Test
 
 // The Settings screen on the real store: the target fields, the label
@@ -37,7 +35,7 @@ TestCase {
     function useRecord(extra) {
         const record = Object.assign({ database: { url: Fixture.database } }, extra);
         Fixture.writeSettings(record);
-        App.Settings.refreshSettings();
+        Settings.refreshSettings();
         settle();
     }
 
@@ -52,7 +50,7 @@ TestCase {
     }
 
     function cleanup() {
-        App.Theme.setTheme("light");
+        Theme.setTheme("light");
         settle();
     }
 
@@ -195,11 +193,11 @@ TestCase {
         compare(selector.highlighted, "icon-text");
         settle();
         compare(Fixture.readSettings().labelDisplay, "icon-text");
-        tryCompare(App.Settings, "labelDisplay", "icon-text");
+        tryCompare(Settings, "labelDisplay", "icon-text");
 
         mouseClick(findChild(selector, "labelDisplay_icon"));
         settle();
-        tryCompare(App.Settings, "labelDisplay", "icon");
+        tryCompare(Settings, "labelDisplay", "icon");
         const add = findChild(page, "addTrackerButton");
         verify(!findChild(add, "captionText").visible, "the Add button shows its icon alone");
         useRecord({});
@@ -209,7 +207,7 @@ TestCase {
         useRecord({ inOfficeTargetDays: 20 });
         const page = makePage();
         mouseClick(findChild(page, "theme_dark"));
-        compare(App.Theme.theme, "dark");
+        compare(Theme.theme, "dark");
         verify(findChild(page, "theme_dark").highlighted);
         verify(!findChild(page, "theme_system").highlighted);
         settle();

@@ -1,8 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
 import Morvanta.Test
 
 // A store that cannot write, then can again: the day editor keeps every
@@ -32,7 +30,7 @@ TestCase {
 
     function initTestCase() {
         tryVerify(() => Fixture.storeIdle)
-        tryVerify(() => !App.Settings.loading)
+        tryVerify(() => !Settings.loading)
     }
 
     function cleanup() {
@@ -97,8 +95,8 @@ TestCase {
         verify(findChild(editor, "unsavedMark").visible)
         verify(notice.visible)
         verify(notice.height > 0)
-        compare(App.StoreProblems.count, 1)
-        verify(App.StoreProblems.unsaved)
+        compare(StoreProblems.count, 1)
+        verify(StoreProblems.unsaved)
         const lines = noticeLines(notice)
         compare(lines.length, 1)
         verify(lines[0].startsWith("Save the day 2025-03-14: Failed to create directory: "), lines[0])
@@ -154,7 +152,7 @@ TestCase {
         editor.day.reload()
         settle()
         verify(notice.visible)
-        verify(!App.StoreProblems.unsaved)
+        verify(!StoreProblems.unsaved)
         compare(notice.Accessible.name, "Data could not be read")
         const lines = noticeLines(notice)
         verify(lines.some(l => l.startsWith("Read the day 2025-03-16: Failed to parse JSON: ")), lines.join("\n"))

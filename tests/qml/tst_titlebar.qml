@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import Morvanta
-import Morvanta.App as App
 import Morvanta.Test
 
 // The boot scene with the main layout and the header, in both looks and
@@ -97,8 +96,8 @@ TestCase {
         if (mode !== "")
             record.labelDisplay = mode;
         Fixture.writeSettings(record);
-        App.Settings.refreshSettings();
-        tryCompare(App.Settings, "labelDisplay", mode === "" ? "icon-text" : mode);
+        Settings.refreshSettings();
+        tryCompare(Settings, "labelDisplay", mode === "" ? "icon-text" : mode);
         settle();
     }
 
@@ -106,7 +105,7 @@ TestCase {
     // request is answered (and logged) before this returns.
     function makeMain(look) {
         useLook(look);
-        App.Router.navigate("/");
+        Router.navigate("/");
         if (look !== "windows")
             ignoreWarning(cornerLog);
         const main = createTemporaryObject(mainScene, testCase);
@@ -399,7 +398,7 @@ TestCase {
 
     function test_activeItem(data) {
         useLook(data.look);
-        App.Router.navigate(data.path);
+        Router.navigate(data.path);
         if (data.look !== "windows")
             ignoreWarning(cornerLog);
         // Made alone, so that a path without a route still has a header to
@@ -423,8 +422,8 @@ TestCase {
         const bar = titleBarOf(main);
 
         mouseClick(navItem(main, "Reports"));
-        compare(App.Router.path, "/reports");
-        compare(App.Router.canGoBack, true);
+        compare(Router.path, "/reports");
+        compare(Router.canGoBack, true);
         compare(activeNames(main), ["Reports"]);
 
         main.forceActiveFocus();
@@ -433,15 +432,15 @@ TestCase {
         keyClick(Qt.Key_Tab);
         verify(navItem(main, "History").activeFocus);
         keyClick(Qt.Key_Return);
-        compare(App.Router.path, "/history");
+        compare(Router.path, "/history");
         keyClick(Qt.Key_Tab);
         keyClick(Qt.Key_Tab);
         verify(navItem(main, "Labels").activeFocus);
         keyClick(Qt.Key_Space);
-        compare(App.Router.path, "/labels");
+        compare(Router.path, "/labels");
         keyClick(Qt.Key_Tab);
         keyClick(Qt.Key_Enter);
-        compare(App.Router.path, "/settings");
+        compare(Router.path, "/settings");
 
         compare(titleBarOf(main), bar, "the header is kept between screens");
         settle();
@@ -452,23 +451,23 @@ TestCase {
     function test_backAndForward() {
         useMode("");
         const main = makeMain("windows");
-        App.Router.navigate("/history");
-        App.Router.navigate("/labels");
+        Router.navigate("/history");
+        Router.navigate("/labels");
 
         keyClick(Qt.Key_Left, Qt.AltModifier);
-        compare(App.Router.path, "/history");
+        compare(Router.path, "/history");
         keyClick(Qt.Key_Left, Qt.AltModifier);
-        compare(App.Router.path, "/");
+        compare(Router.path, "/");
         keyClick(Qt.Key_Right, Qt.AltModifier);
-        compare(App.Router.path, "/history");
+        compare(Router.path, "/history");
 
         mouseClick(main, 450, 300, Qt.ForwardButton);
-        compare(App.Router.path, "/labels");
+        compare(Router.path, "/labels");
         mouseClick(main, 450, 300, Qt.BackButton);
-        compare(App.Router.path, "/history");
+        compare(Router.path, "/history");
         // Over the header too.
         mouseClick(navItem(main, "Reports"), 5, 5, Qt.BackButton);
-        compare(App.Router.path, "/");
+        compare(Router.path, "/");
         // The back button never selects what it was pressed on.
         compare(activeNames(main), ["Today"]);
         settle();
@@ -485,19 +484,19 @@ TestCase {
         const first = titleBarOf(main);
         verify(first);
 
-        App.Router.navigate("/setup-wizard");
+        Router.navigate("/setup-wizard");
         compare(findChild(main, "layoutLoader").item, null, "no header on the setup wizard");
         tryVerify(() => !titleBarOf(main) && !findChild(main, "navToday"), 2000, "the header is gone");
         compare(findChild(main, "aloneLoader").active, true);
         settle();
 
-        App.Router.navigate("/nowhere");
+        Router.navigate("/nowhere");
         compare(findChild(main, "layoutLoader").item, null, "no header on a path without a route");
         compare(findChild(main, "aloneLoader").active, false);
         settle();
 
         ignoreWarning(cornerLog);
-        App.Router.navigate("/history/2025-03-14");
+        Router.navigate("/history/2025-03-14");
         const again = titleBarOf(main);
         verify(again, "the header comes back");
         compare(activeNames(main), ["History"]);

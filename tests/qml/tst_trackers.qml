@@ -1,8 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Catalog
 import Morvanta.Test
 
 // The Issue Trackers section on the real store: adding, editing and
@@ -269,14 +267,14 @@ TestCase {
         mouseClick(findChild(first, "saveTrackerButton"));
         verify(!first.editing);
         settle();
-        verify(App.StoreProblems.unsaved);
-        verify(App.StoreProblems.summary.startsWith("Save an issue tracker: Failed to parse settings file: "),
-               App.StoreProblems.summary);
+        verify(StoreProblems.unsaved);
+        verify(StoreProblems.summary.startsWith("Save an issue tracker: Failed to parse settings file: "),
+               StoreProblems.summary);
 
         Fixture.writeSettings({ database: { url: Fixture.database } });
-        App.StoreProblems.retry();
+        StoreProblems.retry();
         settle();
-        verify(!App.StoreProblems.unsaved);
+        verify(!StoreProblems.unsaved);
         compare(stored().map(t => t.title), ["Uno"]);
     }
 }

@@ -1,8 +1,6 @@
 import QtQuick
 import QtTest
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Catalog
 import Morvanta.Test
 
 // The setup wizard on the real store, from an empty configuration folder
@@ -96,9 +94,9 @@ TestCase {
         // Folder B was synchronised from another computer and holds a tracker.
         seedTracker(folderB, "Jira", "https://jira.example.com/browse/");
         emptyConfiguration();
-        App.Router.navigate("/setup-wizard");
+        Router.navigate("/setup-wizard");
         settle();
-        compare(App.Router.routeName, "setupWizard");
+        compare(Router.routeName, "setupWizard");
 
         const wizard = createTemporaryObject(wizardComponent, testCase);
         verify(wizard);
@@ -183,7 +181,7 @@ TestCase {
         compare(wizard.step, "theme");
         compare(findChild(wizard, "themeHeading").text, "Choose your theme");
         click(button(wizard, "theme_dark"));
-        compare(App.Theme.theme, "dark");
+        compare(Theme.theme, "dark");
         verify(Style.dark);
         settle();
         compare(Fixture.readSettings().theme, "dark");
@@ -200,22 +198,22 @@ TestCase {
         // "/", replacing its own history entry.
         click(button(wizard, "finishSetupButton"));
         settle();
-        tryCompare(App.Router, "path", "/");
+        tryCompare(Router, "path", "/");
         compareRecord(Fixture.readSettings(), { database: { url: folderB }, theme: "dark", labelDisplay: "icon-text" });
         // The shared record follows without a restart.
         settle();
-        tryCompare(App.Settings, "labelDisplay", "icon-text");
-        compare(App.Settings.settings.database.url, folderB);
+        tryCompare(Settings, "labelDisplay", "icon-text");
+        compare(Settings.settings.database.url, folderB);
         // Going back does not return to the wizard: its entry was replaced.
-        App.Router.back();
-        compare(App.Router.path, "/");
+        Router.back();
+        compare(Router.path, "/");
         settle();
 
         // Each tracker stayed in the folder it was added to.
         compare(trackersIn(folderA), ["GitHub"]);
         compare(trackersIn(folderB), ["Jira"]);
 
-        App.Theme.setTheme("light");
+        Theme.setTheme("light");
         settle();
     }
 }

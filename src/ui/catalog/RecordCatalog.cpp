@@ -44,7 +44,13 @@ bool hasOrder(const Json &record, int position)
 RecordCatalog::RecordCatalog(std::string schema, QStringList fields, QObject *parent)
     : QAbstractListModel(parent), m_schema(std::move(schema)), m_fields(std::move(fields))
 {
-    if (AppContext *app = AppContext::current())
+}
+
+void RecordCatalog::classBegin()
+{
+    if (m_client)
+        return;
+    if (AppContext *app = AppContext::ofObject(this))
         m_client = &app->client();
     else
         qCWarning(lcMorvanta, "The %s list was made without an application context", m_schema.c_str());

@@ -63,7 +63,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void classBegin() override {}
+    // Made in QML: the store client of its engine.
+    void classBegin() override;
     void componentComplete() override { start(); }
 
 signals:

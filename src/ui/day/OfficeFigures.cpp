@@ -1,10 +1,10 @@
 #include "OfficeFigures.h"
 
-#include "DayFormat.h"
-#include "DayRecord.h"
+#include "ui/records/DayFormat.h"
+#include "ui/records/DayRecord.h"
+#include "ui/records/OfficeStats.h"
 #include "ui/frame/Log.h"
 
-#include <QMetaObject>
 #include <QVariantMap>
 
 namespace morvanta {
@@ -33,58 +33,28 @@ QVariantMap dueLine(const QString &name, int due)
     return line(name, QString::number(due), due > 0 ? QStringLiteral("due") : QStringLiteral("met"));
 }
 
-int field(const QVariantMap &figures, const char *name)
-{
-    return figures.value(QString::fromLatin1(name)).toInt();
-}
-
-// The calls into the statistics object, by name. Each answers false when
-// the object does not answer the call.
-bool monthStats(QObject *stats, const QVariantList &entries, const QString &monthId, QVariantMap &out)
-{
-    return QMetaObject::invokeMethod(stats, "computeMonthStats", Q_RETURN_ARG(QVariantMap, out),
-                                     Q_ARG(QVariantList, entries), Q_ARG(QString, monthId));
-}
-
-bool targetFigures(QObject *stats, const QVariantMap &month, double days, double weekdays, QVariantMap &out)
-{
-    return QMetaObject::invokeMethod(stats, "computeTargets", Q_RETURN_ARG(QVariantMap, out),
-                                     Q_ARG(QVariantMap, month), Q_ARG(double, days), Q_ARG(double, weekdays));
-}
-
-bool yearStats(QObject *stats, const QVariantList &entries, const QString &year, double days, double weekdays,
-               QVariant &out)
-{
-    return QMetaObject::invokeMethod(stats, "computeYearStats", Q_RETURN_ARG(QVariant, out),
-                                     Q_ARG(QVariantList, entries), Q_ARG(QString, year), Q_ARG(double, days),
-                                     Q_ARG(double, weekdays));
-}
-
-bool percent(QObject *stats, double part, double whole, QString &out)
-{
-    return QMetaObject::invokeMethod(stats, "formatPercent", Q_RETURN_ARG(QString, out), Q_ARG(double, part),
-                                     Q_ARG(double, whole));
-}
-
 } // namespace
 
 OfficeFigures::OfficeFigures(QObject *parent) : QObject(parent) {}
 
-void OfficeFigures::setStatistics(QObject *statistics)
+void OfficeFigures::setDayList(UseDays *dayList)
 {
-    if (statistics == m_statistics)
+    if (dayList == m_dayList)
         return;
-    m_statistics = statistics;
+    if (m_followed)
+        disconnect(m_followed);
+    m_dayList = dayList;
+    if (dayList)
+        m_followed = connect(dayList, &UseDays::daysChanged, this, [this] { setDays(m_dayList->summaries()); });
     emit inputsChanged();
-    update();
+    setDays(dayList ? dayList->summaries() : std::vector<DaySummary>{});
 }
 
-void OfficeFigures::setDays(const QVariantList &days)
+void OfficeFigures::setDays(std::vector<DaySummary> days)
 {
     if (days == m_days)
         return;
-    m_days = days;
-    emit inputsChanged();
+    m_days = std::move(days);
     update();
 }
 
@@ -134,18 +104,17 @@ double OfficeFigures::weekdaysTarget() const
     return target("inOfficeTargetWeekdays");
 }
 
-QVariantList OfficeFigures::officeEntries(const QVariantList &days, const QString &dateId, bool inOffice)
+std::vector<DaySummary> OfficeFigures::officeEntries(std::span<const DaySummary> days, const QString &dateId,
+                                                     bool inOffice)
 {
-    QVariantList entries;
-    for (const QVariant &day : days) {
-        const QVariantMap summary = day.toMap();
-        const QString id = summary.value(QStringLiteral("id")).toString();
-        if (id == dateId)
+    std::vector<DaySummary> entries;
+    entries.reserve(days.size() + 1);
+    for (const DaySummary &day : days) {
+        if (day.id == dateId)
             continue;
-        entries << QVariantMap{{QStringLiteral("id"), id},
-                               {QStringLiteral("inOffice"), summary.value(QStringLiteral("inOffice")).toBool()}};
+        entries.push_back(DaySummary{.id = day.id, .inOffice = day.isInOffice()});
     }
-    entries << QVariantMap{{QStringLiteral("id"), dateId}, {QStringLiteral("inOffice"), inOffice}};
+    entries.push_back(DaySummary{.id = dateId, .inOffice = inOffice});
     return entries;
 }
 
@@ -155,9 +124,11 @@ void OfficeFigures::update()
     QString title;
     QVariantList rows;
     if (isDateId(m_dateId)) {
-        entries = officeEntries(m_days, m_dateId, m_inOffice);
+        const std::vector<DaySummary> office = officeEntries(m_days, m_dateId, m_inOffice);
+        for (const DaySummary &entry : office)
+            entries << QVariantMap{{QStringLiteral("id"), entry.id}, {QStringLiteral("inOffice"), entry.isInOffice()}};
         title = QStringLiteral("In Office \u00B7 ") + formatMonthYear(m_dateId);
-        rows = linesFor(entries);
+        rows = linesFor(office);
     }
     if (entries == m_entries && title == m_title && rows == m_rows)
         return;
@@ -167,50 +138,36 @@ void OfficeFigures::update()
     emit figuresChanged();
 }
 
-QVariantList OfficeFigures::linesFor(const QVariantList &entries) const
+QVariantList OfficeFigures::linesFor(std::span<const DaySummary> entries) const
 {
-    QObject *stats = m_statistics;
-    if (!stats)
-        return {};
     const double daysTarget = this->daysTarget();
     const double weekdaysTarget = this->weekdaysTarget();
-    QVariantMap month;
-    QVariantMap targets;
-    QVariant yearValue;
-    if (!monthStats(stats, entries, m_dateId.left(7), month)
-        || !targetFigures(stats, month, daysTarget, weekdaysTarget, targets)
-        || !yearStats(stats, entries, m_dateId.left(4), daysTarget, weekdaysTarget, yearValue)) {
-        qCWarning(lcMorvanta) << "Office panel: the statistics object does not answer";
-        return {};
-    }
+    const MonthStats month = computeMonthStats(entries, m_dateId.left(7));
+    const TargetFigures targets = computeTargets(month, daysTarget, weekdaysTarget);
     // The shown day is among the entries, so its year always has figures.
-    const QVariantMap year = yearValue.toMap();
-    const auto share = [stats](int part, int whole) {
-        QString text;
-        percent(stats, part, whole, text);
-        return text;
-    };
+    const YearStats year = computeYearStats(entries, m_dateId.left(4), daysTarget, weekdaysTarget).value_or(YearStats{});
+    const auto share = [](int part, int whole) { return formatPercent(part, whole); };
 
     QVariantList out;
     out << line(QStringLiteral("Office days"),
-                QStringLiteral("%1/%2").arg(field(month, "officeDays")).arg(field(month, "recordedDays")));
+                QStringLiteral("%1/%2").arg(month.officeDays).arg(month.recordedDays));
     if (daysTarget > 0) {
-        out << line(QStringLiteral("% of days"), share(field(month, "officeDays"), field(month, "recordedDays")));
-        out << line(QStringLiteral("Target days"), QString::number(field(targets, "targetDays")));
-        out << dueLine(QStringLiteral("Days due"), field(targets, "daysDue"));
-        out << line(QStringLiteral("YTD % of days"), share(field(year, "officeDays"), field(year, "recordedDays")));
-        out << dueLine(QStringLiteral("YTD days due"), field(year, "daysDue"));
+        out << line(QStringLiteral("% of days"), share(month.officeDays, month.recordedDays));
+        out << line(QStringLiteral("Target days"), QString::number(targets.targetDays));
+        out << dueLine(QStringLiteral("Days due"), targets.daysDue);
+        out << line(QStringLiteral("YTD % of days"), share(year.stats.officeDays, year.stats.recordedDays));
+        out << dueLine(QStringLiteral("YTD days due"), year.targets.daysDue);
     }
     if (daysTarget > 0 && weekdaysTarget > 0)
         out << divider();
     if (weekdaysTarget > 0) {
         out << line(QStringLiteral("% of weekdays"),
-                    share(field(month, "officeWeekdays"), field(month, "monthWeekdays")));
-        out << line(QStringLiteral("Target weekdays"), QString::number(field(targets, "targetWeekdays")));
-        out << dueLine(QStringLiteral("Weekdays due"), field(targets, "weekdaysDue"));
+                    share(month.officeWeekdays, month.monthWeekdays));
+        out << line(QStringLiteral("Target weekdays"), QString::number(targets.targetWeekdays));
+        out << dueLine(QStringLiteral("Weekdays due"), targets.weekdaysDue);
         out << line(QStringLiteral("YTD % of weekdays"),
-                    share(field(year, "officeWeekdays"), field(year, "monthWeekdays")));
-        out << dueLine(QStringLiteral("YTD weekdays due"), field(year, "weekdaysDue"));
+                    share(year.stats.officeWeekdays, year.stats.monthWeekdays));
+        out << dueLine(QStringLiteral("YTD weekdays due"), year.targets.weekdaysDue);
     }
     return out;
 }

@@ -7,24 +7,26 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/records/DaySummary.h"
+#include "ui/records/UseDays.h"
+
+#include <span>
+#include <vector>
+
 namespace morvanta {
 
 // What the office panel of the day editor shows: its title and its lines,
 // worked out from the list of all days, the shown day and the two office
 // targets.
 //
-// The arithmetic (computeMonthStats, computeTargets, computeYearStats,
-// formatPercent) belongs to the History module, which itself builds on this
-// one; it is reached through its QML singleton, handed in as `statistics`,
-// so this module does not link against it:
+// The arithmetic is that of OfficeStats.h (computeMonthStats,
+// computeTargets, computeYearStats, formatPercent):
 //
-//   import Morvanta.History
 //   OfficeFigures {
-//       statistics: OfficeStats
-//       days: useDays.days              // DaySummary maps, any order
+//       dayList: useDays                // the listed days, any order
 //       dateId: day.dateId
 //       inOffice: day.inOffice
-//       settings: App.Settings.settings // inOfficeTargetDays, inOfficeTargetWeekdays
+//       settings: Settings.settings     // inOfficeTargetDays, inOfficeTargetWeekdays
 //   }
 //
 // Outputs:
@@ -38,8 +40,7 @@ namespace morvanta {
 class OfficeFigures : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *statistics READ statistics WRITE setStatistics NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantList days READ days WRITE setDays NOTIFY inputsChanged)
+    Q_PROPERTY(morvanta::UseDays *dayList READ dayList WRITE setDayList NOTIFY inputsChanged)
     Q_PROPERTY(QString dateId READ dateId WRITE setDateId NOTIFY inputsChanged)
     Q_PROPERTY(bool inOffice READ inOffice WRITE setInOffice NOTIFY inputsChanged)
     Q_PROPERTY(QVariant settings READ settings WRITE setSettings NOTIFY inputsChanged)
@@ -51,10 +52,10 @@ class OfficeFigures : public QObject {
 public:
     explicit OfficeFigures(QObject *parent = nullptr);
 
-    QObject *statistics() const { return m_statistics; }
-    void setStatistics(QObject *statistics);
-    QVariantList days() const { return m_days; }
-    void setDays(const QVariantList &days);
+    // The days come from `dayList` as it changes, or are given directly.
+    UseDays *dayList() const { return m_dayList; }
+    void setDayList(UseDays *dayList);
+    void setDays(std::vector<DaySummary> days);
     QString dateId() const { return m_dateId; }
     void setDateId(const QString &dateId);
     bool inOffice() const { return m_inOffice; }
@@ -72,7 +73,8 @@ public:
 
     // The office entries for `dateId`: every day of `days` but the one with
     // that id, as {id, inOffice}, followed by the shown day with `inOffice`.
-    static QVariantList officeEntries(const QVariantList &days, const QString &dateId, bool inOffice);
+    static std::vector<DaySummary> officeEntries(std::span<const DaySummary> days, const QString &dateId,
+                                                 bool inOffice);
 
 signals:
     void inputsChanged();
@@ -80,11 +82,12 @@ signals:
 
 private:
     void update();
-    QVariantList linesFor(const QVariantList &entries) const;
+    QVariantList linesFor(std::span<const DaySummary> entries) const;
     double target(const char *key) const;
 
-    QPointer<QObject> m_statistics;
-    QVariantList m_days;
+    QPointer<UseDays> m_dayList;
+    QMetaObject::Connection m_followed;
+    std::vector<DaySummary> m_days;
     QString m_dateId;
     bool m_inOffice = false;
     QVariant m_settings;

@@ -36,10 +36,16 @@ UseDay::UseDay(QObject *parent)
       m_blockers(new DayItemModel(this)),
       m_questions(new DayItemModel(this))
 {
-    if (AppContext *app = AppContext::current())
-        m_client = &app->client();
-    else
-        qCWarning(lcMorvanta) << "UseDay: no application context, the day cannot be loaded";
+}
+
+void UseDay::classBegin()
+{
+    if (!m_client) {
+        if (AppContext *app = AppContext::ofObject(this))
+            m_client = &app->client();
+        else
+            qCWarning(lcMorvanta) << "UseDay: no application context, the day cannot be loaded";
+    }
     followClient();
 }
 

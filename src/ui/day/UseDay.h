@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DayItemModel.h"
-#include "DayRecord.h"
+#include "ui/records/DayRecord.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -71,7 +71,8 @@ public:
     UseDay(StoreClient &client, const QString &dateId, QObject *parent = nullptr);
     ~UseDay() override;
 
-    void classBegin() override {}
+    // Made in QML: the store client of its engine.
+    void classBegin() override;
     void componentComplete() override;
 
     QString dateId() const { return m_dateId; }

@@ -1,5 +1,7 @@
 #include "AppContext.h"
 
+#include "EngineServices.h"
+
 #include "Router.h"
 #include "SettingsContext.h"
 #include "StoreClient.h"
@@ -10,10 +12,6 @@
 
 namespace morvanta {
 
-namespace {
-AppContext *g_current = nullptr;
-}
-
 AppContext::AppContext(const CommandRouter &commands, ColorSchemeSource &scheme, QObject *parent)
     : QObject(parent),
       m_client(new StoreClient(commands, this)),
@@ -22,27 +20,18 @@ AppContext::AppContext(const CommandRouter &commands, ColorSchemeSource &scheme,
       m_theme(new ThemeHolder(*m_client, scheme, this)),
       m_problems(new StoreProblems(*m_client, this))
 {
-    g_current = this;
 }
 
-AppContext::~AppContext()
+AppContext::~AppContext() = default;
+
+AppContext *AppContext::of(const QQmlEngine *engine)
 {
-    if (g_current == this)
-        g_current = nullptr;
+    return servicesOf(engine).ui;
 }
 
-AppContext *AppContext::current()
+AppContext *AppContext::ofObject(const QObject *qmlObject)
 {
-    return g_current;
-}
-
-void AppContext::exposeTo(QQmlEngine &engine)
-{
-    Q_UNUSED(engine);
-    qmlRegisterSingletonInstance("Morvanta.App", 1, 0, "Router", m_router);
-    qmlRegisterSingletonInstance("Morvanta.App", 1, 0, "Settings", m_settings);
-    qmlRegisterSingletonInstance("Morvanta.App", 1, 0, "Theme", m_theme);
-    qmlRegisterSingletonInstance("Morvanta.App", 1, 0, "StoreProblems", m_problems);
+    return servicesOfObject(qmlObject).ui;
 }
 
 void AppContext::start()

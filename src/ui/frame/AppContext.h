@@ -15,26 +15,27 @@ class StoreProblems;
 class ThemeHolder;
 
 // The UI's shared objects for one window: the store client, the navigation
-// history, the settings context and the theme holder. QML sees them as the
-// singletons of `import Morvanta.App`: Router, Settings, Theme and
-// StoreProblems (the store's failures not mended yet). Objects made
-// in QML that need the store (a screen's SettingsGuard, ...) find it through
-// AppContext::current().
+// history, the settings context, the theme holder and the store's problems.
+// QML sees them as the singletons Router, Settings, Theme and StoreProblems
+// of the engine it was given to (EngineServices.h); objects made in QML
+// that need the store (a screen's SettingsGuard, ...) take it from there.
 class AppContext : public QObject {
     Q_OBJECT
 public:
     AppContext(const CommandRouter &commands, ColorSchemeSource &scheme, QObject *parent = nullptr);
     ~AppContext() override;
 
-    static AppContext *current();
+    // The context given to `engine` with provideServices(), or null.
+    static AppContext *of(const QQmlEngine *engine);
+    // The context of the engine that made `qmlObject` (valid from its
+    // classBegin() on), or null.
+    static AppContext *ofObject(const QObject *qmlObject);
 
     StoreClient &client() { return *m_client; }
     Router &router() { return *m_router; }
     SettingsContext &settings() { return *m_settings; }
     ThemeHolder &theme() { return *m_theme; }
     StoreProblems &problems() { return *m_problems; }
-
-    void exposeTo(QQmlEngine &engine);
 
     // The reads of start-up: the theme holder's and the settings context's.
     void start();

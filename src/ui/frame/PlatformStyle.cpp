@@ -3,7 +3,7 @@
 #include "AppContext.h"
 #include "StyleColor.h"
 #include "ThemeHolder.h"
-#include "host/HostQml.h"
+#include "EngineServices.h"
 #include "host/Platform.h"
 
 #include <QQmlEngine>
@@ -164,8 +164,9 @@ PlatformStyle::PlatformStyle(ThemeHolder *theme, const QString &platform, QObjec
 
 PlatformStyle *PlatformStyle::create(QQmlEngine *engine, QJSEngine *)
 {
-    const Platform *platform = engine ? exposedPlatform(*engine) : nullptr;
-    AppContext *context = AppContext::current();
+    const EngineServices services = servicesOf(engine);
+    const Platform *platform = services.platform;
+    AppContext *context = services.ui;
     return new PlatformStyle(context ? &context->theme() : nullptr, platform ? platform->os() : QString());
 }
 

@@ -139,8 +139,8 @@ public:
     // `theme` may be null: the style then stays light.
     explicit PlatformStyle(ThemeHolder *theme, const QString &platform = QString(), QObject *parent = nullptr);
 
-    // The engine's style: the platform name from the engine's Platform
-    // (HostQml.h) and the theme of AppContext::current().
+    // The engine's style: the platform name from the engine's Platform and
+    // the engine's theme (EngineServices.h).
     static PlatformStyle *create(QQmlEngine *engine, QJSEngine *);
 
     QString platform() const { return m_platform; }

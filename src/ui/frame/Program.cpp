@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "AppContext.h"
+#include "EngineServices.h"
 #include "ExitGuard.h"
 
 #include <QQuickView>
@@ -13,7 +14,7 @@ Program::Program() : m_endSignals{SIGTERM, SIGINT, SIGHUP}
 {
     m_startUp.setEnginePreparation([this](QQmlEngine &engine) {
         m_ui = std::make_unique<AppContext>(*m_startUp.commands(), *m_startUp.colorScheme());
-        m_ui->exposeTo(engine);
+        provideServices(engine, {m_ui.get(), m_startUp.platform(), &m_startUp.windowShell()});
     });
 }
 

@@ -28,9 +28,6 @@ bool isActivePath(const QString &itemPath, const QString &currentPath);
 // current one. Going to the path already shown changes nothing.
 class Router : public QObject {
     Q_OBJECT
-    // Anonymous: a named type would hide the Morvanta.App singleton `Router`
-    // wherever `import Morvanta` comes after it.
-    QML_ANONYMOUS
     Q_PROPERTY(QString path READ path NOTIFY pathChanged)
     Q_PROPERTY(QString routeName READ routeName NOTIFY pathChanged)
     Q_PROPERTY(QString dateId READ dateId NOTIFY pathChanged)

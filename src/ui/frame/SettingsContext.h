@@ -19,8 +19,6 @@ class StoreClient;
 // trackers go through migrateTrackers before they are published.
 class SettingsContext : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("SettingsContext is provided by the application")
     Q_PROPERTY(QVariant settings READ settings NOTIFY settingsChanged)
     Q_PROPERTY(bool hasSettings READ hasSettings NOTIFY settingsChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)

@@ -7,9 +7,11 @@
 
 namespace morvanta {
 
-SettingsGuard::SettingsGuard(QObject *parent) : QObject(parent)
+SettingsGuard::SettingsGuard(QObject *parent) : QObject(parent) {}
+
+void SettingsGuard::classBegin()
 {
-    if (AppContext *app = AppContext::current()) {
+    if (AppContext *app = AppContext::ofObject(this); app && !m_client) {
         m_client = &app->client();
         m_router = &app->router();
     }

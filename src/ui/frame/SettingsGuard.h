@@ -29,7 +29,8 @@ public:
     explicit SettingsGuard(QObject *parent = nullptr);
     SettingsGuard(StoreClient &client, Router &router, QObject *parent = nullptr);
 
-    void classBegin() override {}
+    // Made in QML: the store client and router of its engine.
+    void classBegin() override;
     void componentComplete() override { start(); }
     void start();
 

@@ -11,7 +11,7 @@ class StoreClient;
 // 2025-03-14"), `error` (the store's text) and `unsaved` (a write that is
 // not on disk yet). Rows that read alike are shown once.
 //
-// QML sees it as the singleton `StoreProblems` of `import Morvanta.App`:
+// QML sees it as the singleton `StoreProblems` of the Morvanta module:
 //   StoreProblems.count, StoreProblems.unsaved, StoreProblems.summary,
 //   StoreProblems.retry()
 class StoreProblems : public QAbstractListModel {

@@ -16,8 +16,6 @@ class StoreClient;
 // only then. Any other stored value shows as light.
 class ThemeHolder : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("ThemeHolder is provided by the application")
     Q_PROPERTY(QString theme READ theme NOTIFY themeChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
 public:

@@ -3,10 +3,8 @@
 #include "AppContext.h"
 #include "Log.h"
 #include "StoreClient.h"
-#include "host/HostQml.h"
+#include "EngineServices.h"
 #include "host/WindowShell.h"
-
-#include <QQmlEngine>
 
 namespace morvanta {
 
@@ -43,8 +41,7 @@ void TitleBarState::start()
 void TitleBarState::followWindow()
 {
     if (!m_resized) {
-        QQmlEngine *engine = qmlEngine(this);
-        m_shell = engine ? exposedWindowShell(*engine) : nullptr;
+        m_shell = servicesOfObject(this).windowShell;
         if (!m_shell) {
             qCWarning(lcMorvanta) << "Cannot follow the window's maximised state: no window shell";
             return;
@@ -78,7 +75,7 @@ void TitleBarState::setMaximized(bool maximized)
 
 void TitleBarState::requestRoundedCorners()
 {
-    AppContext *app = AppContext::current();
+    AppContext *app = AppContext::ofObject(this);
     if (!app) {
         qCWarning(lcMorvanta).noquote() << "Rounded corners plugin not available: no store client";
         return;

@@ -1,6 +1,6 @@
 #include "AddDayForm.h"
 
-#include "DateFormat.h"
+#include "ui/records/DateFormat.h"
 
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
@@ -9,9 +9,11 @@
 
 namespace morvanta {
 
-AddDayForm::AddDayForm(QObject *parent) : QObject(parent), m_date(todayDateId())
+AddDayForm::AddDayForm(QObject *parent) : QObject(parent), m_date(todayDateId()) {}
+
+void AddDayForm::classBegin()
 {
-    if (AppContext *app = AppContext::current()) {
+    if (AppContext *app = AppContext::ofObject(this); app && !m_client) {
         m_client = &app->client();
         m_router = &app->router();
     }

@@ -3,6 +3,7 @@
 #include "storage/Outcome.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -23,8 +24,9 @@ class StoreClient;
 //
 // The new record is an office day of the chosen type with three empty
 // lists and no notes.
-class AddDayForm : public QObject {
+class AddDayForm : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString date READ date WRITE setDate NOTIFY dateChanged)
     Q_PROPERTY(QString dayType READ dayType WRITE setDayType NOTIFY dayTypeChanged)
@@ -38,6 +40,10 @@ public:
     // In QML it takes the application's store client and router.
     explicit AddDayForm(QObject *parent = nullptr);
     AddDayForm(StoreClient &client, Router &router, QObject *parent = nullptr);
+
+    // Made in QML: the store client and router of its engine.
+    void classBegin() override;
+    void componentComplete() override {}
 
     QString date() const { return m_date; }
     // Any change of the date removes the refusal text.

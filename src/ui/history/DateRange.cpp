@@ -1,6 +1,6 @@
 #include "DateRange.h"
 
-#include "DateFormat.h"
+#include "ui/records/DateFormat.h"
 
 namespace morvanta {
 

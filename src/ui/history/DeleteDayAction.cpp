@@ -7,9 +7,11 @@
 
 namespace morvanta {
 
-DeleteDayAction::DeleteDayAction(QObject *parent) : QObject(parent)
+DeleteDayAction::DeleteDayAction(QObject *parent) : QObject(parent) {}
+
+void DeleteDayAction::classBegin()
 {
-    if (AppContext *app = AppContext::current()) {
+    if (AppContext *app = AppContext::ofObject(this); app && !m_client) {
         m_client = &app->client();
         m_router = &app->router();
     }

@@ -3,6 +3,7 @@
 #include "storage/Outcome.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -19,14 +20,19 @@ class StoreClient;
 //   DeleteDayAction { id: deletion }
 //   Platform.askQuestion("Delete day", message, "warning",
 //                        yes => { if (yes) deletion.run(Router.dateId) })
-class DeleteDayAction : public QObject {
+class DeleteDayAction : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     // In QML it takes the application's store client and router.
     explicit DeleteDayAction(QObject *parent = nullptr);
     DeleteDayAction(StoreClient &client, Router &router, QObject *parent = nullptr);
+
+    // Made in QML: the store client and router of its engine.
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool busy() const { return m_busy; }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DateRange.h"
-#include "DaySummary.h"
+#include "ui/records/DaySummary.h"
 
 #include <QObject>
 #include <QVariant>

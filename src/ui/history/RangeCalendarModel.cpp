@@ -1,6 +1,6 @@
 #include "RangeCalendarModel.h"
 
-#include "DateFormat.h"
+#include "ui/records/DateFormat.h"
 
 namespace morvanta {
 

@@ -1,6 +1,6 @@
 #include "Report.h"
 
-#include "DateFormat.h"
+#include "ui/records/DateFormat.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DaySummary.h"
-#include "OfficeStats.h"
+#include "ui/records/DaySummary.h"
+#include "ui/records/OfficeStats.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DaySummary.h"
+#include "ui/records/DaySummary.h"
 #include "Report.h"
 
 #include <QObject>

@@ -1,16 +1,16 @@
 // The screen logic of the day editor that needs no store: the drag
 // arithmetic of the sortable lists, the label selector's rules, the label
 // filter over a day's tasks, the heading dates, and the office panel's
-// lines worked out with the History module's statistics.
+// lines worked out with the office statistics.
 
 #include "support/JsonCompare.h"
-#include "ui/day/DayFormat.h"
+#include "ui/records/DayFormat.h"
 #include "ui/day/DayItemModel.h"
 #include "ui/day/LabelPick.h"
 #include "ui/day/OfficeFigures.h"
 #include "ui/day/SortTarget.h"
 #include "ui/day/TaskFilter.h"
-#include "ui/history/OfficeStatsQml.h"
+#include "ui/records/DaySummary.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -362,16 +362,14 @@ void TstDayLogic::officeLinesFollowTargets()
     QFETCH(QStringList, lines);
 
     IcuLocale pinned("en_US");
-    OfficeStatsQml stats;
     OfficeFigures figures;
     QVariantMap settings{{"database", QVariantMap{{"url", "/tmp/db"}}}};
     if (daysTarget.isValid())
         settings.insert("inOfficeTargetDays", daysTarget);
     if (weekdaysTarget.isValid())
         settings.insert("inOfficeTargetWeekdays", weekdaysTarget);
-    figures.setStatistics(&stats);
     figures.setSettings(settings);
-    figures.setDays({summary("2025-03-12", true), summary("2025-03-10", false)});
+    figures.setDays(daySummariesFromVariant(QVariantList{summary("2025-03-12", true), summary("2025-03-10", false)}));
     figures.setDateId("2025-03-14");
     QCOMPARE(names(figures.rows()), lines);
     QCOMPARE(figures.title(), QStringLiteral("In Office · March 2025"));
@@ -382,11 +380,9 @@ void TstDayLogic::officeFiguresFirstDayOfMonth()
     // The first of a month with no other record in it (only February has
     // records), a days target of 50: a remote day shows 0/1 and 0.0%, and
     // switching it to the office shows 1/1 and 100.0% at once.
-    OfficeStatsQml stats;
     OfficeFigures figures;
-    figures.setStatistics(&stats);
     figures.setSettings(QVariantMap{{"inOfficeTargetDays", 50}});
-    figures.setDays({summary("2025-02-28", true), summary("2025-02-27", true)});
+    figures.setDays(daySummariesFromVariant(QVariantList{summary("2025-02-28", true), summary("2025-02-27", true)}));
     figures.setDateId("2025-03-01");
     figures.setInOffice(false);
 
@@ -418,11 +414,9 @@ void TstDayLogic::officeFiguresWorkedExample()
         summary("2025-01-06", true),  summary("2025-01-04", true),  summary("2025-01-03", true),
         summary("2025-01-02", true),
     };
-    OfficeStatsQml stats;
     OfficeFigures figures;
-    figures.setStatistics(&stats);
     figures.setSettings(QVariantMap{{"inOfficeTargetDays", 40}, {"inOfficeTargetWeekdays", 60}});
-    figures.setDays(days);
+    figures.setDays(daySummariesFromVariant(days));
     figures.setDateId("2025-02-05");
     figures.setInOffice(true);
 
@@ -450,16 +444,17 @@ void TstDayLogic::officeFiguresWorkedExample()
 
 void TstDayLogic::officeEntriesPutShownDayLast()
 {
-    const QVariantList entries = OfficeFigures::officeEntries(
-        {summary("2025-03-15", true), summary("2025-03-14", true), summary("2025-03-13", false)}, "2025-03-14",
-        false);
-    QCOMPARE(entries.size(), 3);
-    QCOMPARE(entries[0].toMap(), summary("2025-03-15", true));
-    QCOMPARE(entries[1].toMap(), summary("2025-03-13", false));
-    QCOMPARE(entries[2].toMap(), summary("2025-03-14", false));
+    const auto entries = OfficeFigures::officeEntries(
+        daySummariesFromVariant({summary("2025-03-15", true), summary("2025-03-14", true), summary("2025-03-13", false)}),
+        "2025-03-14", false);
+    QCOMPARE(entries.size(), 3u);
+    QCOMPARE(entries[0], daySummaryFromVariant(summary("2025-03-15", true)));
+    QCOMPARE(entries[1], daySummaryFromVariant(summary("2025-03-13", false)));
+    QCOMPARE(entries[2], daySummaryFromVariant(summary("2025-03-14", false)));
 
     // Before the list has arrived the shown day counts alone.
-    QCOMPARE(OfficeFigures::officeEntries({}, "2025-03-14", true), (QVariantList{summary("2025-03-14", true)}));
+    QCOMPARE(OfficeFigures::officeEntries({}, "2025-03-14", true),
+             (std::vector<DaySummary>{daySummaryFromVariant(summary("2025-03-14", true))}));
 }
 
 QTEST_GUILESS_MAIN(TstDayLogic)

@@ -8,12 +8,12 @@
 #include "host/FakeDialogs.h"
 #include "host/FakeOsInfo.h"
 #include "host/FakeUrlOpener.h"
-#include "host/HostQml.h"
 #include "host/Platform.h"
 #include "host/WindowShell.h"
 #include "support/JsonCompare.h"
 #include "support/TempStore.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/EngineServices.h"
 #include "ui/frame/StoreClient.h"
 
 #include <QQmlComponent>
@@ -24,9 +24,6 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
 
 using namespace morvanta;
 using morvanta::testing::TempStore;
@@ -69,8 +66,7 @@ struct World {
     World()
     {
         store.configure();
-        exposeHostObjects(engine, &platform, &shell);
-        context.exposeTo(engine);
+        provideServices(engine, {&context, &platform, &shell});
         engine.addImportPath(QStringLiteral("qrc:/"));
         context.start();
     }
@@ -85,7 +81,7 @@ struct World {
     std::unique_ptr<QObject> editor(const char *dateId)
     {
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Morvanta.Day\nDayEditor { width: 800 }", QUrl());
+        component.setData("import QtQuick\nimport Morvanta\nDayEditor { width: 800 }", QUrl());
         std::unique_ptr<QObject> made(component.createWithInitialProperties(
             {{"dateId", QString::fromLatin1(dateId)}, {"todayActions", true}}));
         if (!made)

@@ -5,6 +5,7 @@
 #include "ui/day/DayItemModel.h"
 #include "ui/day/UseDay.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/EngineServices.h"
 #include "ui/frame/StoreClient.h"
 
 #include <QQmlComponent>
@@ -18,7 +19,7 @@
 #include <functional>
 #include <set>
 
-Q_IMPORT_QML_PLUGIN(Morvanta_DayPlugin)
+Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
 
 using namespace morvanta;
 using morvanta::testing::TempStore;
@@ -859,10 +860,11 @@ void TestUseDay::qmlFacing()
     AppContext app(commands, scheme);
     QQmlEngine engine;
     engine.addImportPath("qrc:/");
+    provideServices(engine, {&app});
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml
-        import Morvanta.Day
+        import Morvanta
         UseDay {
             id: day
             dateId: "2025-03-14"

@@ -6,11 +6,11 @@
 #include "host/FakeDialogs.h"
 #include "host/FakeOsInfo.h"
 #include "host/FakeUrlOpener.h"
-#include "host/HostQml.h"
 #include "host/Platform.h"
 #include "host/WindowShell.h"
 #include "support/TempStore.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/EngineServices.h"
 #include "ui/frame/IconSet.h"
 #include "ui/frame/PlatformStyle.h"
 #include "ui/frame/StoreClient.h"
@@ -334,7 +334,7 @@ void TestStyle::qmlSingletonFollowsPlatformAndTheme()
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    exposeHostObjects(engine, &platform, &shell);
+    provideServices(engine, {&context, &platform, &shell});
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Morvanta\n"
                       "QtObject { property bool windows: Style.windowsLook; property color background: Style.background;"

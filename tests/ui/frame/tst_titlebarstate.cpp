@@ -4,10 +4,10 @@
 
 #include "host/CommandRouter.h"
 #include "host/FakeColorScheme.h"
-#include "host/HostQml.h"
 #include "host/WindowShell.h"
 #include "support/TempStore.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/EngineServices.h"
 #include "ui/frame/StoreClient.h"
 #include "ui/frame/TitleBarState.h"
 
@@ -35,6 +35,7 @@ struct World {
     {
         store.configure();
         engine.addImportPath(QStringLiteral("qrc:/"));
+        provideServices(engine, {&app, nullptr, &shell});
         window.resize(640, 480);
         window.show();
     }
@@ -90,7 +91,7 @@ private slots:
 void TestTitleBarState::windowsLookFollowsTheWindow()
 {
     World world;
-    exposeHostObjects(world.engine, nullptr, &world.shell);
+    provideServices(world.engine, {&world.app, nullptr, &world.shell});
     world.shell.setWindow(&world.window);
 
     auto state = world.make(true);
@@ -120,7 +121,7 @@ void TestTitleBarState::windowsLookFollowsTheWindow()
 void TestTitleBarState::windowsLookStartsFromTheWindowsState()
 {
     World world;
-    exposeHostObjects(world.engine, nullptr, &world.shell);
+    provideServices(world.engine, {&world.app, nullptr, &world.shell});
     world.shell.setWindow(&world.window);
     setMaximized(world.window, true);
 
@@ -132,7 +133,7 @@ void TestTitleBarState::windowsLookStartsFromTheWindowsState()
 void TestTitleBarState::windowsLookWithoutShellIsLogged()
 {
     World world;
-    exposeHostObjects(world.engine, nullptr, nullptr);
+    provideServices(world.engine, {&world.app, nullptr, nullptr});
     QTest::ignoreMessage(QtWarningMsg, "Cannot follow the window's maximised state: no window shell");
     auto state = world.make(true);
     QVERIFY(state);
@@ -142,7 +143,7 @@ void TestTitleBarState::windowsLookWithoutShellIsLogged()
 void TestTitleBarState::defaultLookAsksForRoundedCornersEachTime()
 {
     World world;
-    exposeHostObjects(world.engine, nullptr, &world.shell);
+    provideServices(world.engine, {&world.app, nullptr, &world.shell});
     world.shell.setWindow(&world.window);
 
     QTest::ignoreMessage(QtWarningMsg, cornerLog);
@@ -167,7 +168,7 @@ void TestTitleBarState::defaultLookAsksForRoundedCornersEachTime()
 void TestTitleBarState::changingTheLook()
 {
     World world;
-    exposeHostObjects(world.engine, nullptr, &world.shell);
+    provideServices(world.engine, {&world.app, nullptr, &world.shell});
     world.shell.setWindow(&world.window);
     setMaximized(world.window, true);
 

@@ -1,4 +1,4 @@
-#include "ui/history/DateFormat.h"
+#include "ui/records/DateFormat.h"
 #include "ui/history/DateRange.h"
 #include "ui/history/HistoryModel.h"
 #include "ui/history/RangeCalendarModel.h"

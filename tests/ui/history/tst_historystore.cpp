@@ -4,14 +4,15 @@
 #include "support/JsonCompare.h"
 #include "support/TempStore.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/EngineServices.h"
 #include "ui/frame/Router.h"
 #include "ui/frame/StoreClient.h"
 #include "ui/history/AddDayForm.h"
-#include "ui/history/DateFormat.h"
+#include "ui/records/DateFormat.h"
 #include "ui/history/DeleteDayAction.h"
 #include "ui/history/HistoryModel.h"
 #include "ui/history/ReportsModel.h"
-#include "ui/history/UseDays.h"
+#include "ui/records/UseDays.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,7 +24,7 @@
 
 #include <filesystem>
 
-Q_IMPORT_QML_PLUGIN(Morvanta_HistoryPlugin)
+Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
 
 using namespace morvanta;
 using morvanta::testing::TempStore;
@@ -441,10 +442,11 @@ void TestHistoryStore::qmlFacing()
     AppContext app(commands, scheme);
     QQmlEngine engine;
     engine.addImportPath("qrc:/");
+    provideServices(engine, {&app});
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml
-        import Morvanta.History
+        import Morvanta
         QtObject {
             property UseDays useDays: UseDays {}
             property HistoryModel history: HistoryModel { days: useDays.days }

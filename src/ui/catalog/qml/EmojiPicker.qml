@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Morvanta
-import Morvanta.Catalog
 
 // The emoji picker: a search field, one navigation button per category, a
 // grid of the category's emoji (or of the search results) and, under it,

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Morvanta
-import Morvanta.Catalog
 
 // A square outlined button (36 px) showing the current emoji at 18 px;
 // pressing it opens the emoji picker directly under it (left edges

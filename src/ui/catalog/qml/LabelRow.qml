@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.Catalog
 
 // One label of the Labels screen: a bordered box with the drag handle, the
 // emoji and the name, an edit and a delete button. Edit mode shows an emoji

@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.Catalog
 
 // The Labels screen at "/labels": the add form (emoji, name, "Add") over the
 // labels, which are edited in place, deleted at once and reordered by

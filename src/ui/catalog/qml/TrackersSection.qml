@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.Catalog
 
 // The Issue Trackers section of the setup wizard and the Settings screen:
 // the heading, the tracker rows and the add form. The screen gives its own

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Morvanta
-import Morvanta.Catalog
 
 // The add-task form: the title field "Add a task…", a tracker drop-down
 // when trackers exist, the Ticket and Epic fields and a small "Add" button.

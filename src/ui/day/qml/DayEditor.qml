@@ -1,11 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Host
-import Morvanta.Catalog
-import Morvanta.History
-import Morvanta.Day
 
 // The editor of one day: the heading with the day's date (and, on Today,
 // the Refresh and Import actions) and the office switch with its panel,
@@ -45,7 +40,7 @@ Item {
 
     signal refreshRequested()
 
-    readonly property bool ready: !App.Settings.loading && day.hasDay && !labelList.loading && !trackerList.loading
+    readonly property bool ready: !Settings.loading && day.hasDay && !labelList.loading && !trackerList.loading
     readonly property alias day: day
     readonly property alias labelList: labelList
     readonly property alias trackerList: trackerList
@@ -127,11 +122,10 @@ Item {
     }
     OfficeFigures {
         id: figures
-        statistics: OfficeStats
-        days: dayList.days
+        dayList: editor.dayList
         dateId: day.dateId
         inOffice: day.inOffice
-        settings: App.Settings.settings
+        settings: Settings.settings
     }
     TaskFilter {
         id: taskFilter

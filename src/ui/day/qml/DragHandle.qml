@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.Day
 
 // The drag handle of a sortable row: a six-dot grip in the muted colour
 // with a grab cursor. A press with the primary button followed by a move of

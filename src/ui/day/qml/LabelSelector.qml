@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
 
 // The label selector: a small borderless button showing the chosen labels,
 // which opens a pop-up list of all labels with a search field. Each press
@@ -27,7 +25,7 @@ Item {
     property var labels: []
     property var selectedIds: []
     property string mode: {
-        const settings = App.Settings.settings
+        const settings = Settings.settings
         return settings && settings.labelDisplay ? settings.labelDisplay : "icon"
     }
     readonly property var chosen: LabelPick.chosen(labels, selectedIds)

@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.Host
 
 // The badge of a task's ticket or epic reference. With a `link` it shows
 // the pointing hand and a press hands the link to the system's browser

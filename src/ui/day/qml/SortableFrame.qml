@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Morvanta.Day
+import Morvanta
 
 // The drag frame of the day editor's sortable lists (tasks, blockers,
 // questions): a column holding the lists' sections, which lets the person

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Morvanta
-import Morvanta.Catalog
-import Morvanta.Day
 
 // One task of the day: drag handle, tick box, title, the ticket and epic
 // badges, the label selector and the edit and delete buttons, with the

@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.Day
 
 // The Today screen: the day editor for the Date id taken when the screen
 // is made, with the Refresh and Import actions. It does not follow the

@@ -1,5 +1,5 @@
 import QtQuick
-import Morvanta.Host
+import Morvanta
 
 // An empty part of the header that moves the window: pressing the primary
 // button and moving the pointer hands the move to the system; a double

@@ -9,8 +9,8 @@ import Morvanta
 Item {
     id: layout
 
-    // The QML file of the screen to show; empty shows an empty content area.
-    property url screen
+    // The component of the screen to show; null shows an empty content area.
+    property Component screen
     readonly property alias titleBar: titleBar_
     readonly property alias content: content_
     readonly property alias screenItem: screenLoader.item
@@ -52,9 +52,9 @@ Item {
             objectName: "screenLoader"
             width: content_.width
             height: content_.contentHeight
-            source: layout.screen
+            sourceComponent: layout.screen
             // A different screen starts at its top.
-            onSourceChanged: content_.contentY = 0
+            onSourceComponentChanged: content_.contentY = 0
         }
 
         Basic.ScrollBar.vertical: Basic.ScrollBar {

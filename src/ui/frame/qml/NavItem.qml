@@ -1,7 +1,7 @@
 import QtQuick
 // Qualified: the module Morvanta has a type of the same name as the
 // navigation history singleton.
-import Morvanta.App as App
+import Morvanta
 
 // What every navigation item of the header shares, in both looks: where it
 // goes, whether it is active, hover, keyboard focus (Tab, then Enter or
@@ -18,15 +18,15 @@ FocusScope {
     property string mode: "icon-text"
 
     // Active on its own path and, for every item but "/", on the paths
-    // below it. Reading App.Router.path makes the binding follow navigation.
+    // below it. Reading Router.path makes the binding follow navigation.
     readonly property bool active: {
-        const current = App.Router.path;
-        return current !== undefined && App.Router.isActive(item.path);
+        const current = Router.path;
+        return current !== undefined && Router.isActive(item.path);
     }
     readonly property bool hovered: pointer.containsMouse
 
     function activate() {
-        App.Router.navigate(item.path);
+        Router.navigate(item.path);
     }
 
     activeFocusOnTab: true

@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.App
 
 // What the store could not do, shown until it is mended: one line per
 // problem ("Save the day 2025-03-14: Failed to create directory: …") and

@@ -1,7 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.App
-import Morvanta.Host
 
 // The header drawn in place of the system title bar, in one of two shapes:
 // the Windows look's row of tabs joined to the page with the window buttons

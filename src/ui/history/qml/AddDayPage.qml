@@ -1,7 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.App as App
-import Morvanta.History
 
 // The add-day screen: a date (today's when the screen opens) and a day
 // type; "Add Day" writes a new office day with empty lists unless the date
@@ -39,7 +37,7 @@ Item {
             icon.name: "arrow-left"
             text: qsTr("Back to History")
             labelMode: "icon-text"
-            onClicked: App.Router.navigate("/history")
+            onClicked: Router.navigate("/history")
         }
 
         Column {

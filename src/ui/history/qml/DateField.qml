@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Morvanta
-import Morvanta.History
 
 // A date field: a text box holding a full date as YYYY-MM-DD, with a
 // calendar button at its right end that opens a one-month calendar below

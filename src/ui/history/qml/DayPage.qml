@@ -1,9 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Day
-import Morvanta.History
-import Morvanta.Host
 
 // The page of one recorded day ("/history/<Date id>"): a way back to
 // History, "Delete Day", and the day editor without Today's actions.
@@ -42,14 +38,14 @@ Item {
     implicitHeight: guard.loading ? 0 : bar.height + 16 + editor_.implicitHeight
 
     function followRoute() {
-        if (App.Router.routeName === "day")
-            page.dateId = App.Router.dateId;
+        if (Router.routeName === "day")
+            page.dateId = Router.dateId;
     }
 
     Component.onCompleted: followRoute()
 
     Connections {
-        target: App.Router
+        target: Router
         function onPathChanged() {
             page.followRoute();
         }
@@ -79,7 +75,7 @@ Item {
             icon.name: "arrow-left"
             text: qsTr("Back to History")
             labelMode: "icon-text"
-            onClicked: App.Router.navigate("/history")
+            onClicked: Router.navigate("/history")
         }
 
         Button {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Morvanta
-import Morvanta.Day
 
 // The drop-down list of day types, in the order of DayInfo.dayTypes, each
 // shown by its caption. `value` is the chosen key; `chosen` reports a key

@@ -1,8 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.App as App
-import Morvanta.History
-import Morvanta.Host
 
 // The History screen: every recorded day, newest first, ten to a page, with
 // a date-range filter, paging, a trash-can button on each row and the way
@@ -15,10 +12,10 @@ Item {
 
     readonly property alias days: useDays
     readonly property alias history: history_
-    readonly property string mode: App.Settings.labelDisplay
+    readonly property string mode: Settings.labelDisplay
     // What the screen shows: "loading" (nothing), "empty" (no day at all),
     // "noMatch" (the filter leaves nothing) or "list".
-    readonly property string view: App.Settings.loading || useDays.loading ? "loading"
+    readonly property string view: Settings.loading || useDays.loading ? "loading"
                                   : !history_.hasDays ? "empty"
                                   : history_.shownCount === 0 ? "noMatch"
                                   : "list"
@@ -59,7 +56,7 @@ Item {
         icon.name: "plus"
         iconTrailing: true
         labelMode: "icon-text"
-        onClicked: App.Router.navigate("/history/new")
+        onClicked: Router.navigate("/history/new")
     }
 
     // No day at all, or none in the picked range.

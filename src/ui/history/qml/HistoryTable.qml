@@ -1,13 +1,12 @@
 import QtQuick
 import Morvanta
-import Morvanta.App as App
 
 // The History table: the header and one row per day of the current page,
 // in a bordered box. A row is highlighted under the pointer and opens its
 // day page when clicked; its trash-can button reports `deleteRequested`
 // instead.
 //
-//   HistoryTable { rows: history.pageDays; mode: App.Settings.labelDisplay
+//   HistoryTable { rows: history.pageDays; mode: Settings.labelDisplay
 //                  onDeleteRequested: dateId => page.confirmDelete(dateId) }
 Rectangle {
     id: table
@@ -15,7 +14,7 @@ Rectangle {
 
     // Rows of HistoryModel.pageDays.
     property var rows: []
-    property string mode: App.Settings.labelDisplay
+    property string mode: Settings.labelDisplay
 
     signal deleteRequested(string dateId)
 
@@ -106,7 +105,7 @@ Rectangle {
                 Keys.onEnterPressed: open()
 
                 function open() {
-                    App.Router.navigate("/history/" + dateId);
+                    Router.navigate("/history/" + dateId);
                 }
 
                 // The line above every row.

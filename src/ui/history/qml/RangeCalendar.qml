@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.History
 
 // The range calendar of the History filter: a previous-month button, the
 // grids of two months side by side and a next-month button. It shows the

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import Morvanta
-import Morvanta.App as App
-import Morvanta.History
 
 // The Reports screen: under "In Office", one row per month with day records
 // in the shown year and the year's row below them, against the two office
@@ -14,7 +12,7 @@ Item {
 
     readonly property alias days: useDays
     readonly property alias report: report_
-    readonly property bool loading: App.Settings.loading || useDays.loading
+    readonly property bool loading: Settings.loading || useDays.loading
 
     implicitHeight: loading ? 0 : section.implicitHeight + 2 * 16
 
@@ -31,7 +29,7 @@ Item {
 
     // A target of the settings record; missing or not a number counts as 0.
     function target(key) {
-        const settings = App.Settings.settings;
+        const settings = Settings.settings;
         const value = settings ? Number(settings[key]) : 0;
         return isFinite(value) ? value : 0;
     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Morvanta
-import Morvanta.App
 
 // The one button of the UI.
 //

@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.App
 
 // The icon-and-caption rule: every control that carries an icon and a
 // caption draws them through this item, by the label display mode.

@@ -1,9 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.Host
-// Qualified: the module Morvanta has a type of the same name as the
-// navigation history singleton.
-import Morvanta.App as App
 
 // The content of the main window: the page background and the screen for
 // the current path. The theme holder, the navigation history and the
@@ -18,24 +14,32 @@ Rectangle {
     id: main
     objectName: "mainPage"
 
-    // The route table: Router.routeName → the screen's QML file, by its URL
-    // in the resources beside its module's qmldir (for example
-    // "qrc:/Morvanta/Day/TodayPage.qml"). An empty entry shows an empty
-    // content area. The screen is sized to the content area's width; its
-    // implicitHeight decides whether the area scrolls.
+    // The route table: Router.routeName → the screen's component. A route
+    // without an entry shows an empty content area. The screen is sized to
+    // the content area's width; its implicitHeight decides whether the area
+    // scrolls.
     readonly property var screens: ({
-        "today": "qrc:/Morvanta/Day/TodayPage.qml",
-        "history": "qrc:/Morvanta/History/HistoryPage.qml",
-        "addDay": "qrc:/Morvanta/History/AddDayPage.qml",
-        "day": "qrc:/Morvanta/History/DayPage.qml",
-        "reports": "qrc:/Morvanta/History/ReportsPage.qml",
-        "labels": "qrc:/Morvanta/Catalog/LabelsPage.qml",
-        "settings": "qrc:/Morvanta/Catalog/SettingsPage.qml",
-        "setupWizard": "qrc:/Morvanta/SetupWizard.qml"
+        "today": todayScreen,
+        "history": historyScreen,
+        "addDay": addDayScreen,
+        "day": dayScreen,
+        "reports": reportsScreen,
+        "labels": labelsScreen,
+        "settings": settingsScreen,
+        "setupWizard": setupWizardScreen
     })
 
-    readonly property bool hasRoute: App.Router.routeName !== ""
-    readonly property string screen: hasRoute ? (screens[App.Router.routeName] ?? "") : ""
+    readonly property bool hasRoute: Router.routeName !== ""
+    readonly property Component screen: hasRoute ? (screens[Router.routeName] ?? null) : null
+
+    Component { id: todayScreen; TodayPage {} }
+    Component { id: historyScreen; HistoryPage {} }
+    Component { id: addDayScreen; AddDayPage {} }
+    Component { id: dayScreen; DayPage {} }
+    Component { id: reportsScreen; ReportsPage {} }
+    Component { id: labelsScreen; LabelsPage {} }
+    Component { id: settingsScreen; SettingsPage {} }
+    Component { id: setupWizardScreen; SetupWizard {} }
 
     color: Style.background
     Accessible.role: Accessible.Pane
@@ -48,7 +52,7 @@ Rectangle {
         id: layoutLoader
         objectName: "layoutLoader"
         anchors.fill: parent
-        active: main.hasRoute && App.Router.insideLayout
+        active: main.hasRoute && Router.insideLayout
         sourceComponent: MainLayout {
             screen: main.screen
         }
@@ -58,8 +62,8 @@ Rectangle {
         id: aloneLoader
         objectName: "aloneLoader"
         anchors.fill: parent
-        active: main.hasRoute && !App.Router.insideLayout
-        source: active ? main.screen : ""
+        active: main.hasRoute && !Router.insideLayout
+        sourceComponent: active ? main.screen : null
     }
 
     // A screen drawn alone (the setup wizard) shows what the store could
@@ -86,11 +90,11 @@ Rectangle {
     // Back and forward through the navigation history.
     Shortcut {
         sequence: "Alt+Left"
-        onActivated: App.Router.back()
+        onActivated: Router.back()
     }
     Shortcut {
         sequence: "Alt+Right"
-        onActivated: App.Router.forward()
+        onActivated: Router.forward()
     }
     // The mouse's back and forward buttons, anywhere in the window. Other
     // buttons pass through to what lies below.
@@ -101,9 +105,9 @@ Rectangle {
         acceptedButtons: Qt.BackButton | Qt.ForwardButton
         onClicked: mouse => {
             if (mouse.button === Qt.BackButton)
-                App.Router.back();
+                Router.back();
             else
-                App.Router.forward();
+                Router.forward();
         }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Morvanta
-import Morvanta.Catalog
 
 // An office-target field of the Settings screen: a number of percent from
 // 0 to 100, 96 by 36 px, with a muted "%" sign inside its right edge.

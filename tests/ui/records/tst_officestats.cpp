@@ -1,5 +1,5 @@
-#include "ui/history/OfficeStats.h"
-#include "ui/history/OfficeStatsQml.h"
+#include "ui/records/OfficeStats.h"
+#include "ui/records/OfficeStatsQml.h"
 
 #include <QLocale>
 #include <QTest>

@@ -8,9 +8,11 @@
 
 namespace morvanta {
 
-SettingsWriter::SettingsWriter(QObject *parent) : QObject(parent)
+SettingsWriter::SettingsWriter(QObject *parent) : QObject(parent) {}
+
+void SettingsWriter::classBegin()
 {
-    if (AppContext *app = AppContext::current()) {
+    if (AppContext *app = AppContext::ofObject(this); app && !m_client) {
         m_client = &app->client();
         m_context = &app->settings();
     }

@@ -1,6 +1,6 @@
 #include "support/JsonCompare.h"
 #include "ui/day/DayItemModel.h"
-#include "ui/day/DayRecord.h"
+#include "ui/records/DayRecord.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>

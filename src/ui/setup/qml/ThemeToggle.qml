@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Morvanta
-import Morvanta.App as App
 
 // The theme toggle: one bordered group of three buttons, "Light", "Dark"
 // and "System". A press sets that theme through the theme holder (applied
@@ -138,8 +137,8 @@ Rectangle {
                 iconName: modelData.icon
                 iconColor: modelData.tint
                 position: modelData.position
-                highlighted: App.Theme.theme === modelData.value
-                onClicked: App.Theme.setTheme(modelData.value)
+                highlighted: Theme.theme === modelData.value
+                onClicked: Theme.setTheme(modelData.value)
             }
         }
     }

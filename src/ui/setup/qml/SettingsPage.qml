@@ -1,6 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.Catalog
 
 // The Settings screen at "/settings": the theme, the label display mode,
 // the database folder, the two office-attendance targets and the issue

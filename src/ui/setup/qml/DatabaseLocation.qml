@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Morvanta
-import Morvanta.Catalog
-import Morvanta.Host
 
 // The database folder section of the setup wizard and the Settings screen:
 // the heading, the chosen folder in a read-only field with a button that

@@ -9,10 +9,15 @@
 
 namespace morvanta {
 
-DatabaseFolder::DatabaseFolder(QObject *parent) : QObject(parent), m_writer(new SettingsWriter(this))
+DatabaseFolder::DatabaseFolder(QObject *parent) : QObject(parent) {}
+
+void DatabaseFolder::classBegin()
 {
-    if (AppContext *app = AppContext::current())
-        m_client = &app->client();
+    AppContext *app = AppContext::ofObject(this);
+    if (!app || m_client)
+        return;
+    m_client = &app->client();
+    m_writer = new SettingsWriter(*m_client, &app->settings(), this);
 }
 
 DatabaseFolder::DatabaseFolder(StoreClient &client, SettingsWriter &writer, QObject *parent)

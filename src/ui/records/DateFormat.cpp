@@ -1,6 +1,6 @@
 #include "DateFormat.h"
 
-#include "ui/day/DayFormat.h"
+#include "ui/records/DayFormat.h"
 
 namespace morvanta {
 

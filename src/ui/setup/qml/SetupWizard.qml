@@ -1,7 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Catalog
 
 // The setup wizard at "/setup-wizard", drawn alone without the header: a
 // welcome, the choice of the database folder, the issue trackers and the
@@ -23,7 +21,7 @@ Flickable {
     readonly property real columnWidth: Math.min(448, width - 2 * margin)
 
     function finish() {
-        writer.writeKey("labelDisplay", "icon-text", () => App.Router.replace("/"));
+        writer.writeKey("labelDisplay", "icon-text", () => Router.replace("/"));
     }
 
     clip: true

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,8 +28,9 @@ class StoreClient;
 //   location.save()              when location.canSave
 //   location.folder, .saved, .canSave, .busy
 //   onSaveSucceeded: ...         the operation the screen gives
-class DatabaseFolder : public QObject {
+class DatabaseFolder : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString folder READ folder WRITE setFolder NOTIFY folderChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
@@ -39,6 +41,10 @@ public:
     // In QML the section takes the application's store client.
     explicit DatabaseFolder(QObject *parent = nullptr);
     DatabaseFolder(StoreClient &client, SettingsWriter &writer, QObject *parent = nullptr);
+
+    // Made in QML: the store client of its engine, and a writer on it.
+    void classBegin() override;
+    void componentComplete() override {}
 
     QString folder() const { return m_folder; }
     void setFolder(const QString &folder);

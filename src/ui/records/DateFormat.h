@@ -1,8 +1,8 @@
 #pragma once
 
 // Date ids themselves (dateIdOf, todayDateId) come with the day record.
-#include "ui/day/DayFormat.h"
-#include "ui/day/DayRecord.h"
+#include "ui/records/DayFormat.h"
+#include "ui/records/DayRecord.h"
 
 #include <QDate>
 #include <QString>
@@ -20,7 +20,7 @@ namespace morvanta {
 QDate parseDateId(const QString &dateId);
 
 // The date formatted with an ICU skeleton (formatDateSkeleton) comes from
-// ui/day/DayFormat.h.
+// ui/records/DayFormat.h.
 
 // "🌥" followed directly by weekday, month and day (`EEEMMMd`): "🌥Mon, Jan 6".
 QString formatDayLabel(const QString &dateId);

@@ -4,6 +4,7 @@
 
 #include <QJSValue>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -47,8 +48,9 @@ class StoreClient;
 //                                            buildOnStored (nothing written
 //                                            when there is none), else writes
 //                                            a record holding `database` alone
-class SettingsWriter : public QObject {
+class SettingsWriter : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 public:
     using Done = std::function<void(bool)>;
@@ -57,6 +59,10 @@ public:
     // context.
     explicit SettingsWriter(QObject *parent = nullptr);
     SettingsWriter(StoreClient &client, SettingsContext *context, QObject *parent = nullptr);
+
+    // Made in QML: the store client and settings context of its engine.
+    void classBegin() override;
+    void componentComplete() override {}
 
     Q_INVOKABLE void writeKey(const QString &key, const QVariant &value, const QJSValue &done = QJSValue());
     Q_INVOKABLE void saveLabelDisplay(const QString &mode);

@@ -8,9 +8,11 @@
 
 namespace morvanta {
 
-UseDays::UseDays(QObject *parent) : QObject(parent)
+UseDays::UseDays(QObject *parent) : QObject(parent) {}
+
+void UseDays::classBegin()
 {
-    if (AppContext *app = AppContext::current())
+    if (AppContext *app = AppContext::ofObject(this); app && !m_client)
         m_client = &app->client();
 }
 

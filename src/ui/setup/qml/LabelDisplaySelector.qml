@@ -1,7 +1,5 @@
 import QtQuick
 import Morvanta
-import Morvanta.App as App
-import Morvanta.Catalog
 
 // The label display selector of the Settings screen: one bordered group of
 // the buttons "Icon", "Icon + Text" and "Text". The highlighted button
@@ -22,12 +20,12 @@ Rectangle {
     property string highlighted: "icon"
     // The mode of the shared record, "" when it holds none.
     readonly property string storedMode: {
-        const record = App.Settings.settings;
+        const record = Settings.settings;
         return record && typeof record.labelDisplay === "string" ? record.labelDisplay : "";
     }
 
     function choose(mode) {
-        if (!App.Settings.hasSettings)
+        if (!Settings.hasSettings)
             return;
         highlighted = mode;
         writer.saveLabelDisplay(mode);

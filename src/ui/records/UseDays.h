@@ -45,7 +45,8 @@ public:
     // Starts the first load at once.
     explicit UseDays(StoreClient &client, QObject *parent = nullptr);
 
-    void classBegin() override {}
+    // Made in QML: the store client of its engine.
+    void classBegin() override;
     void componentComplete() override
     {
         m_completed = true;
