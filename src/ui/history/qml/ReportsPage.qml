@@ -112,7 +112,7 @@ Item {
                 id: table
                 width: Math.max(tableScroller.width, neededWidth)
                 columns: report_.columns
-                rows: report_.rows
+                rows: report_
                 yearRow: report_.yearRow
             }
 
