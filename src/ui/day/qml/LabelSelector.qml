@@ -26,10 +26,7 @@ Item {
 
     property var labels: []
     property var selectedIds: []
-    property string mode: {
-        const settings = App.Settings.settings
-        return settings && settings.labelDisplay ? settings.labelDisplay : "icon"
-    }
+    property string mode: App.Settings.labelSelectorDisplay
     readonly property var chosen: LabelPick.chosen(labels, selectedIds)
     readonly property bool open: popup.opened
     readonly property alias button: button
