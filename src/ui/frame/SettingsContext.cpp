@@ -5,6 +5,8 @@
 #include "Router.h"
 #include "StoreClient.h"
 
+#include <cmath>
+
 namespace morvanta {
 
 SettingsContext::SettingsContext(StoreClient &client, Router &router, QObject *parent)
@@ -34,6 +36,47 @@ QString SettingsContext::labelDisplay() const
             return QString::fromStdString(it->get<std::string>());
     }
     return QStringLiteral("icon-text");
+}
+
+QString SettingsContext::storedLabelDisplay() const
+{
+    if (m_settings.is_object()) {
+        const auto it = m_settings.find("labelDisplay");
+        if (it != m_settings.end() && it->is_string())
+            return QString::fromStdString(it->get<std::string>());
+    }
+    return {};
+}
+
+QString SettingsContext::labelSelectorDisplay() const
+{
+    const QString stored = storedLabelDisplay();
+    return stored.isEmpty() ? QStringLiteral("icon") : stored;
+}
+
+double SettingsContext::target(const char *key) const
+{
+    if (!m_settings.is_object())
+        return 0;
+    const auto it = m_settings.find(key);
+    if (it == m_settings.end())
+        return 0;
+    double value = 0;
+    if (it->is_number()) {
+        value = it->get<double>();
+    } else if (it->is_boolean()) {
+        value = it->get<bool>() ? 1 : 0;
+    } else if (it->is_string()) {
+        // Text that spells a number counts as that number; blank text as 0.
+        const QString text = QString::fromStdString(it->get<std::string>()).trimmed();
+        bool ok = true;
+        value = text.isEmpty() ? 0 : text.toDouble(&ok);
+        if (!ok)
+            return 0;
+    } else if (!it->is_null()) {
+        return 0;
+    }
+    return std::isfinite(value) ? value : 0;
 }
 
 void SettingsContext::read()

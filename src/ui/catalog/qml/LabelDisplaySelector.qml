@@ -21,10 +21,7 @@ Rectangle {
     ]
     property string highlighted: "icon"
     // The mode of the shared record, "" when it holds none.
-    readonly property string storedMode: {
-        const record = App.Settings.settings;
-        return record && typeof record.labelDisplay === "string" ? record.labelDisplay : "";
-    }
+    readonly property string storedMode: App.Settings.storedLabelDisplay
 
     function choose(mode) {
         if (!App.Settings.hasSettings)

@@ -25,15 +25,8 @@ Item {
     ReportsModel {
         id: report_
         days: useDays.days
-        daysTarget: page.target("inOfficeTargetDays")
-        weekdaysTarget: page.target("inOfficeTargetWeekdays")
-    }
-
-    // A target of the settings record; missing or not a number counts as 0.
-    function target(key) {
-        const settings = App.Settings.settings;
-        const value = settings ? Number(settings[key]) : 0;
-        return isFinite(value) ? value : 0;
+        daysTarget: App.Settings.inOfficeTargetDays
+        weekdaysTarget: App.Settings.inOfficeTargetWeekdays
     }
 
     Column {
