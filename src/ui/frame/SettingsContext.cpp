@@ -59,23 +59,9 @@ double SettingsContext::target(const char *key) const
     if (!m_settings.is_object())
         return 0;
     const auto it = m_settings.find(key);
-    if (it == m_settings.end())
+    if (it == m_settings.end() || !it->is_number())
         return 0;
-    double value = 0;
-    if (it->is_number()) {
-        value = it->get<double>();
-    } else if (it->is_boolean()) {
-        value = it->get<bool>() ? 1 : 0;
-    } else if (it->is_string()) {
-        // Text that spells a number counts as that number; blank text as 0.
-        const QString text = QString::fromStdString(it->get<std::string>()).trimmed();
-        bool ok = true;
-        value = text.isEmpty() ? 0 : text.toDouble(&ok);
-        if (!ok)
-            return 0;
-    } else if (!it->is_null()) {
-        return 0;
-    }
+    const double value = it->get<double>();
     return std::isfinite(value) ? value : 0;
 }
 

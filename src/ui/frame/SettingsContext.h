@@ -47,8 +47,7 @@ public:
     // The label selector's mode: the record's when it holds a non-empty
     // one, else "icon" (the emoji alone).
     QString labelSelectorDisplay() const;
-    // The office targets; a missing target, or one that is not a finite
-    // number (text is read as a number), counts as 0.
+    // The office targets; a missing target counts as 0.
     double inOfficeTargetDays() const { return target("inOfficeTargetDays"); }
     double inOfficeTargetWeekdays() const { return target("inOfficeTargetWeekdays"); }
 

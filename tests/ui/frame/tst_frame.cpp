@@ -198,12 +198,8 @@ void TestFrame::typedSettings_data()
     QTest::newRow("none") << "" << 0.0 << 0.0 << "" << "icon" << "icon-text";
     QTest::newRow("set") << R"(, "inOfficeTargetDays": 40, "inOfficeTargetWeekdays": 62.5, "labelDisplay": "text")"
                          << 40.0 << 62.5 << "text" << "text" << "text";
-    QTest::newRow("text targets") << R"(, "inOfficeTargetDays": " 25 ", "inOfficeTargetWeekdays": "many")"
-                                  << 25.0 << 0.0 << "" << "icon" << "icon-text";
-    QTest::newRow("null and true") << R"(, "inOfficeTargetDays": null, "inOfficeTargetWeekdays": true)"
-                                   << 0.0 << 1.0 << "" << "icon" << "icon-text";
-    QTest::newRow("not numbers") << R"(, "inOfficeTargetDays": {"a": 1}, "inOfficeTargetWeekdays": "", "labelDisplay": 3)"
-                                 << 0.0 << 0.0 << "" << "icon" << "icon-text";
+    QTest::newRow("zero") << R"(, "inOfficeTargetDays": 0, "inOfficeTargetWeekdays": 0.0)"
+                          << 0.0 << 0.0 << "" << "icon" << "icon-text";
     QTest::newRow("empty mode") << R"(, "labelDisplay": "")" << 0.0 << 0.0 << "" << "icon" << "";
 }
 
