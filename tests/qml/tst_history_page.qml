@@ -112,7 +112,11 @@ TestCase {
     }
 
     function shownRows(page) {
-        return page.history.pageDays.map(row => row.id);
+        const model = page.history;
+        const ids = [];
+        for (let row = 0; row < model.rowCount(); ++row)
+            ids.push(model.data(model.index(row, 0), HistoryModel.DateIdRole));
+        return ids;
     }
 
     function child(root, name) {
@@ -390,9 +394,10 @@ TestCase {
         compare(model.leftMonth, now.getMonth() + 1);
         compare(model.weekdayHeadings, ["Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"]);
         const blanks = new Date(now.getFullYear(), now.getMonth(), 1).getDay();
+        const leftDay = i => model.leftDays.data(model.leftDays.index(i, 0), CalendarDaysModel.DayRole);
         for (let i = 0; i < blanks; ++i)
-            compare(model.leftCells[i].day, 0);
-        compare(model.leftCells[blanks].day, 1);
+            compare(leftDay(i), 0);
+        compare(leftDay(blanks), 1);
         verify(!child(calendar, "nextMonth").enabled, "no month after the current one");
 
         // Today has the accent background; a future day is dimmed and takes no click.

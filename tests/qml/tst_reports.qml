@@ -124,6 +124,11 @@ TestCase {
         return child(row, "cell" + column).text;
     }
 
+    // A role of a month row of the page's ReportsModel.
+    function reportValue(page, row, role) {
+        return page.report.data(page.report.index(row, 0), role);
+    }
+
     // --- tests -------------------------------------------------------------
 
     function test_noDays() {
@@ -176,7 +181,7 @@ TestCase {
         const march = child(page, "monthRow" + older + "-03");
         verify(november.mapToItem(null, 0, 0).y < march.mapToItem(null, 0, 0).y, "newest month first");
         verify(!findChild(page, "monthRow" + newer + "-01"));
-        compare(cellText(november, 0), page.report.rows[0].label);
+        compare(cellText(november, 0), reportValue(page, 0, ReportsModel.LabelRole));
         compare(cellText(november, 1), "1/2");
         compare(cellText(child(page, "yearRow"), 0), "Total");
         compare(cellText(child(page, "yearRow"), 1), "2/3");
@@ -207,7 +212,7 @@ TestCase {
         const page = makePage();
         compare(headerTexts(page), data.columns);
         const row = child(page, "monthRow" + newer + "-01");
-        compare(cellText(row, data.columns.length - 1), page.report.rows[0].cells[data.columns.length - 1]);
+        compare(cellText(row, data.columns.length - 1), reportValue(page, 0, ReportsModel.CellsRole)[data.columns.length - 1]);
         verify(!findChild(row, "cell" + data.columns.length));
     }
 

@@ -5,9 +5,16 @@
 
 namespace morvanta {
 
-TaskFilter::TaskFilter(QObject *parent) : QObject(parent)
+TaskFilter::TaskFilter(QObject *parent) : QSortFilterProxyModel(parent)
 {
-    update();
+    // A task whose labels change is filtered again.
+    setDynamicSortFilter(true);
+    // Every way the shown list can change: rows in, out, moved, reset.
+    connect(this, &QAbstractItemModel::rowsInserted, this, &TaskFilter::updateShown);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &TaskFilter::updateShown);
+    connect(this, &QAbstractItemModel::modelReset, this, &TaskFilter::updateShown);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &TaskFilter::updateShown);
+    updateShown();
 }
 
 void TaskFilter::setTasks(DayItemModel *tasks)
@@ -17,17 +24,15 @@ void TaskFilter::setTasks(DayItemModel *tasks)
     if (m_tasks)
         disconnect(m_tasks, nullptr, this, nullptr);
     m_tasks = tasks;
+    setSourceModel(tasks);
     if (m_tasks) {
-        // Every way the list can change: rows in, out, moved, changed, reset.
-        connect(m_tasks, &QAbstractItemModel::rowsInserted, this, &TaskFilter::update);
-        connect(m_tasks, &QAbstractItemModel::rowsRemoved, this, &TaskFilter::update);
-        connect(m_tasks, &QAbstractItemModel::rowsMoved, this, &TaskFilter::update);
-        connect(m_tasks, &QAbstractItemModel::dataChanged, this, &TaskFilter::update);
-        connect(m_tasks, &QAbstractItemModel::modelReset, this, &TaskFilter::update);
-        connect(m_tasks, &QAbstractItemModel::layoutChanged, this, &TaskFilter::update);
+        // The empty text also depends on the tasks the filter hides.
+        connect(m_tasks, &QAbstractItemModel::rowsInserted, this, &TaskFilter::updateShown);
+        connect(m_tasks, &QAbstractItemModel::rowsRemoved, this, &TaskFilter::updateShown);
+        connect(m_tasks, &QAbstractItemModel::modelReset, this, &TaskFilter::updateShown);
     }
     emit tasksChanged();
-    update();
+    updateShown();
 }
 
 void TaskFilter::setLabelIds(const QStringList &ids)
@@ -36,26 +41,28 @@ void TaskFilter::setLabelIds(const QStringList &ids)
         return;
     m_labelIds = ids;
     emit labelIdsChanged();
-    update();
+    invalidateFilter();
+    updateShown();
 }
 
-void TaskFilter::update()
+bool TaskFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    QStringList shown;
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    return passesLabelFilter(index.data(DayItemModel::LabelsRole).toStringList(), m_labelIds);
+}
+
+void TaskFilter::updateShown()
+{
     const int total = m_tasks ? m_tasks->rowCount() : 0;
-    for (int row = 0; row < total; ++row) {
-        const QModelIndex index = m_tasks->index(row);
-        if (passesLabelFilter(m_tasks->data(index, DayItemModel::LabelsRole).toStringList(), m_labelIds))
-            shown << m_tasks->data(index, DayItemModel::ItemIdRole).toString();
-    }
+    const int shown = total == 0 ? 0 : rowCount();
     QString empty;
     if (total == 0)
         empty = QStringLiteral("No tasks yet.");
-    else if (shown.isEmpty())
+    else if (shown == 0)
         empty = QStringLiteral("No tasks match the selected labels.");
-    if (shown == m_shownIds && empty == m_emptyText)
+    if (shown == m_shownCount && empty == m_emptyText)
         return;
-    m_shownIds = shown;
+    m_shownCount = shown;
     m_emptyText = empty;
     emit shownChanged();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
 #include <QPointer>
+#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -9,24 +9,25 @@ namespace morvanta {
 
 class DayItemModel;
 
-// The label filter over the day's tasks: which tasks are shown and which
-// empty text stands below the list.
+// The label filter over the day's tasks: a proxy of the day's task model
+// whose rows are the shown tasks, in the record's order, and the empty text
+// that stands below the list.
 //
 //   TaskFilter { id: filter; tasks: day.tasks; labelIds: editor.labelFilter }
-//   filter.shownIds     ids of the shown tasks, in the record's order
+//   SortableList { model: filter }     rows with the roles of DayItemModel
 //   filter.shownCount
 //   filter.emptyText    "No tasks yet." when the day has no task at all,
 //                       "No tasks match the selected labels." when the
 //                       filter hides every task, else ""
 //
 // With no label chosen every task is shown; otherwise a task is shown when
-// it carries at least one of the chosen labels.
-class TaskFilter : public QObject {
+// it carries at least one of the chosen labels. A change of a task's labels
+// shows or hides it at once.
+class TaskFilter : public QSortFilterProxyModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(morvanta::DayItemModel *tasks READ tasks WRITE setTasks NOTIFY tasksChanged)
     Q_PROPERTY(QStringList labelIds READ labelIds WRITE setLabelIds NOTIFY labelIdsChanged)
-    Q_PROPERTY(QStringList shownIds READ shownIds NOTIFY shownChanged)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY shownChanged)
 public:
@@ -37,8 +38,7 @@ public:
     QStringList labelIds() const { return m_labelIds; }
     void setLabelIds(const QStringList &ids);
 
-    QStringList shownIds() const { return m_shownIds; }
-    int shownCount() const { return static_cast<int>(m_shownIds.size()); }
+    int shownCount() const { return m_shownCount; }
     QString emptyText() const { return m_emptyText; }
 
 signals:
@@ -46,12 +46,15 @@ signals:
     void labelIdsChanged();
     void shownChanged();
 
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
 private:
-    void update();
+    void updateShown();
 
     QPointer<DayItemModel> m_tasks;
     QStringList m_labelIds;
-    QStringList m_shownIds;
+    int m_shownCount = 0;
     QString m_emptyText;
 };
 

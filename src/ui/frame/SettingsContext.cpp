@@ -5,6 +5,8 @@
 #include "Router.h"
 #include "StoreClient.h"
 
+#include <cmath>
+
 namespace morvanta {
 
 SettingsContext::SettingsContext(StoreClient &client, Router &router, QObject *parent)
@@ -34,6 +36,33 @@ QString SettingsContext::labelDisplay() const
             return QString::fromStdString(it->get<std::string>());
     }
     return QStringLiteral("icon-text");
+}
+
+QString SettingsContext::storedLabelDisplay() const
+{
+    if (m_settings.is_object()) {
+        const auto it = m_settings.find("labelDisplay");
+        if (it != m_settings.end() && it->is_string())
+            return QString::fromStdString(it->get<std::string>());
+    }
+    return {};
+}
+
+QString SettingsContext::labelSelectorDisplay() const
+{
+    const QString stored = storedLabelDisplay();
+    return stored.isEmpty() ? QStringLiteral("icon") : stored;
+}
+
+double SettingsContext::target(const char *key) const
+{
+    if (!m_settings.is_object())
+        return 0;
+    const auto it = m_settings.find(key);
+    if (it == m_settings.end() || !it->is_number())
+        return 0;
+    const double value = it->get<double>();
+    return std::isfinite(value) ? value : 0;
 }
 
 void SettingsContext::read()

@@ -23,6 +23,10 @@ class SettingsContext : public QObject {
     Q_PROPERTY(bool hasSettings READ hasSettings NOTIFY settingsChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString labelDisplay READ labelDisplay NOTIFY settingsChanged)
+    Q_PROPERTY(QString storedLabelDisplay READ storedLabelDisplay NOTIFY settingsChanged)
+    Q_PROPERTY(QString labelSelectorDisplay READ labelSelectorDisplay NOTIFY settingsChanged)
+    Q_PROPERTY(double inOfficeTargetDays READ inOfficeTargetDays NOTIFY settingsChanged)
+    Q_PROPERTY(double inOfficeTargetWeekdays READ inOfficeTargetWeekdays NOTIFY settingsChanged)
 public:
     SettingsContext(StoreClient &client, Router &router, QObject *parent = nullptr);
 
@@ -35,6 +39,15 @@ public:
     bool loading() const { return m_loading; }
     // The label display mode, "icon-text" when the record has none.
     QString labelDisplay() const;
+    // The label display mode as the record holds it, "" when it has none
+    // (what the display-mode selector highlights).
+    QString storedLabelDisplay() const;
+    // The label selector's mode: the record's when it holds a non-empty
+    // one, else "icon" (the emoji alone).
+    QString labelSelectorDisplay() const;
+    // The office targets; a missing target counts as 0.
+    double inOfficeTargetDays() const { return target("inOfficeTargetDays"); }
+    double inOfficeTargetWeekdays() const { return target("inOfficeTargetWeekdays"); }
 
     // Reads the record again: a record replaces the held copy, none leaves it.
     // Neither migrates nor redirects. The outcome goes to `done` when given.
@@ -48,6 +61,7 @@ signals:
 private:
     void read();
     void publish(Json record);
+    double target(const char *key) const;
 
     StoreClient &m_client;
     Router &m_router;

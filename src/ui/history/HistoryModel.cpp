@@ -2,6 +2,8 @@
 
 #include "ui/records/DateFormat.h"
 
+#include <algorithm>
+
 namespace morvanta {
 
 namespace {
@@ -13,7 +15,7 @@ QString countText(int count)
 
 } // namespace
 
-HistoryModel::HistoryModel(QObject *parent) : QObject(parent) {}
+HistoryModel::HistoryModel(QObject *parent) : QAbstractListModel(parent) {}
 
 QVariantList HistoryModel::days() const
 {
@@ -47,27 +49,63 @@ QString HistoryModel::rangeCaption() const
     return formatDateRange(m_range.from, m_range.to);
 }
 
-QVariantList HistoryModel::shownDays() const
+int HistoryModel::rowCount(const QModelIndex &parent) const
 {
-    return daySummariesToVariant(m_shown);
+    if (parent.isValid())
+        return 0;
+    const std::size_t begin = pageBegin();
+    return begin < m_shown.size() ? static_cast<int>(std::min<std::size_t>(PageSize, m_shown.size() - begin)) : 0;
 }
 
-QVariantList HistoryModel::pageDays() const
+QVariant HistoryModel::data(const QModelIndex &index, int role) const
 {
-    QVariantList rows;
-    const std::size_t begin = static_cast<std::size_t>(m_page) * PageSize;
-    for (std::size_t i = begin; i < m_shown.size() && i < begin + PageSize; ++i) {
-        const DaySummary &day = m_shown[i];
-        QVariantMap row = daySummaryToVariant(day);
-        row.insert(QStringLiteral("dateLabel"), formatDayLabel(day.id));
-        row.insert(QStringLiteral("tasksText"),
-                   day.taskCount == 0 ? QStringLiteral("\u2014")
-                                      : QStringLiteral("%1/%2").arg(day.completedTaskCount).arg(day.taskCount));
-        row.insert(QStringLiteral("blockersText"), countText(day.blockerCount));
-        row.insert(QStringLiteral("questionsText"), countText(day.questionCount));
-        rows.append(row);
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const DaySummary &day = m_shown[pageBegin() + static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case DateIdRole:
+        return day.id;
+    case InOfficeRole:
+        return day.inOffice ? QVariant(*day.inOffice) : QVariant();
+    case TaskCountRole:
+        return day.taskCount;
+    case CompletedTaskCountRole:
+        return day.completedTaskCount;
+    case BlockerCountRole:
+        return day.blockerCount;
+    case QuestionCountRole:
+        return day.questionCount;
+    case HasNotesRole:
+        return day.hasNotes;
+    case DateLabelRole:
+        return formatDayLabel(day.id);
+    case TasksTextRole:
+        return day.taskCount == 0 ? QStringLiteral("\u2014")
+                                  : QStringLiteral("%1/%2").arg(day.completedTaskCount).arg(day.taskCount);
+    case BlockersTextRole:
+        return countText(day.blockerCount);
+    case QuestionsTextRole:
+        return countText(day.questionCount);
+    default:
+        return {};
     }
-    return rows;
+}
+
+QHash<int, QByteArray> HistoryModel::roleNames() const
+{
+    return {
+        {DateIdRole, "dateId"},
+        {InOfficeRole, "inOffice"},
+        {TaskCountRole, "taskCount"},
+        {CompletedTaskCountRole, "completedTaskCount"},
+        {BlockerCountRole, "blockerCount"},
+        {QuestionCountRole, "questionCount"},
+        {HasNotesRole, "hasNotes"},
+        {DateLabelRole, "dateLabel"},
+        {TasksTextRole, "tasksText"},
+        {BlockersTextRole, "blockersText"},
+        {QuestionsTextRole, "questionsText"},
+    };
 }
 
 QString HistoryModel::pageText() const
@@ -110,15 +148,19 @@ void HistoryModel::older()
 
 void HistoryModel::refilter()
 {
+    beginResetModel();
     m_shown = filterDays(m_days, m_range);
-    emit shownChanged();
     m_page = 0;
+    endResetModel();
+    emit shownChanged();
     emit pageChanged();
 }
 
 void HistoryModel::setPage(int page)
 {
+    beginResetModel();
     m_page = page;
+    endResetModel();
     emit pageChanged();
 }
 

@@ -3,7 +3,7 @@
 #include "DateRange.h"
 #include "ui/records/DaySummary.h"
 
-#include <QObject>
+#include <QAbstractListModel>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,16 +12,18 @@
 namespace morvanta {
 
 // The History list's state: the day list (bound to UseDays.days), the
-// picked date range, the filtered list and its pages of ten.
+// picked date range, the filtered list and its pages of ten. Its rows are
+// the days of the current page.
 //
 //   HistoryModel { id: history; days: useDays.days }
 //   RangeCalendar { onDayClicked: dateId => history.pickDay(dateId) }
-//   Repeater { model: history.pageDays }    // rows of the current page
+//   Repeater { model: history }    // rows of the current page
 //   Text { visible: history.hasPages; text: history.pageText }
 //
 // Whenever the shown list is replaced (a new day list, a range picked or
-// cleared) the page goes back to the first.
-class HistoryModel : public QObject {
+// cleared) the page goes back to the first. Each change of the shown rows
+// resets the model.
+class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList days READ days WRITE setDays NOTIFY daysChanged)
@@ -30,9 +32,8 @@ class HistoryModel : public QObject {
     Q_PROPERTY(QString rangeTo READ rangeTo NOTIFY rangeChanged)
     Q_PROPERTY(bool hasRange READ hasRange NOTIFY rangeChanged)
     Q_PROPERTY(QString rangeCaption READ rangeCaption NOTIFY rangeChanged)
-    Q_PROPERTY(QVariantList shownDays READ shownDays NOTIFY shownChanged)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
-    Q_PROPERTY(QVariantList pageDays READ pageDays NOTIFY pageChanged)
+    Q_PROPERTY(int count READ count NOTIFY pageChanged)
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY shownChanged)
     Q_PROPERTY(bool hasPages READ hasPages NOTIFY shownChanged)
@@ -42,7 +43,32 @@ class HistoryModel : public QObject {
 public:
     static constexpr int PageSize = 10;
 
+    // A row: the DaySummary fields (`inOffice` is undefined when the record
+    // has none) and the cell texts: `dateLabel` (formatDayLabel),
+    // `tasksText` ("—" or "2/5"), `blockersText` and `questionsText` ("—"
+    // or the number).
+    enum Role {
+        DateIdRole = Qt::UserRole + 1,
+        InOfficeRole,
+        TaskCountRole,
+        CompletedTaskCountRole,
+        BlockerCountRole,
+        QuestionCountRole,
+        HasNotesRole,
+        DateLabelRole,
+        TasksTextRole,
+        BlockersTextRole,
+        QuestionsTextRole,
+    };
+    Q_ENUM(Role)
+
     explicit HistoryModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // The number of rows of the current page.
+    int count() const { return rowCount(); }
 
     QVariantList days() const;
     void setDays(const QVariantList &days);
@@ -57,13 +83,8 @@ public:
     QString rangeCaption() const;
 
     const std::vector<DaySummary> &shown() const { return m_shown; }
-    QVariantList shownDays() const;
     int shownCount() const { return static_cast<int>(m_shown.size()); }
 
-    // The rows of the current page, each a DaySummary map plus the cell
-    // texts: `dateLabel` (formatDayLabel), `tasksText` ("—" or "2/5"),
-    // `blockersText` and `questionsText` ("—" or the number).
-    QVariantList pageDays() const;
     int pageIndex() const { return m_page; }
     int pageCount() const { return (shownCount() + PageSize - 1) / PageSize; }
     bool hasPages() const { return pageCount() > 1; }
@@ -93,6 +114,7 @@ signals:
 private:
     void refilter();
     void setPage(int page);
+    std::size_t pageBegin() const { return static_cast<std::size_t>(m_page) * PageSize; }
 
     std::vector<DaySummary> m_days;
     DateRange m_range;

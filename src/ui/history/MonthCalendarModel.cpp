@@ -4,7 +4,7 @@
 
 namespace morvanta {
 
-MonthCalendarModel::MonthCalendarModel(QObject *parent) : QObject(parent)
+MonthCalendarModel::MonthCalendarModel(QObject *parent) : CalendarDaysModel(parent)
 {
     showSelected();
 }
@@ -20,7 +20,8 @@ void MonthCalendarModel::setSelected(const QString &dateId)
     if (date == m_selected)
         return;
     m_selected = date;
-    emit cellsChanged();
+    updateCells();
+    emit selectedChanged();
 }
 
 QString MonthCalendarModel::label() const
@@ -34,27 +35,16 @@ QStringList MonthCalendarModel::weekdayHeadings() const
             QStringLiteral("Th"), QStringLiteral("Fr"), QStringLiteral("Sa")};
 }
 
-QVariantList MonthCalendarModel::cells() const
+void MonthCalendarModel::updateCells()
 {
-    QVariantList out;
-    const int leading = m_shown.dayOfWeek() % 7; // Sunday = 0
-    const int days = m_shown.daysInMonth();
-    const int places = (leading + days + 6) / 7 * 7;
-    for (int place = 0; place < places; ++place) {
-        const int day = place - leading + 1;
-        if (day < 1 || day > days) {
-            out.append(QVariantMap{{QStringLiteral("day"), 0}});
+    std::vector<CalendarCell> cells = monthPlaces(m_shown);
+    for (CalendarCell &cell : cells) {
+        if (!cell.date.isValid())
             continue;
-        }
-        const QDate date(m_shown.year(), m_shown.month(), day);
-        out.append(QVariantMap{
-            {QStringLiteral("day"), day},
-            {QStringLiteral("dateId"), dateIdOf(date)},
-            {QStringLiteral("isToday"), date == m_today},
-            {QStringLiteral("isSelected"), date == m_selected},
-        });
+        cell.isToday = cell.date == m_today;
+        cell.isSelected = cell.date == m_selected;
     }
-    return out;
+    setCells(std::move(cells));
 }
 
 void MonthCalendarModel::showSelected()
@@ -80,8 +70,8 @@ void MonthCalendarModel::show(const QDate &firstOfMonth)
     if (!firstOfMonth.isValid() || firstOfMonth.year() < 1 || firstOfMonth.year() > 9999)
         return;
     m_shown = firstOfMonth;
+    updateCells();
     emit monthChanged();
-    emit cellsChanged();
 }
 
 } // namespace morvanta

@@ -1,32 +1,32 @@
 #pragma once
 
+#include "CalendarDaysModel.h"
+
 #include <QDate>
-#include <QObject>
 #include <QStringList>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace morvanta {
 
 // The one-month grid of a date field's calendar: which month it shows, its
-// caption and its day cells. Weeks start on Sunday, like the range
-// calendar's. Any day can be picked, past or future, and the months can be
-// paged without limit.
+// caption and, as its rows, its day cells. Weeks start on Sunday, like the
+// range calendar's. Any day can be picked, past or future, and the months
+// can be paged without limit.
 //
 //   MonthCalendarModel { id: month; selected: field.text }
 //   month.showSelected()     // on opening: the selected day's month
 //   month.previousMonth(); month.nextMonth()
+//   MonthGrid { days: month }
 //
-// Each cell is a map: `day` (1–31, or 0 for a blank place before the 1st or
-// after the last day), `dateId`, `isToday` and `isSelected`.
-class MonthCalendarModel : public QObject {
+// The rows have the roles of CalendarDaysModel; of the range flags only
+// `isToday` and `isSelected` are ever set.
+class MonthCalendarModel : public CalendarDaysModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString selected READ selected WRITE setSelected NOTIFY cellsChanged)
+    Q_PROPERTY(QString selected READ selected WRITE setSelected NOTIFY selectedChanged)
     Q_PROPERTY(int year READ year NOTIFY monthChanged)
     Q_PROPERTY(int month READ month NOTIFY monthChanged)
     Q_PROPERTY(QString label READ label NOTIFY monthChanged)
-    Q_PROPERTY(QVariantList cells READ cells NOTIFY cellsChanged)
     Q_PROPERTY(QStringList weekdayHeadings READ weekdayHeadings CONSTANT)
 public:
     explicit MonthCalendarModel(QObject *parent = nullptr);
@@ -39,7 +39,6 @@ public:
     int month() const { return m_shown.month(); }
     // The month in full with its year: "March 2025".
     QString label() const;
-    QVariantList cells() const;
     QStringList weekdayHeadings() const;
 
     // Shows the selected day's month, or the current month when nothing is
@@ -50,10 +49,11 @@ public:
 
 signals:
     void monthChanged();
-    void cellsChanged();
+    void selectedChanged();
 
 private:
     void show(const QDate &firstOfMonth);
+    void updateCells();
 
     QDate m_today;
     QDate m_shown; // first day of the shown month

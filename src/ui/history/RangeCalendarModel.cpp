@@ -4,9 +4,43 @@
 
 namespace morvanta {
 
-RangeCalendarModel::RangeCalendarModel(QObject *parent) : QObject(parent)
+RangeCalendarModel::RangeCalendarModel(QObject *parent) : QAbstractListModel(parent)
 {
     reset();
+}
+
+int RangeCalendarModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant RangeCalendarModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const bool left = index.row() == 0;
+    switch (role) {
+    case LabelRole:
+        return left ? leftLabel() : rightLabel();
+    case YearRole:
+        return left ? leftYear() : rightYear();
+    case MonthRole:
+        return left ? leftMonth() : rightMonth();
+    case DaysRole:
+        return QVariant::fromValue(const_cast<CalendarDaysModel *>(left ? &m_leftDays : &m_rightDays));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> RangeCalendarModel::roleNames() const
+{
+    return {
+        {LabelRole, "label"},
+        {YearRole, "year"},
+        {MonthRole, "month"},
+        {DaysRole, "days"},
+    };
 }
 
 QString RangeCalendarModel::rangeFrom() const
@@ -20,7 +54,8 @@ void RangeCalendarModel::setRangeFrom(const QString &dateId)
     if (date == m_from)
         return;
     m_from = date;
-    emit cellsChanged();
+    updateCells();
+    emit rangeChanged();
 }
 
 QString RangeCalendarModel::rangeTo() const
@@ -34,7 +69,8 @@ void RangeCalendarModel::setRangeTo(const QString &dateId)
     if (date == m_to)
         return;
     m_to = date;
-    emit cellsChanged();
+    updateCells();
+    emit rangeChanged();
 }
 
 QString RangeCalendarModel::leftLabel() const
@@ -61,54 +97,49 @@ QStringList RangeCalendarModel::weekdayHeadings() const
 void RangeCalendarModel::reset()
 {
     m_today = QDate::currentDate();
-    m_left = QDate(m_today.year(), m_today.month(), 1);
-    emit monthChanged();
-    emit cellsChanged();
+    showLeft(QDate(m_today.year(), m_today.month(), 1));
 }
 
 void RangeCalendarModel::previousMonth()
 {
-    m_left = m_left.addMonths(-1);
-    emit monthChanged();
-    emit cellsChanged();
+    showLeft(m_left.addMonths(-1));
 }
 
 void RangeCalendarModel::nextMonth()
 {
     if (!canGoNext())
         return;
-    m_left = m_left.addMonths(1);
-    emit monthChanged();
-    emit cellsChanged();
+    showLeft(m_left.addMonths(1));
 }
 
-QVariantList RangeCalendarModel::cells(const QDate &firstOfMonth) const
+void RangeCalendarModel::showLeft(const QDate &firstOfMonth)
 {
-    QVariantList out;
-    if (!firstOfMonth.isValid())
-        return out;
-    const QDate first(firstOfMonth.year(), firstOfMonth.month(), 1);
-    const int leading = first.dayOfWeek() % 7; // Sunday = 0
-    const int days = first.daysInMonth();
-    const int places = (leading + days + 6) / 7 * 7;
+    m_left = firstOfMonth;
+    updateCells();
+    emit dataChanged(index(0), index(1), {LabelRole, YearRole, MonthRole});
+    emit monthChanged();
+}
+
+void RangeCalendarModel::updateCells()
+{
+    m_leftDays.setCells(cells(m_left));
+    m_rightDays.setCells(cells(m_left.addMonths(1)));
+}
+
+std::vector<CalendarCell> RangeCalendarModel::cells(const QDate &firstOfMonth) const
+{
+    std::vector<CalendarCell> out = monthPlaces(firstOfMonth);
     const QDate end = m_to.isValid() ? m_to : m_from;
-    for (int place = 0; place < places; ++place) {
-        const int day = place - leading + 1;
-        if (day < 1 || day > days) {
-            out.append(QVariantMap{{QStringLiteral("day"), 0}});
+    const bool ranged = m_from.isValid();
+    for (CalendarCell &cell : out) {
+        const QDate &date = cell.date;
+        if (!date.isValid())
             continue;
-        }
-        const QDate date(first.year(), first.month(), day);
-        const bool ranged = m_from.isValid();
-        out.append(QVariantMap{
-            {QStringLiteral("day"), day},
-            {QStringLiteral("dateId"), dateIdOf(date)},
-            {QStringLiteral("isToday"), date == m_today},
-            {QStringLiteral("isFuture"), date > m_today},
-            {QStringLiteral("isRangeStart"), ranged && date == m_from},
-            {QStringLiteral("isRangeEnd"), ranged && date == end},
-            {QStringLiteral("inRange"), ranged && date > m_from && date < end},
-        });
+        cell.isToday = date == m_today;
+        cell.isFuture = date > m_today;
+        cell.isRangeStart = ranged && date == m_from;
+        cell.isRangeEnd = ranged && date == end;
+        cell.inRange = ranged && date > m_from && date < end;
     }
     return out;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "CalendarDaysModel.h"
+
+#include <QAbstractListModel>
 #include <QDate>
-#include <QObject>
 #include <QStringList>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace morvanta {
@@ -13,15 +14,18 @@ namespace morvanta {
 // The grids open on the current month and the next; the next-month button
 // stays disabled while the left grid shows the current month (or later).
 //
-// Each cell is a map: `day` (1–31, or 0 for a blank place before the 1st or
-// after the last day), `dateId`, `isToday`, `isFuture` (cannot be picked),
-// `isRangeStart`, `isRangeEnd` (both on a one-day range) and `inRange`
-// (strictly between the two ends).
-class RangeCalendarModel : public QObject {
+// Its rows are the two months, left then right, with the roles `label`
+// ("March 2025"), `year`, `month` and `days`: the month's day cells as a
+// CalendarDaysModel, whose `isFuture` marks the days that cannot be picked
+// and `isRangeStart`, `isRangeEnd` (both on a one-day range) and `inRange`
+// (strictly between the two ends) the range.
+//
+//   Repeater { model: calendarModel; MonthGrid { required property var days ... } }
+class RangeCalendarModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString rangeFrom READ rangeFrom WRITE setRangeFrom NOTIFY cellsChanged)
-    Q_PROPERTY(QString rangeTo READ rangeTo WRITE setRangeTo NOTIFY cellsChanged)
+    Q_PROPERTY(QString rangeFrom READ rangeFrom WRITE setRangeFrom NOTIFY rangeChanged)
+    Q_PROPERTY(QString rangeTo READ rangeTo WRITE setRangeTo NOTIFY rangeChanged)
     Q_PROPERTY(int leftYear READ leftYear NOTIFY monthChanged)
     Q_PROPERTY(int leftMonth READ leftMonth NOTIFY monthChanged)
     Q_PROPERTY(int rightYear READ rightYear NOTIFY monthChanged)
@@ -29,11 +33,23 @@ class RangeCalendarModel : public QObject {
     Q_PROPERTY(QString leftLabel READ leftLabel NOTIFY monthChanged)
     Q_PROPERTY(QString rightLabel READ rightLabel NOTIFY monthChanged)
     Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY monthChanged)
-    Q_PROPERTY(QVariantList leftCells READ leftCells NOTIFY cellsChanged)
-    Q_PROPERTY(QVariantList rightCells READ rightCells NOTIFY cellsChanged)
+    Q_PROPERTY(morvanta::CalendarDaysModel *leftDays READ leftDays CONSTANT)
+    Q_PROPERTY(morvanta::CalendarDaysModel *rightDays READ rightDays CONSTANT)
     Q_PROPERTY(QStringList weekdayHeadings READ weekdayHeadings CONSTANT)
 public:
+    enum Role {
+        LabelRole = Qt::UserRole + 1,
+        YearRole,
+        MonthRole,
+        DaysRole,
+    };
+    Q_ENUM(Role)
+
     explicit RangeCalendarModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
 
     QString rangeFrom() const;
     void setRangeFrom(const QString &dateId);
@@ -48,8 +64,8 @@ public:
     QString rightLabel() const;
     bool canGoNext() const;
 
-    QVariantList leftCells() const { return cells(m_left); }
-    QVariantList rightCells() const { return cells(m_left.addMonths(1)); }
+    CalendarDaysModel *leftDays() { return &m_leftDays; }
+    CalendarDaysModel *rightDays() { return &m_rightDays; }
     QStringList weekdayHeadings() const;
 
     // Back to the current month on the left (each time the panel opens);
@@ -58,18 +74,22 @@ public:
     Q_INVOKABLE void previousMonth();
     Q_INVOKABLE void nextMonth();
 
-    // The cells of one month, as the grids show them.
-    QVariantList cells(const QDate &firstOfMonth) const;
-
 signals:
     void monthChanged();
-    void cellsChanged();
+    void rangeChanged();
 
 private:
+    // The cells of one month, as the grids show them.
+    std::vector<CalendarCell> cells(const QDate &firstOfMonth) const;
+    void updateCells();
+    void showLeft(const QDate &firstOfMonth);
+
     QDate m_today;
     QDate m_left; // first day of the left grid's month
     QDate m_from;
     QDate m_to;
+    CalendarDaysModel m_leftDays;
+    CalendarDaysModel m_rightDays;
 };
 
 } // namespace morvanta

@@ -16,7 +16,7 @@ double usableTarget(double target)
 
 } // namespace
 
-ReportsModel::ReportsModel(QObject *parent) : QObject(parent)
+ReportsModel::ReportsModel(QObject *parent) : QAbstractListModel(parent)
 {
     rebuild();
 }
@@ -89,15 +89,64 @@ QVariantMap ReportsModel::rowMap(const QString &label, const MonthStats &s, cons
     };
 }
 
-QVariantList ReportsModel::rows() const
+int ReportsModel::rowCount(const QModelIndex &parent) const
 {
-    QVariantList out;
-    for (const MonthReportRow &row : m_report.rows) {
-        QVariantMap map = rowMap(row.label, row.stats, row.targets);
-        map.insert(QStringLiteral("monthId"), row.monthId);
-        out.append(map);
+    return parent.isValid() ? 0 : static_cast<int>(m_report.rows.size());
+}
+
+QVariant ReportsModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const MonthReportRow &row = m_report.rows[static_cast<std::size_t>(index.row())];
+    const MonthStats &s = row.stats;
+    const TargetFigures &t = row.targets;
+    switch (role) {
+    case MonthIdRole:
+        return row.monthId;
+    case LabelRole:
+        return row.label;
+    case RecordedDaysRole:
+        return s.recordedDays;
+    case OfficeDaysRole:
+        return s.officeDays;
+    case OfficeWeekdaysRole:
+        return s.officeWeekdays;
+    case MonthDaysRole:
+        return s.monthDays;
+    case MonthWeekdaysRole:
+        return s.monthWeekdays;
+    case TargetDaysRole:
+        return t.targetDays;
+    case DaysDueRole:
+        return t.daysDue;
+    case TargetWeekdaysRole:
+        return t.targetWeekdays;
+    case WeekdaysDueRole:
+        return t.weekdaysDue;
+    case CellsRole:
+        return reportCells(row.label, s, t, m_daysTarget, m_weekdaysTarget);
+    default:
+        return {};
     }
-    return out;
+}
+
+QHash<int, QByteArray> ReportsModel::roleNames() const
+{
+    return {
+        {MonthIdRole, "monthId"},
+        {LabelRole, "label"},
+        {RecordedDaysRole, "recordedDays"},
+        {OfficeDaysRole, "officeDays"},
+        {OfficeWeekdaysRole, "officeWeekdays"},
+        {MonthDaysRole, "monthDays"},
+        {MonthWeekdaysRole, "monthWeekdays"},
+        {TargetDaysRole, "targetDays"},
+        {DaysDueRole, "daysDue"},
+        {TargetWeekdaysRole, "targetWeekdays"},
+        {WeekdaysDueRole, "weekdaysDue"},
+        {CellsRole, "cells"},
+    };
 }
 
 QVariant ReportsModel::yearRow() const
@@ -109,7 +158,9 @@ QVariant ReportsModel::yearRow() const
 
 void ReportsModel::rebuild()
 {
+    beginResetModel();
     m_report = buildReport(m_days, m_daysTarget, m_weekdaysTarget, m_selectedYear, QDate::currentDate().year());
+    endResetModel();
     emit reportChanged();
 }
 

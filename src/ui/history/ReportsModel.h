@@ -3,7 +3,7 @@
 #include "ui/records/DaySummary.h"
 #include "Report.h"
 
-#include <QObject>
+#include <QAbstractListModel>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -13,7 +13,8 @@
 namespace morvanta {
 
 // The Reports table, recomputed whenever the day list, a target or the
-// selected year changes.
+// selected year changes. Its rows are the month rows of the shown year,
+// newest first; each recomputation resets the model.
 //
 //   ReportsModel {
 //       days: useDays.days
@@ -21,10 +22,11 @@ namespace morvanta {
 //       weekdaysTarget: settings.inOfficeTargetWeekdays ?? 0
 //   }
 //
-// `rows` and `yearRow` are maps with `label`, the nine figures
-// (`recordedDays` … `weekdaysDue`) and `cells`, the texts under `columns`;
-// month rows also carry `monthId`. `yearRow` is null without records.
-class ReportsModel : public QObject {
+// A month row has the roles `monthId`, `label`, the nine figures
+// (`recordedDays` … `weekdaysDue`) and `cells`, the texts under `columns`.
+// `yearRow` is a map with the same keys but `monthId`, or null without
+// records.
+class ReportsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList days READ days WRITE setDays NOTIFY daysChanged)
@@ -37,10 +39,31 @@ class ReportsModel : public QObject {
     Q_PROPERTY(bool showDaysColumns READ showDaysColumns NOTIFY reportChanged)
     Q_PROPERTY(bool showWeekdaysColumns READ showWeekdaysColumns NOTIFY reportChanged)
     Q_PROPERTY(QStringList columns READ columns NOTIFY reportChanged)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY reportChanged)
+    Q_PROPERTY(int count READ count NOTIFY reportChanged)
     Q_PROPERTY(QVariant yearRow READ yearRow NOTIFY reportChanged)
 public:
+    enum Role {
+        MonthIdRole = Qt::UserRole + 1,
+        LabelRole,
+        RecordedDaysRole,
+        OfficeDaysRole,
+        OfficeWeekdaysRole,
+        MonthDaysRole,
+        MonthWeekdaysRole,
+        TargetDaysRole,
+        DaysDueRole,
+        TargetWeekdaysRole,
+        WeekdaysDueRole,
+        CellsRole,
+    };
+    Q_ENUM(Role)
+
     explicit ReportsModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return rowCount(); }
 
     QVariantList days() const;
     void setDays(const QVariantList &days);
@@ -60,7 +83,6 @@ public:
     bool showDaysColumns() const { return m_daysTarget > 0; }
     bool showWeekdaysColumns() const { return m_weekdaysTarget > 0; }
     QStringList columns() const;
-    QVariantList rows() const;
     QVariant yearRow() const;
 
 signals:

@@ -110,6 +110,7 @@ private slots:
     void toggledLabel();
     void knownIdsDropDeadLabels();
     void taskFilter();
+    void taskFilterFollowsEdits();
 
     void dayDates_data();
     void dayDates();
@@ -263,6 +264,19 @@ void TstDayLogic::knownIdsDropDeadLabels()
     QCOMPARE(morvanta::toggledLabel(knownLabelIds({"deleted", "a"}, labels), "b"), (QStringList{"a", "b"}));
 }
 
+namespace {
+
+// The ids of the tasks the filter shows, read from its rows.
+QStringList shownIds(const TaskFilter &filter)
+{
+    QStringList ids;
+    for (int row = 0; row < filter.rowCount(); ++row)
+        ids << filter.data(filter.index(row, 0), DayItemModel::ItemIdRole).toString();
+    return ids;
+}
+
+} // namespace
+
 void TstDayLogic::taskFilter()
 {
     DayItemModel tasks;
@@ -281,12 +295,12 @@ void TstDayLogic::taskFilter()
         {"id": "t3", "title": "Three", "labels": []},
         {"id": "t4", "title": "Four", "labels": ["c"]}
     ])"));
-    QCOMPARE(filter.shownIds(), (QStringList{"t1", "t2"}));
+    QCOMPARE(shownIds(filter), (QStringList{"t1", "t2"}));
     QCOMPARE(filter.emptyText(), QString());
 
     // Any of the chosen labels, not all of them; the record's order.
     filter.setLabelIds({"c", "b"});
-    QCOMPARE(filter.shownIds(), (QStringList{"t2", "t4"}));
+    QCOMPARE(shownIds(filter), (QStringList{"t2", "t4"}));
 
     filter.setLabelIds({"nobody"});
     QCOMPARE(filter.shownCount(), 0);
@@ -299,11 +313,51 @@ void TstDayLogic::taskFilter()
         {"id": "t3", "title": "Three", "labels": ["nobody"]}
     ])"));
     QVERIFY(shown.count() > 0);
-    QCOMPARE(filter.shownIds(), QStringList{"t3"});
+    QCOMPARE(shownIds(filter), QStringList{"t3"});
 
     filter.setLabelIds({});
-    QCOMPARE(filter.shownIds(), (QStringList{"t1", "t3"}));
+    QCOMPARE(shownIds(filter), (QStringList{"t1", "t3"}));
     QCOMPARE(filter.emptyText(), QString());
+}
+
+// The filter's rows follow a label edit and a new order of the day's tasks
+// without a reset, and each row maps to its task in the full list, where a
+// drop is carried out.
+void TstDayLogic::taskFilterFollowsEdits()
+{
+    DayItemModel tasks;
+    tasks.setItems(Json::parse(R"([
+        {"id": "t1", "title": "One", "labels": ["a"]},
+        {"id": "t2", "title": "Two", "labels": []},
+        {"id": "t3", "title": "Three", "labels": ["a"]}
+    ])"));
+    TaskFilter filter;
+    filter.setTasks(&tasks);
+    filter.setLabelIds({"a"});
+    QCOMPARE(shownIds(filter), (QStringList{"t1", "t3"}));
+    QSignalSpy reset(&filter, &QAbstractItemModel::modelReset);
+    QSignalSpy shown(&filter, &TaskFilter::shownChanged);
+
+    // t2 gets the label: it is shown in its place.
+    tasks.setItems(Json::parse(R"([
+        {"id": "t1", "title": "One", "labels": ["a"]},
+        {"id": "t2", "title": "Two", "labels": ["a"]},
+        {"id": "t3", "title": "Three", "labels": ["a"]}
+    ])"));
+    QCOMPARE(shownIds(filter), (QStringList{"t1", "t2", "t3"}));
+    QCOMPARE(filter.shownCount(), 3);
+    QCOMPARE(shown.count(), 1);
+
+    // t1 loses it and t3 moves to the top.
+    tasks.setItems(Json::parse(R"([
+        {"id": "t3", "title": "Three", "labels": ["a"]},
+        {"id": "t1", "title": "One", "labels": []},
+        {"id": "t2", "title": "Two", "labels": ["a"]}
+    ])"));
+    QCOMPARE(shownIds(filter), (QStringList{"t3", "t2"}));
+    QCOMPARE(filter.mapToSource(filter.index(1, 0)).row(), 2);
+    QCOMPARE(filter.shownCount(), 2);
+    QCOMPARE(reset.count(), 0);
 }
 
 // ---- dates -------------------------------------------------------------------

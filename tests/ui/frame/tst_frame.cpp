@@ -38,6 +38,8 @@ Json storedSettings(const TempStore &store)
 class TestFrame : public QObject {
     Q_OBJECT
 private slots:
+    void typedSettings_data();
+    void typedSettings();
     void routes_data();
     void routes();
     void activeItem_data();
@@ -182,6 +184,49 @@ void TestFrame::contextRereadsOnPathChange()
     QVERIFY(answered);
     QCOMPARE(app.settings().labelDisplay(), QString("icon"));
     QCOMPARE(app.router().path(), QString("/labels"));
+}
+
+void TestFrame::typedSettings_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<double>("daysTarget");
+    QTest::addColumn<double>("weekdaysTarget");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("none") << "" << 0.0 << 0.0 << "" << "icon" << "icon-text";
+    QTest::newRow("set") << R"(, "inOfficeTargetDays": 40, "inOfficeTargetWeekdays": 62.5, "labelDisplay": "text")"
+                         << 40.0 << 62.5 << "text" << "text" << "text";
+    QTest::newRow("zero") << R"(, "inOfficeTargetDays": 0, "inOfficeTargetWeekdays": 0.0)"
+                          << 0.0 << 0.0 << "" << "icon" << "icon-text";
+    QTest::newRow("empty mode") << R"(, "labelDisplay": "")" << 0.0 << 0.0 << "" << "icon" << "";
+}
+
+// The typed settings the screens read, with the defaults they had when
+// each read the record itself.
+void TestFrame::typedSettings()
+{
+    QFETCH(QString, fields);
+    QFETCH(double, daysTarget);
+    QFETCH(double, weekdaysTarget);
+    QFETCH(QString, stored);
+    QFETCH(QString, selector);
+    QFETCH(QString, display);
+
+    TempStore store;
+    store.writeSettings(QStringLiteral(R"({"database": {"url": "/a"}%1})").arg(fields).toStdString());
+    CommandRouter commands;
+    FakeColorScheme scheme;
+    AppContext app(commands, scheme);
+    app.start();
+    settle(app.client());
+    QVERIFY(app.settings().hasSettings());
+    QCOMPARE(app.settings().inOfficeTargetDays(), daysTarget);
+    QCOMPARE(app.settings().inOfficeTargetWeekdays(), weekdaysTarget);
+    QCOMPARE(app.settings().storedLabelDisplay(), stored);
+    QCOMPARE(app.settings().labelSelectorDisplay(), selector);
+    QCOMPARE(app.settings().labelDisplay(), display);
 }
 
 void TestFrame::guardKeepsItsOwnCopy()

@@ -5,6 +5,8 @@
 #include "ui/history/Report.h"
 #include "ui/history/ReportsModel.h"
 
+#include "../ModelRows.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,8 +47,18 @@ QStringList ids(const QVariantList &rows)
 {
     QStringList out;
     for (const QVariant &row : rows)
-        out << row.toMap().value("id").toString();
+        out << row.toMap().value("dateId").toString();
     return out;
+}
+
+// The cells of a month, read from the left grid after paging back to it.
+QVariantList leftMonthCells(RangeCalendarModel &calendar, const QDate &first)
+{
+    while (QDate(calendar.leftYear(), calendar.leftMonth(), 1) > first)
+        calendar.previousMonth();
+    while (QDate(calendar.leftYear(), calendar.leftMonth(), 1) < first && calendar.canGoNext())
+        calendar.nextMonth();
+    return modelRows(*calendar.leftDays());
 }
 
 void setIcuLocale(const char *name)
@@ -85,6 +97,7 @@ private slots:
     void pickIgnoresDaysAfterToday();
     void setRangeSwapsEnds();
     void paging();
+    void viewsFollowThePage();
     void pageResetsWhenShownListIsReplaced();
     void rowTexts();
 
@@ -175,7 +188,7 @@ void TestHistoryLogic::filter()
     HistoryModel model;
     model.setSummaries(days);
     model.setRange(range);
-    QCOMPARE(ids(model.shownDays()), shown);
+    QCOMPARE(ids(model.shown()), shown);
     QCOMPARE(model.shownCount(), shown.size());
 }
 
@@ -192,7 +205,7 @@ void TestHistoryLogic::pickingSequence()
     QCOMPARE(model.rangeFrom(), QStringLiteral("2025-03-05"));
     QCOMPARE(model.rangeTo(), QStringLiteral("2025-03-05"));
     QCOMPARE(model.rangeCaption(), QStringLiteral("Mar 5, 2025 \u2013 Mar 5, 2025"));
-    QCOMPARE(ids(model.shownDays()), (QStringList{dateIdOf(future), "2025-03-12", "2025-03-10", "2025-03-05"}));
+    QCOMPARE(ids(model.shown()), (QStringList{dateIdOf(future), "2025-03-12", "2025-03-10", "2025-03-05"}));
 
     model.pickDay("2025-03-05");
     QVERIFY(!model.hasRange());
@@ -203,7 +216,7 @@ void TestHistoryLogic::pickingSequence()
     model.pickDay("2025-03-03");
     QCOMPARE(model.rangeFrom(), QStringLiteral("2025-03-03"));
     QCOMPARE(model.rangeTo(), QStringLiteral("2025-03-10"));
-    QCOMPARE(ids(model.shownDays()), (QStringList{"2025-03-10", "2025-03-05", "2025-03-03"}));
+    QCOMPARE(ids(model.shown()), (QStringList{"2025-03-10", "2025-03-05", "2025-03-03"}));
 
     model.clearRange();
     QVERIFY(!model.hasRange());
@@ -229,11 +242,11 @@ void TestHistoryLogic::setRangeSwapsEnds()
     model.setRange(QStringLiteral("2025-03-11"), QStringLiteral("2025-03-04"));
     QCOMPARE(model.rangeFrom(), QStringLiteral("2025-03-04"));
     QCOMPARE(model.rangeTo(), QStringLiteral("2025-03-11"));
-    QCOMPARE(ids(model.shownDays()), (QStringList{"2025-03-10", "2025-03-05"}));
+    QCOMPARE(ids(model.shown()), (QStringList{"2025-03-10", "2025-03-05"}));
 
     model.setRange(QStringLiteral("2025-03-06"), QString());
     QCOMPARE(model.rangeCaption(), QStringLiteral("Mar 6, 2025"));
-    QCOMPARE(ids(model.shownDays()), (QStringList{"2025-03-12", "2025-03-10"}));
+    QCOMPARE(ids(model.shown()), (QStringList{"2025-03-12", "2025-03-10"}));
 
     model.setRange(QString(), QStringLiteral("2025-03-06")); // no `from`: no filter
     QVERIFY(!model.hasRange());
@@ -246,7 +259,7 @@ void TestHistoryLogic::paging()
     model.setSummaries(daysBack(d("2025-03-31"), 10));
     QCOMPARE(model.pageCount(), 1);
     QVERIFY(!model.hasPages());
-    QCOMPARE(model.pageDays().size(), 10);
+    QCOMPARE(modelRows(model).size(), 10);
 
     model.setSummaries(daysBack(d("2025-03-31"), 11));
     QCOMPARE(model.pageCount(), 2);
@@ -261,7 +274,7 @@ void TestHistoryLogic::paging()
     QCOMPARE(model.pageText(), QStringLiteral("Page 2 of 2"));
     QVERIFY(!model.canGoOlder());
     QVERIFY(model.canGoNewer());
-    QCOMPARE(ids(model.pageDays()), QStringList{"2025-03-21"});
+    QCOMPARE(ids(modelRows(model)), QStringList{"2025-03-21"});
     model.older(); // disabled: stays
     QCOMPARE(model.pageIndex(), 1);
 
@@ -269,7 +282,31 @@ void TestHistoryLogic::paging()
     QCOMPARE(model.pageCount(), 0);
     QVERIFY(!model.hasPages());
     QVERIFY(!model.canGoOlder());
-    QVERIFY(model.pageDays().isEmpty());
+    QVERIFY(modelRows(model).isEmpty());
+}
+
+// A view bound to the model learns of every new page through a reset, and
+// reads the new page's rows; a page move that is refused changes nothing.
+void TestHistoryLogic::viewsFollowThePage()
+{
+    HistoryModel model;
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setSummaries(daysBack(d("2025-03-31"), 11));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(model.rowCount(), 10);
+    QCOMPARE(model.count(), 10);
+
+    model.newer(); // refused
+    QCOMPARE(reset.count(), 1);
+    model.older();
+    QCOMPARE(reset.count(), 2);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.data(model.index(0), HistoryModel::DateIdRole).toString(), QStringLiteral("2025-03-21"));
+    QVERIFY(!model.data(model.index(1), HistoryModel::DateIdRole).isValid());
+
+    model.setRange(QStringLiteral("2025-03-30"), QStringLiteral("2025-03-31"));
+    QCOMPARE(reset.count(), 3);
+    QCOMPARE(ids(modelRows(model)), (QStringList{"2025-03-31", "2025-03-30"}));
 }
 
 void TestHistoryLogic::pageResetsWhenShownListIsReplaced()
@@ -282,7 +319,7 @@ void TestHistoryLogic::pageResetsWhenShownListIsReplaced()
     model.older();
     QCOMPARE(model.pageIndex(), 2);
     QCOMPARE(model.pageText(), QStringLiteral("Page 3 of 3"));
-    QCOMPARE(ids(model.pageDays()).first(), QStringLiteral("2025-03-11"));
+    QCOMPARE(ids(modelRows(model)).first(), QStringLiteral("2025-03-11"));
 
     model.setRange(QStringLiteral("2025-03-01"), QString()); // picking
     QCOMPARE(model.pageIndex(), 0);
@@ -294,7 +331,7 @@ void TestHistoryLogic::pageResetsWhenShownListIsReplaced()
     model.older();
     model.setSummaries(std::vector<DaySummary>(days.begin() + 1, days.end())); // a reload after a deletion
     QCOMPARE(model.pageIndex(), 0);
-    QCOMPARE(ids(model.pageDays()).first(), QStringLiteral("2025-03-30"));
+    QCOMPARE(ids(modelRows(model)).first(), QStringLiteral("2025-03-30"));
     QVERIFY(page.count() >= 7);
 }
 
@@ -305,7 +342,7 @@ void TestHistoryLogic::rowTexts()
     DaySummary empty{"2025-01-05", std::nullopt, 0, 0, 0, 0, false};
     QVariantList list{daySummaryToVariant(busy), daySummaryToVariant(empty)};
     model.setDays(list);
-    const QVariantList rows = model.pageDays();
+    const QVariantList rows = modelRows(model);
     QCOMPARE(rows.size(), 2);
     const QVariantMap first = rows[0].toMap(), second = rows[1].toMap();
     QCOMPARE(first.value("dateLabel").toString(), QStringLiteral("\U0001F325Mon, Jan 6"));
@@ -327,7 +364,7 @@ void TestHistoryLogic::calendarGrid()
     RangeCalendarModel calendar;
     // January 2025 starts on a Wednesday: three blank places, then 1..31,
     // then blanks to the end of the fifth week.
-    const QVariantList cells = calendar.cells(QDate(2025, 1, 1));
+    const QVariantList cells = leftMonthCells(calendar, QDate(2025, 1, 1));
     QCOMPARE(cells.size(), 35);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(cells[i].toMap().value("day").toInt(), 0);
@@ -336,11 +373,12 @@ void TestHistoryLogic::calendarGrid()
     QCOMPARE(cells[33].toMap().value("day").toInt(), 31);
     QCOMPARE(cells[34].toMap().value("day").toInt(), 0);
     // June 2025 starts on a Sunday: no blank place before the 1st.
-    QCOMPARE(calendar.cells(QDate(2025, 6, 1)).first().toMap().value("day").toInt(), 1);
+    QCOMPARE(leftMonthCells(calendar, QDate(2025, 6, 1)).first().toMap().value("day").toInt(), 1);
     QCOMPARE(calendar.weekdayHeadings(), (QStringList{"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}));
 
     const QDate today = QDate::currentDate();
-    const QVariantList now = calendar.leftCells();
+    calendar.reset();
+    const QVariantList now = modelRows(*calendar.leftDays());
     auto cellOf = [&](const QDate &date) {
         for (const QVariant &c : now)
             if (c.toMap().value("dateId").toString() == dateIdOf(date))
@@ -358,7 +396,7 @@ void TestHistoryLogic::calendarRange()
     RangeCalendarModel calendar;
     calendar.setRangeFrom("2025-01-06");
     calendar.setRangeTo("2025-01-09");
-    const QVariantList cells = calendar.cells(QDate(2025, 1, 1));
+    const QVariantList cells = leftMonthCells(calendar, QDate(2025, 1, 1));
     auto flags = [&](int dayOfMonth) {
         const QVariantMap c = cells[2 + dayOfMonth].toMap(); // three blanks
         return QStringLiteral("%1%2%3")
@@ -374,8 +412,8 @@ void TestHistoryLogic::calendarRange()
     QCOMPARE(flags(10), QStringLiteral("---"));
 
     calendar.setRangeTo("2025-01-06"); // one day: both ends at once
-    QCOMPARE(calendar.cells(QDate(2025, 1, 1))[8].toMap().value("isRangeEnd").toBool(), true);
-    QCOMPARE(calendar.cells(QDate(2025, 1, 1))[8].toMap().value("isRangeStart").toBool(), true);
+    QCOMPARE(modelRow(*calendar.leftDays(), 8).value("isRangeEnd").toBool(), true);
+    QCOMPARE(modelRow(*calendar.leftDays(), 8).value("isRangeStart").toBool(), true);
 }
 
 void TestHistoryLogic::calendarMonths()
@@ -398,6 +436,10 @@ void TestHistoryLogic::calendarMonths()
     QVERIFY(calendar.canGoNext());
     calendar.nextMonth();
     QCOMPARE(calendar.leftMonth(), today.addMonths(-12).month());
+    // The grids' rows follow: the left month, then the right.
+    QCOMPARE(calendar.rowCount(), 2);
+    QCOMPARE(calendar.data(calendar.index(0), RangeCalendarModel::LabelRole).toString(), calendar.leftLabel());
+    QCOMPARE(calendar.data(calendar.index(1), RangeCalendarModel::MonthRole).toInt(), calendar.rightMonth());
 
     calendar.reset(); // the panel opens again
     QCOMPARE(calendar.leftMonth(), today.month());
@@ -502,7 +544,7 @@ void TestHistoryLogic::reportColumns()
     model.setWeekdaysTarget(weekdaysTarget);
     model.setSelectedYear(QStringLiteral("2025"));
     QCOMPARE(model.columns(), columns);
-    QCOMPARE(model.rows().at(1).toMap().value("cells").toStringList(), januaryCells);
+    QCOMPARE(modelRow(model, 1).value("cells").toStringList(), januaryCells);
     QCOMPARE(model.showDaysColumns(), daysTarget > 0);
     QCOMPARE(model.showWeekdaysColumns(), weekdaysTarget > 0);
 }
@@ -523,14 +565,18 @@ void TestHistoryLogic::reportsModel()
     QCOMPARE(model.years(), (QStringList{thisYear, lastYear}));
     QCOMPARE(model.shownYear(), thisYear);
     QCOMPARE(model.yearRow().toMap().value("label").toString(), QStringLiteral("Year to date"));
-    QCOMPARE(model.rows().size(), 1);
-    QCOMPARE(model.rows().first().toMap().value("monthId").toString(), thisYear + "-01");
+    QCOMPARE(modelRows(model).size(), 1);
+    QCOMPARE(modelRows(model).first().toMap().value("monthId").toString(), thisYear + "-01");
 
+    // A view learns of the other year's months through a reset.
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     model.setSelectedYear(lastYear);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.shownYear(), lastYear);
     QCOMPARE(model.yearRow().toMap().value("label").toString(), QStringLiteral("Total"));
     QStringList months;
-    for (const QVariant &row : model.rows())
+    for (const QVariant &row : modelRows(model))
         months << row.toMap().value("monthId").toString();
     QCOMPARE(months, (QStringList{lastYear + "-12", lastYear + "-03"}));
 

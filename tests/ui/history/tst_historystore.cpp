@@ -14,6 +14,8 @@
 #include "ui/history/ReportsModel.h"
 #include "ui/records/UseDays.h"
 
+#include "../ModelRows.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -278,7 +280,7 @@ void TestHistoryStore::historyFollowsDeletion()
     settle(client);
     QCOMPARE(history.pageIndex(), 0);
     QCOMPARE(history.shownCount(), 11);
-    QCOMPARE(history.pageDays().first().toMap().value("id").toString(), QStringLiteral("2025-01-11"));
+    QCOMPARE(history.data(history.index(0), HistoryModel::DateIdRole).toString(), QStringLiteral("2025-01-11"));
 }
 
 void TestHistoryStore::addDayWritesOfficeRecordAndReplacesPage()
@@ -471,7 +473,7 @@ void TestHistoryStore::qmlFacing()
 
     QCOMPARE(history->shownCount(), 11);
     QCOMPARE(history->pageText(), QStringLiteral("Page 1 of 2"));
-    QCOMPARE(reports->rows().first().toMap().value("cells").toStringList(),
+    QCOMPARE(modelRow(*reports, 0).value("cells").toStringList(),
              (QStringList{"January 2025", "5/11", "45.5%", "13", "8", "17.4%", "14", "10"}));
 
     history->older();

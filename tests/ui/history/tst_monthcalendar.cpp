@@ -1,5 +1,7 @@
 #include "ui/history/MonthCalendarModel.h"
 
+#include "../ModelRows.h"
+
 #include <QDate>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +64,7 @@ private slots:
     void selection();
     void opensOnSelectedMonth();
     void pagesWithoutLimit();
+    void keepsPlaces();
 };
 
 void TestMonthCalendar::grid_data()
@@ -95,11 +98,11 @@ void TestMonthCalendar::grid()
     MonthCalendarModel model;
     showMonth(model, year, month);
     QCOMPARE(model.label(), label);
-    QCOMPARE(gridText(model.cells()), weeks);
+    QCOMPARE(gridText(modelRows(model)), weeks);
     QCOMPARE(model.weekdayHeadings(), (QStringList{"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}));
 
     // Every day cell carries its Date id.
-    for (const QVariant &value : model.cells()) {
+    for (const QVariant &value : modelRows(model)) {
         const QVariantMap cell = value.toMap();
         if (const int day = cell.value("day").toInt())
             QCOMPARE(cell.value("dateId").toString(), QDate(year, month, day).toString("yyyy-MM-dd"));
@@ -109,16 +112,16 @@ void TestMonthCalendar::grid()
 void TestMonthCalendar::selection()
 {
     MonthCalendarModel model;
-    QSignalSpy cellsChanged(&model, &MonthCalendarModel::cellsChanged);
+    QSignalSpy selectedChanged(&model, &MonthCalendarModel::selectedChanged);
     model.setSelected("2025-03-10");
     QCOMPARE(model.selected(), QString("2025-03-10"));
-    QCOMPARE(cellsChanged.count(), 1);
+    QCOMPARE(selectedChanged.count(), 1);
     showMonth(model, 2025, 3);
-    QCOMPARE(gridText(model.cells()).section(" | ", 2, 2), QString("9 10* 11 12 13 14 15"));
+    QCOMPARE(gridText(modelRows(model)).section(" | ", 2, 2), QString("9 10* 11 12 13 14 15"));
 
     // Another month shows no selected day.
     model.nextMonth();
-    QVERIFY(!gridText(model.cells()).contains('*'));
+    QVERIFY(!gridText(modelRows(model)).contains('*'));
 
     // Text that names no day selects nothing.
     for (const QString &text : {QString(), QString("2025-02-30"), QString("2025-03-1"), QString("10.03.2025")}) {
@@ -126,7 +129,7 @@ void TestMonthCalendar::selection()
         QCOMPARE(model.selected(), QString());
     }
     model.previousMonth();
-    QVERIFY(!gridText(model.cells()).contains('*'));
+    QVERIFY(!gridText(modelRows(model)).contains('*'));
 }
 
 void TestMonthCalendar::opensOnSelectedMonth()
@@ -137,7 +140,7 @@ void TestMonthCalendar::opensOnSelectedMonth()
     QCOMPARE(model.month(), today.month());
     const QString todayId = today.toString("yyyy-MM-dd");
     bool todayMarked = false;
-    for (const QVariant &value : model.cells()) {
+    for (const QVariant &value : modelRows(model)) {
         const QVariantMap cell = value.toMap();
         if (cell.value("isToday").toBool()) {
             QCOMPARE(cell.value("dateId").toString(), todayId);
@@ -171,8 +174,8 @@ void TestMonthCalendar::pagesWithoutLimit()
     QCOMPARE(model.month(), later.month());
     QCOMPARE(monthChanged.count(), 14);
     // Future days are ordinary days here.
-    for (const QVariant &value : model.cells())
-        QVERIFY(!value.toMap().contains("isFuture"));
+    for (const QVariant &value : modelRows(model))
+        QVERIFY(!value.toMap().value("isFuture").toBool());
 
     // Back across the start of a year.
     showMonth(model, 2025, 1);
@@ -180,6 +183,47 @@ void TestMonthCalendar::pagesWithoutLimit()
     QCOMPARE(model.year(), 2024);
     QCOMPARE(model.month(), 12);
     QCOMPARE(model.label(), QString("December 2024"));
+}
+
+// A view keeps its places: paging to a month of another length adds or
+// removes places at the end only, and a new selection changes the rows it
+// touches without new rows.
+void TestMonthCalendar::keepsPlaces()
+{
+    MonthCalendarModel model;
+    showMonth(model, 2026, 2); // four weeks
+    QCOMPARE(model.rowCount(), 28);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    model.nextMonth(); // March 2026: five weeks
+    QCOMPARE(model.rowCount(), 35);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 28);
+    QCOMPARE(inserted.first().at(2).toInt(), 34);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(modelRow(model, 0).value("dateId").toString(), QString("2026-03-01"));
+
+    model.previousMonth();
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().at(1).toInt(), 28);
+    QCOMPARE(removed.first().at(2).toInt(), 34);
+
+    changed.clear();
+    model.setSelected("2026-02-10");
+    QCOMPARE(changed.count(), 1);
+    const QModelIndex top = changed.first().at(0).value<QModelIndex>();
+    const QModelIndex bottom = changed.first().at(1).value<QModelIndex>();
+    QVERIFY(top.row() <= 9 && bottom.row() >= 9);
+    QVERIFY(modelRow(model, 9).value("isSelected").toBool());
+    model.setSelected("2030-01-01"); // another month: no row of this one changes
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!modelRow(model, 9).value("isSelected").toBool());
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(reset.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMonthCalendar)

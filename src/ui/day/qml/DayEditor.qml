@@ -287,13 +287,14 @@ Item {
                     frame: sortFrame
                     key: "tasks"
                     visible: taskFilter.shownCount > 0
-                    model: day.tasks
+                    // The tasks the label filter lets through; a drop still
+                    // moves the task within the day's whole list.
+                    model: taskFilter
                     delegate: TaskItem {
                         required property var item
                         width: taskList.width
                         frame: sortFrame
                         task: item
-                        visible: taskFilter.shownIds.indexOf(itemId) >= 0
                         labels: labelList.labels
                         trackers: trackerList.trackers
                         updateTask: (id, changes, done) => day.updateTask(id, changes, done)

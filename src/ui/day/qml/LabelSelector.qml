@@ -24,10 +24,7 @@ Item {
 
     property var labels: []
     property var selectedIds: []
-    property string mode: {
-        const settings = Settings.settings
-        return settings && settings.labelDisplay ? settings.labelDisplay : "icon"
-    }
+    property string mode: Settings.labelSelectorDisplay
     readonly property var chosen: LabelPick.chosen(labels, selectedIds)
     readonly property bool open: popup.opened
     readonly property alias button: button

@@ -129,7 +129,7 @@ Item {
                 id: grid
                 label: month.label
                 headings: month.weekdayHeadings
-                cells: month.cells
+                days: month
                 onPicked: dateId => {
                     input_.text = dateId;
                     field.edited(dateId);

@@ -152,7 +152,7 @@ Item {
 
         HistoryTable {
             width: parent.width
-            rows: history_.pageDays
+            rows: history_
             mode: page.mode
             onDeleteRequested: dateId => page.confirmDelete(dateId)
         }

@@ -6,14 +6,14 @@ import Morvanta
 // day page when clicked; its trash-can button reports `deleteRequested`
 // instead.
 //
-//   HistoryTable { rows: history.pageDays; mode: Settings.labelDisplay
+//   HistoryTable { rows: history; mode: Settings.labelDisplay
 //                  onDeleteRequested: dateId => page.confirmDelete(dateId) }
 Rectangle {
     id: table
     objectName: "historyTable"
 
-    // Rows of HistoryModel.pageDays.
-    property var rows: []
+    // A HistoryModel: the rows of its current page.
+    property var rows: null
     property string mode: Settings.labelDisplay
 
     signal deleteRequested(string dateId)
@@ -84,14 +84,20 @@ Rectangle {
         }
 
         Repeater {
+            id: rowRepeater
             model: table.rows
 
             Item {
                 id: row
 
-                required property var modelData
                 required property int index
-                readonly property string dateId: modelData.id
+                required property string dateId
+                required property string dateLabel
+                required property var inOffice
+                required property string tasksText
+                required property string blockersText
+                required property string questionsText
+                required property bool hasNotes
 
                 objectName: "historyRow" + dateId
                 width: body.width
@@ -99,7 +105,7 @@ Rectangle {
 
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.dateLabel
+                Accessible.name: dateLabel
                 Accessible.onPressAction: open()
                 Keys.onReturnPressed: open()
                 Keys.onEnterPressed: open()
@@ -119,7 +125,7 @@ Rectangle {
                     y: 1
                     width: parent.width
                     height: parent.height - 1
-                    radius: row.index === table.rows.length - 1 ? Style.radiusMd - 1 : 0
+                    radius: row.index === rowRepeater.count - 1 ? Style.radiusMd - 1 : 0
                     color: rowHover.hovered || row.activeFocus ? Style.alpha(Style.muted, 0.5) : "transparent"
                     // Square top corners on a rounded last row.
                     Rectangle {
@@ -153,7 +159,7 @@ Rectangle {
                         leftPadding: 8
                         rightPadding: 8
                         verticalAlignment: Text.AlignVCenter
-                        text: row.modelData.dateLabel
+                        text: row.dateLabel
                         color: Style.foreground
                         font.pixelSize: 14
                         font.weight: Font.Medium
@@ -166,27 +172,27 @@ Rectangle {
                             objectName: "locationBadge"
                             x: 8
                             anchors.verticalCenter: parent.verticalCenter
-                            variant: row.modelData.inOffice === true ? "secondary" : "outline"
-                            icon: row.modelData.inOffice === true ? "building" : "home"
-                            iconColor: row.modelData.inOffice === true ? Style.orange : Style.blue
-                            text: row.modelData.inOffice === true ? qsTr("Office") : qsTr("Remote")
+                            variant: row.inOffice === true ? "secondary" : "outline"
+                            icon: row.inOffice === true ? "building" : "home"
+                            iconColor: row.inOffice === true ? Style.orange : Style.blue
+                            text: row.inOffice === true ? qsTr("Office") : qsTr("Remote")
                             mode: table.mode
                         }
                     }
                     CountText {
                         objectName: "tasksCell"
                         width: table.tasksWidth
-                        text: row.modelData.tasksText
+                        text: row.tasksText
                     }
                     CountText {
                         objectName: "blockersCell"
                         width: table.countWidth
-                        text: row.modelData.blockersText
+                        text: row.blockersText
                     }
                     CountText {
                         objectName: "questionsCell"
                         width: table.countWidth
-                        text: row.modelData.questionsText
+                        text: row.questionsText
                     }
                     Item {
                         width: table.countWidth
@@ -195,7 +201,7 @@ Rectangle {
                             objectName: "notesIcon"
                             x: 8
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: row.modelData.hasNotes === true
+                            visible: row.hasNotes === true
                             name: "notes"
                             size: 16
                             color: Style.mutedForeground

@@ -3,12 +3,13 @@ import Morvanta
 
 // One month of a calendar: the caption centred on top, the weekday headings
 // and the weeks, Sunday first, with blank places for the days of the
-// neighbouring months. The cells come from RangeCalendarModel or
-// MonthCalendarModel (maps with day, dateId, isToday and either the range
-// flags isRangeStart, isRangeEnd, inRange, isFuture or isSelected).
+// neighbouring months. The days are a CalendarDaysModel: a month of
+// RangeCalendarModel or a MonthCalendarModel (rows with day, dateId,
+// isToday, the range flags isRangeStart, isRangeEnd, inRange, isFuture and
+// isSelected).
 //
 //   MonthGrid { label: model.leftLabel; headings: model.weekdayHeadings
-//               cells: model.leftCells; onPicked: dateId => ... }
+//               days: model.leftDays; onPicked: dateId => ... }
 //
 // The ends of a range (and a selected day) are filled with the primary
 // colour, rounded on their outer side; the days between them and today
@@ -19,7 +20,7 @@ Column {
 
     property string label
     property var headings: []
-    property var cells: []
+    property var days: null
     property real cellSize: 32
 
     signal picked(string dateId)
@@ -61,34 +62,40 @@ Column {
         columns: 7
         rowSpacing: 2
 
-        // The cells are read by index, so that a change of the range or the
-        // month updates the places instead of making new ones.
+        // The model keeps its rows when the range or the month changes, so
+        // the places are updated instead of made anew.
         Repeater {
-            model: grid.cells.length
+            model: grid.days
 
             Item {
                 id: cell
 
-                required property int index
-                readonly property var modelData: grid.cells[index] ?? ({ day: 0 })
+                required property int day
+                required property string dateId
+                required property bool isFuture
+                required property bool isRangeStart
+                required property bool isRangeEnd
+                required property bool inRange
+                required property bool isSelected
+                required property bool isToday
 
-                readonly property bool blank: modelData.day === 0
-                readonly property bool future: modelData.isFuture === true
-                readonly property bool first: modelData.isRangeStart === true || modelData.isSelected === true
-                readonly property bool last: modelData.isRangeEnd === true || modelData.isSelected === true
-                readonly property bool between: modelData.inRange === true
-                readonly property bool today: modelData.isToday === true
+                readonly property bool blank: day === 0
+                readonly property bool future: isFuture
+                readonly property bool first: isRangeStart || isSelected
+                readonly property bool last: isRangeEnd || isSelected
+                readonly property bool between: inRange
+                readonly property bool today: isToday
                 readonly property bool picked: first || last
                 readonly property real round: Math.min(Style.radiusMd, height / 2)
 
-                objectName: blank ? "blankDay" : "day" + modelData.dateId
+                objectName: blank ? "blankDay" : "day" + dateId
                 width: grid.cellSize
                 height: grid.cellSize
 
                 Accessible.role: Accessible.Button
-                Accessible.name: blank ? "" : modelData.dateId
+                Accessible.name: blank ? "" : dateId
                 Accessible.ignored: blank
-                Accessible.onPressAction: if (!blank && !future) grid.picked(modelData.dateId)
+                Accessible.onPressAction: if (!blank && !future) grid.picked(dateId)
 
                 // The days between the ends: a band without corners.
                 Rectangle {
@@ -130,7 +137,7 @@ Column {
                 Text {
                     anchors.centerIn: parent
                     visible: !cell.blank
-                    text: cell.modelData.day
+                    text: cell.day
                     opacity: cell.future ? 0.5 : 1
                     color: cell.picked ? Style.primaryForeground
                          : cell.between || cell.today ? Style.accentForeground
@@ -144,7 +151,7 @@ Column {
                     enabled: !cell.blank && !cell.future
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: grid.picked(cell.modelData.dateId)
+                    onClicked: grid.picked(cell.dateId)
                 }
             }
         }

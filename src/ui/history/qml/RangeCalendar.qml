@@ -39,19 +39,19 @@ Item {
         id: grids
         spacing: 16
 
-        MonthGrid {
-            objectName: "leftMonth"
-            label: model_.leftLabel
-            headings: model_.weekdayHeadings
-            cells: model_.leftCells
-            onPicked: dateId => calendar.dayClicked(dateId)
-        }
-        MonthGrid {
-            objectName: "rightMonth"
-            label: model_.rightLabel
-            headings: model_.weekdayHeadings
-            cells: model_.rightCells
-            onPicked: dateId => calendar.dayClicked(dateId)
+        // The left month, then the right.
+        Repeater {
+            model: model_
+
+            MonthGrid {
+                required property int index
+                required property var model
+                objectName: index === 0 ? "leftMonth" : "rightMonth"
+                label: model.label
+                days: model.days
+                headings: model_.weekdayHeadings
+                onPicked: dateId => calendar.dayClicked(dateId)
+            }
         }
     }
 

@@ -3,14 +3,15 @@ import Morvanta
 
 // The Reports table: the header row, the month rows (highlighted under the
 // pointer) and the year row, set apart by a thicker line and drawn in
-// medium weight. Rows of ReportsModel: `cells` are the texts under
-// `columns`; the due columns are amber while days are due and green at 0.
+// medium weight. The month rows are a ReportsModel, the year row its
+// `yearRow`: `cells` are the texts under `columns`; the due columns are
+// amber while days are due and green at 0.
 Rectangle {
     id: table
     objectName: "reportTable"
 
     property var columns: []
-    property var rows: []
+    property var rows: null
     property var yearRow: null
 
     // Each figure column as wide as its header (at least 96 px); the month
@@ -65,13 +66,16 @@ Rectangle {
 
     component FigureRow: Item {
         id: figureRow
-        property var row
+        property string label
+        property var cells: []
+        property int daysDue
+        property int weekdaysDue
         property bool total: false
         readonly property bool hovered: pointer.hovered
         width: body.width
         height: 40
         Accessible.role: Accessible.Row
-        Accessible.name: row ? row.label : ""
+        Accessible.name: label
 
         HoverHandler {
             id: pointer
@@ -83,14 +87,14 @@ Rectangle {
         Row {
             height: parent.height
             Repeater {
-                model: figureRow.row ? figureRow.row.cells : []
+                model: figureRow.cells
                 Cell {
                     required property string modelData
                     required property int index
                     objectName: "cell" + index
                     width: table.cellWidth(index)
                     text: modelData
-                    color: table.cellColor(figureRow.row, index)
+                    color: table.cellColor(figureRow, index)
                     font.weight: index === 0 || figureRow.total ? Font.Medium : Font.Normal
                 }
             }
@@ -122,12 +126,20 @@ Rectangle {
         Repeater {
             model: table.rows
             Column {
-                required property var modelData
+                id: monthRow
+                required property string monthId
+                required property string label
+                required property var cells
+                required property int daysDue
+                required property int weekdaysDue
                 width: body.width
                 Line { height: 1 }
                 FigureRow {
-                    objectName: "monthRow" + modelData.monthId
-                    row: modelData
+                    objectName: "monthRow" + monthRow.monthId
+                    label: monthRow.label
+                    cells: monthRow.cells
+                    daysDue: monthRow.daysDue
+                    weekdaysDue: monthRow.weekdaysDue
                 }
             }
         }
@@ -139,7 +151,10 @@ Rectangle {
         FigureRow {
             objectName: "yearRow"
             visible: !!table.yearRow
-            row: table.yearRow
+            label: table.yearRow ? table.yearRow.label : ""
+            cells: table.yearRow ? table.yearRow.cells : []
+            daysDue: table.yearRow ? table.yearRow.daysDue : 0
+            weekdaysDue: table.yearRow ? table.yearRow.weekdaysDue : 0
             total: true
         }
     }

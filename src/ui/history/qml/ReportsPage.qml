@@ -23,15 +23,8 @@ Item {
     ReportsModel {
         id: report_
         days: useDays.days
-        daysTarget: page.target("inOfficeTargetDays")
-        weekdaysTarget: page.target("inOfficeTargetWeekdays")
-    }
-
-    // A target of the settings record; missing or not a number counts as 0.
-    function target(key) {
-        const settings = Settings.settings;
-        const value = settings ? Number(settings[key]) : 0;
-        return isFinite(value) ? value : 0;
+        daysTarget: Settings.inOfficeTargetDays
+        weekdaysTarget: Settings.inOfficeTargetWeekdays
     }
 
     Column {
@@ -110,7 +103,7 @@ Item {
                 id: table
                 width: Math.max(tableScroller.width, neededWidth)
                 columns: report_.columns
-                rows: report_.rows
+                rows: report_
                 yearRow: report_.yearRow
             }
 

@@ -19,10 +19,7 @@ Rectangle {
     ]
     property string highlighted: "icon"
     // The mode of the shared record, "" when it holds none.
-    readonly property string storedMode: {
-        const record = Settings.settings;
-        return record && typeof record.labelDisplay === "string" ? record.labelDisplay : "";
-    }
+    readonly property string storedMode: Settings.storedLabelDisplay
 
     function choose(mode) {
         if (!Settings.hasSettings)
