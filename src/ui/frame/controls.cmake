@@ -10,6 +10,7 @@ set(frame_controls_qml
   qml/controls/Button.qml
   qml/controls/Badge.qml
   qml/controls/EmojiText.qml
+  qml/controls/FocusRing.qml
 )
 
 set(frame_controls_sources

@@ -19,14 +19,14 @@ T.TextField {
 
     implicitWidth: 160
     implicitHeight: fieldHeight
-    leftPadding: 12
-    rightPadding: 12
+    leftPadding: Style.space3
+    rightPadding: Style.space3
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
     opacity: enabled ? 1 : 0.5
 
-    font.pixelSize: 14
+    font.pixelSize: Style.fontSm
     color: Style.foreground
     selectionColor: Style.alpha(Style.primary, 0.3)
     selectedTextColor: Style.foreground
@@ -57,14 +57,9 @@ T.TextField {
     }
 
     background: Item {
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: face.radius + 3
-            visible: field.activeFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
+        FocusRing {
+            faceRadius: face.radius
+            shown: field.activeFocus
         }
         Rectangle {
             id: face

@@ -36,7 +36,7 @@ Rectangle {
     property real navButtonSize: 30
 
     readonly property int columns: 9
-    readonly property real padding: 12
+    readonly property real padding: Style.space3
 
     // The row under the pointer, or else the grid's current row: what the
     // footer shows.
@@ -93,9 +93,9 @@ Rectangle {
         width: picker.width - 2 * picker.padding
         height: 36
         leftPadding: 36
-        rightPadding: 12
+        rightPadding: Style.space3
         verticalAlignment: TextInput.AlignVCenter
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         color: Style.foreground
         selectionColor: Style.alpha(Style.primary, 0.3)
         selectedTextColor: Style.foreground
@@ -218,7 +218,7 @@ Rectangle {
         height: 24
         verticalAlignment: Text.AlignVCenter
         text: emojiModel.title
-        font.pixelSize: 12
+        font.pixelSize: Style.fontXs
         font.weight: Font.Medium
         color: Style.mutedForeground
         elide: Text.ElideRight
@@ -334,7 +334,7 @@ Rectangle {
         anchors.centerIn: grid
         visible: emojiModel.searching && emojiModel.count === 0
         text: qsTr("No emoji found")
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         color: Style.mutedForeground
     }
 
@@ -368,9 +368,9 @@ Rectangle {
         Text {
             objectName: "emojiPreviewName"
             anchors.left: preview.right
-            anchors.leftMargin: 8
+            anchors.leftMargin: Style.space2
             anchors.right: tones.left
-            anchors.rightMargin: 8
+            anchors.rightMargin: Style.space2
             anchors.verticalCenter: parent.verticalCenter
             text: {
                 emojiModel.count;
@@ -378,7 +378,7 @@ Rectangle {
                 const name = emojiModel.nameAt(picker.previewRow);
                 return name.length > 0 ? name.charAt(0).toUpperCase() + name.slice(1) : "";
             }
-            font.pixelSize: 13
+            font.pixelSize: Style.fontNote
             color: Style.popoverForeground
             elide: Text.ElideRight
             Accessible.ignored: true

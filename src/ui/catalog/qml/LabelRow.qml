@@ -76,7 +76,7 @@ Rectangle {
         y: 9
         width: parent.width - 18
         height: row.editing ? 36 : 24
-        spacing: 8
+        spacing: Style.space2
 
         Item {
             id: handle
@@ -153,7 +153,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - handle.width - emojiLabel.width - viewButtons.width - 3 * 8
             text: row.record.name ?? ""
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             color: Style.foreground
             elide: Text.ElideRight
             textFormat: Text.PlainText
@@ -162,7 +162,7 @@ Rectangle {
             id: viewButtons
             visible: !row.editing
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Style.space2
 
             Button {
                 objectName: "editLabelButton"
@@ -208,7 +208,7 @@ Rectangle {
             id: editButtons
             visible: row.editing
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Style.space2
 
             Button {
                 objectName: "saveLabelButton"

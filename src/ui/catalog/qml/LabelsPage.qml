@@ -57,13 +57,13 @@ Item {
         x: 16
         y: 16
         width: parent.width - 2 * 16
-        spacing: 16
+        spacing: Style.space4
         visible: page.ready
 
         Row {
             objectName: "addLabelForm"
             width: parent.width
-            spacing: 8
+            spacing: Style.space2
 
             EmojiPickerButton {
                 id: newEmojiButton
@@ -99,7 +99,7 @@ Item {
             visible: labelStore.count === 0
             width: parent.width
             text: qsTr("No labels yet. Add one above to get started.")
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             color: Style.mutedForeground
             wrapMode: Text.Wrap
         }
@@ -157,7 +157,7 @@ Item {
             Column {
                 id: rows
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 Repeater {
                     id: repeater

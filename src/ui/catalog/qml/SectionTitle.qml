@@ -4,7 +4,7 @@ import Morvanta
 // The small heading over a control of the Settings screen: 14 px, medium
 // weight, muted colour.
 Text {
-    font.pixelSize: 14
+    font.pixelSize: Style.fontSm
     font.weight: Font.Medium
     color: Style.mutedForeground
     wrapMode: Text.Wrap

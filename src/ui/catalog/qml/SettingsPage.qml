@@ -39,11 +39,11 @@ Item {
         width: parent.width - 2 * 16
         active: page.ready
         sourceComponent: Column {
-            spacing: 32
+            spacing: Style.space8
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 SectionTitle {
                     objectName: "themeTitle"
@@ -56,7 +56,7 @@ Item {
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 SectionTitle {
                     objectName: "labelDisplayTitle"
@@ -80,7 +80,7 @@ Item {
             Column {
                 objectName: "inOfficeSection"
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 SectionTitle {
                     objectName: "inOfficeTitle"
@@ -102,14 +102,14 @@ Item {
                         id: targetRow
                         required property var modelData
                         objectName: modelData.key + "Row"
-                        spacing: 8
+                        spacing: Style.space2
 
                         Text {
                             objectName: "caption"
                             width: 112
                             anchors.verticalCenter: parent.verticalCenter
                             text: targetRow.modelData.caption
-                            font.pixelSize: 14
+                            font.pixelSize: Style.fontSm
                             color: Style.foreground
                             wrapMode: Text.Wrap
 
@@ -130,7 +130,7 @@ Item {
                             objectName: "trailing"
                             anchors.verticalCenter: parent.verticalCenter
                             text: targetRow.modelData.trailing
-                            font.pixelSize: 14
+                            font.pixelSize: Style.fontSm
                             color: Style.mutedForeground
 
                             MouseArea {

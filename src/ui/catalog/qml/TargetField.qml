@@ -36,12 +36,12 @@ T.TextField {
 
     implicitWidth: 96
     implicitHeight: 36
-    leftPadding: 12
+    leftPadding: Style.space3
     rightPadding: 12 + percent.width + 6
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
-    font.pixelSize: 14
+    font.pixelSize: Style.fontSm
     color: Style.foreground
     selectionColor: Style.alpha(Style.primary, 0.3)
     selectedTextColor: Style.foreground
@@ -86,23 +86,18 @@ T.TextField {
         id: percent
         objectName: "percentSign"
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: Style.space3
         anchors.verticalCenter: parent.verticalCenter
         text: "%"
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         color: Style.mutedForeground
         Accessible.ignored: true
     }
 
     background: Item {
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: face.radius + 3
-            visible: field.activeFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
+        FocusRing {
+            faceRadius: face.radius
+            shown: field.activeFocus
         }
         Rectangle {
             id: face

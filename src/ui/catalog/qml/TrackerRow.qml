@@ -72,7 +72,7 @@ Rectangle {
                 objectName: "trackerTitle"
                 width: parent.width
                 text: row.record.title ?? ""
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 font.weight: Font.Medium
                 color: Style.foreground
                 elide: Text.ElideRight
@@ -82,7 +82,7 @@ Rectangle {
                 objectName: "trackerUrl"
                 width: parent.width
                 text: row.record.url ?? ""
-                font.pixelSize: 12
+                font.pixelSize: Style.fontXs
                 color: Style.mutedForeground
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
@@ -93,7 +93,7 @@ Rectangle {
             visible: !row.editing
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Style.space2
 
             Button {
                 objectName: "editTrackerButton"
@@ -118,7 +118,7 @@ Rectangle {
         Row {
             visible: row.editing
             anchors.fill: parent
-            spacing: 8
+            spacing: Style.space2
 
             CatalogTextField {
                 id: titleField
@@ -143,7 +143,7 @@ Rectangle {
             Row {
                 id: editButtons
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: Style.space2
 
                 Button {
                     objectName: "saveTrackerButton"

@@ -26,17 +26,17 @@ Column {
         urlField.text = "";
     }
 
-    spacing: 16
+    spacing: Style.space4
 
     Column {
         width: parent.width
-        spacing: 4
+        spacing: Style.space1
 
         Text {
             objectName: "trackersHeading"
             width: parent.width
             text: qsTr("Issue Trackers")
-            font.pixelSize: 24
+            font.pixelSize: Style.font2xl
             font.bold: true
             color: Style.foreground
             wrapMode: Text.Wrap
@@ -46,7 +46,7 @@ Column {
         Text {
             width: parent.width
             text: qsTr("Add your issue tracker base URLs so ticket and epic references become clickable links.")
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             color: Style.mutedForeground
             wrapMode: Text.Wrap
         }
@@ -55,7 +55,7 @@ Column {
     Column {
         objectName: "trackerRows"
         width: parent.width
-        spacing: 8
+        spacing: Style.space2
         visible: section.trackerList !== null && section.trackerList.count > 0
 
         Repeater {
@@ -72,7 +72,7 @@ Column {
     Row {
         objectName: "addTrackerForm"
         width: parent.width
-        spacing: 8
+        spacing: Style.space2
 
         CatalogTextField {
             id: titleField

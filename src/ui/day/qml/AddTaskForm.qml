@@ -28,7 +28,7 @@ RowLayout {
     readonly property alias ticketField: ticketField
     readonly property alias epicField: epicField
 
-    spacing: 8
+    spacing: Style.space2
 
     function submit() {
         const title = titleField.text.trim()

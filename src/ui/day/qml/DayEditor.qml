@@ -39,7 +39,7 @@ Item {
 
     property string dateId
     property bool todayActions: false
-    property real padding: 16
+    property real padding: Style.space4
     // The label filter of the Tasks section: chosen label ids.
     property var labelFilter: []
 
@@ -150,7 +150,7 @@ Item {
         y: editor.padding
         width: editor.width - 2 * editor.padding
         visible: editor.ready
-        spacing: 24
+        spacing: Style.space6
 
         // Heading: the date, the Today actions, the office switch.
         RowLayout {
@@ -160,7 +160,7 @@ Item {
             Text {
                 objectName: "dayHeading"
                 text: DayFormat.heading(day.dateId)
-                font.pixelSize: 24
+                font.pixelSize: Style.font2xl
                 font.bold: true
                 color: Style.foreground
                 textFormat: Text.PlainText
@@ -169,7 +169,7 @@ Item {
             }
             Row {
                 visible: editor.todayActions
-                Layout.leftMargin: 4
+                Layout.leftMargin: Style.space1
 
                 Button {
                     id: refreshButton
@@ -218,7 +218,7 @@ Item {
                 id: unsavedMark
                 objectName: "unsavedMark"
                 visible: day.unsaved
-                Layout.leftMargin: 8
+                Layout.leftMargin: Style.space2
                 implicitWidth: 20
                 implicitHeight: 20
                 Accessible.role: Accessible.StaticText
@@ -258,13 +258,13 @@ Item {
             id: sortFrame
             objectName: "sortFrame"
             width: parent.width
-            spacing: 24
+            spacing: Style.space6
             lists: [taskList, blockerList, questionList]
 
             Column {
                 objectName: "tasksSection"
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
                 z: sortFrame.activeList === "tasks" ? 1 : 0
 
                 RowLayout {
@@ -311,7 +311,7 @@ Item {
                     objectName: "tasksEmpty"
                     visible: text !== ""
                     text: taskFilter.emptyText
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                     color: Style.mutedForeground
                 }
                 AddTaskForm {
@@ -325,7 +325,7 @@ Item {
             Column {
                 objectName: "blockersSection"
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
                 z: sortFrame.activeList === "blockers" ? 1 : 0
 
                 SectionHeading {
@@ -355,7 +355,7 @@ Item {
                     objectName: "blockersEmpty"
                     visible: day.blockers.count === 0
                     text: qsTr("No blockers.")
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                     color: Style.mutedForeground
                 }
                 AddItemForm {
@@ -369,7 +369,7 @@ Item {
             Column {
                 objectName: "questionsSection"
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
                 z: sortFrame.activeList === "questions" ? 1 : 0
 
                 SectionHeading {
@@ -399,7 +399,7 @@ Item {
                     objectName: "questionsEmpty"
                     visible: day.questions.count === 0
                     text: qsTr("No questions.")
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                     color: Style.mutedForeground
                 }
                 AddItemForm {
@@ -414,7 +414,7 @@ Item {
         Column {
             objectName: "dayTypeSection"
             width: parent.width
-            spacing: 8
+            spacing: Style.space2
 
             SectionHeading {
                 text: qsTr("Day type")
@@ -430,7 +430,7 @@ Item {
         Column {
             objectName: "notesSection"
             width: parent.width
-            spacing: 8
+            spacing: Style.space2
 
             SectionHeading {
                 icon: "notes"

@@ -45,10 +45,10 @@ T.ComboBox {
 
     implicitHeight: fieldHeight
     implicitWidth: Math.max(72, Math.ceil(widest.width) + leftPadding + rightPadding)
-    leftPadding: 12
+    leftPadding: Style.space3
     rightPadding: 12 + 16 + 8
     opacity: enabled ? 1 : 0.5
-    font.pixelSize: 14
+    font.pixelSize: Style.fontSm
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
 
@@ -87,14 +87,9 @@ T.ComboBox {
     }
 
     background: Item {
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: face.radius + 3
-            visible: select.visualFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
+        FocusRing {
+            faceRadius: face.radius
+            shown: select.visualFocus
         }
         Rectangle {
             id: face
@@ -113,14 +108,14 @@ T.ComboBox {
         objectName: "selectEntry_" + index
         width: ListView.view ? ListView.view.width : implicitWidth
         implicitHeight: 32
-        leftPadding: 8
-        rightPadding: 32
+        leftPadding: Style.space2
+        rightPadding: Style.space8
         hoverEnabled: true
         enabled: modelData.enabled !== false
         opacity: enabled ? 1 : 0.5
         highlighted: select.highlightedIndex === index
         text: modelData.text
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         Accessible.role: Accessible.ListItem
         Accessible.name: text
 
@@ -133,7 +128,7 @@ T.ComboBox {
         }
         Icon {
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: Style.space2
             anchors.verticalCenter: parent.verticalCenter
             name: "check"
             size: 16
@@ -151,7 +146,7 @@ T.ComboBox {
         // Wide enough for the longest entry: text, the tick's room and the padding.
         width: Math.max(select.width, Math.ceil(widest.width) + 8 + 32 + 2 * padding)
         implicitHeight: Math.min(list.contentHeight, 300) + topPadding + bottomPadding
-        padding: 4
+        padding: Style.space1
 
         contentItem: ListView {
             id: list

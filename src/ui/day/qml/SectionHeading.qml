@@ -27,7 +27,7 @@ Row {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: heading.text
-        font.pixelSize: 18
+        font.pixelSize: Style.fontLg
         font.weight: Font.DemiBold
         color: Style.foreground
         Accessible.ignored: true

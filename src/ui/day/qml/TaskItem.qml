@@ -105,11 +105,11 @@ SortableRow {
         x: 8
         y: 8
         width: row.width - 16
-        spacing: 8
+        spacing: Style.space2
 
         RowLayout {
             width: parent.width
-            spacing: 8
+            spacing: Style.space2
 
             DragHandle {
                 objectName: "dragHandle"
@@ -133,7 +133,7 @@ SortableRow {
                 visible: !row.editing
                 Layout.fillWidth: true
                 text: row.text(row.task.title)
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 font.strikeout: row.completed
                 color: row.completed ? Style.mutedForeground : Style.foreground
                 wrapMode: Text.Wrap
@@ -239,7 +239,7 @@ SortableRow {
             width: parent.width
             leftPadding: 48
             text: row.text(row.task.notes)
-            font.pixelSize: 12
+            font.pixelSize: Style.fontXs
             color: Style.mutedForeground
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
@@ -258,7 +258,7 @@ SortableRow {
         Row {
             visible: row.editing
             anchors.right: parent.right
-            spacing: 4
+            spacing: Style.space1
 
             Button {
                 objectName: "saveButton"

@@ -30,7 +30,7 @@ Item {
         y: 16
         width: parent.width - 2 * 16
         visible: !guard.loading
-        spacing: 16
+        spacing: Style.space4
 
         Button {
             objectName: "backButton"
@@ -45,13 +45,13 @@ Item {
         Column {
             objectName: "addDayForm"
             width: Math.min(parent.width, 400)
-            spacing: 16
+            spacing: Style.space4
 
             Text {
                 objectName: "heading"
                 text: qsTr("Add day")
                 color: Style.foreground
-                font.pixelSize: 24
+                font.pixelSize: Style.font2xl
                 font.bold: true
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -59,12 +59,12 @@ Item {
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 Text {
                     text: qsTr("Date")
                     color: Style.foreground
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                     font.weight: Font.Medium
                 }
                 DateField {
@@ -78,12 +78,12 @@ Item {
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 Text {
                     text: qsTr("Day type")
                     color: Style.foreground
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                     font.weight: Font.Medium
                 }
                 DayTypeSelect {
@@ -99,7 +99,7 @@ Item {
                 visible: form_.error !== ""
                 text: form_.error
                 color: Style.destructive
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text

@@ -24,9 +24,9 @@ T.ComboBox {
 
     implicitWidth: 240
     implicitHeight: 36
-    leftPadding: 12
+    leftPadding: Style.space3
     rightPadding: 36
-    font.pixelSize: 14
+    font.pixelSize: Style.fontSm
     hoverEnabled: true
 
     Accessible.name: qsTr("Day type")
@@ -54,14 +54,9 @@ T.ComboBox {
         border.width: 1
         border.color: control.visualFocus ? Style.ring : Style.input
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
-            visible: control.visualFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
+        FocusRing {
+            faceRadius: parent.radius
+            shown: control.visualFocus
         }
     }
 
@@ -72,12 +67,12 @@ T.ComboBox {
         objectName: "dayTypeOption" + modelData.key
         width: ListView.view ? ListView.view.width : implicitWidth
         implicitHeight: 32
-        leftPadding: 8
-        rightPadding: 32
+        leftPadding: Style.space2
+        rightPadding: Style.space8
         hoverEnabled: true
         highlighted: control.highlightedIndex === index
         text: modelData.text
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         Accessible.role: Accessible.ListItem
         Accessible.name: text
 
@@ -94,7 +89,7 @@ T.ComboBox {
         }
         Icon {
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: Style.space2
             anchors.verticalCenter: parent.verticalCenter
             visible: control.currentIndex === option.index
             name: "check"
@@ -107,7 +102,7 @@ T.ComboBox {
         objectName: "dayTypePopup"
         y: control.height + 4
         width: control.width
-        padding: 4
+        padding: Style.space1
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
         contentItem: ListView {

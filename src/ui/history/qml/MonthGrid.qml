@@ -24,7 +24,7 @@ Column {
 
     signal picked(string dateId)
 
-    spacing: 4
+    spacing: Style.space1
     width: 7 * cellSize
 
     Item {
@@ -36,7 +36,7 @@ Column {
             anchors.centerIn: parent
             text: grid.label
             color: Style.popoverForeground
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             font.weight: Font.Medium
         }
     }
@@ -52,7 +52,7 @@ Column {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 color: Style.mutedForeground
-                font.pixelSize: 12
+                font.pixelSize: Style.fontXs
             }
         }
     }
@@ -135,7 +135,7 @@ Column {
                     color: cell.picked ? Style.primaryForeground
                          : cell.between || cell.today ? Style.accentForeground
                          : Style.popoverForeground
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                 }
 
                 MouseArea {

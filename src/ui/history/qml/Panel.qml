@@ -10,7 +10,7 @@ import Morvanta
 T.Popup {
     id: panel
 
-    padding: 12
+    padding: Style.space3
     modal: false
     dim: false
     focus: true

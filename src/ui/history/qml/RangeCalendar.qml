@@ -38,7 +38,7 @@ Item {
 
     Row {
         id: grids
-        spacing: 16
+        spacing: Style.space4
 
         MonthGrid {
             objectName: "leftMonth"
