@@ -11,6 +11,10 @@ set(frame_controls_qml
   qml/controls/Badge.qml
   qml/controls/EmojiText.qml
   qml/controls/FocusRing.qml
+  qml/controls/TextField.qml
+  qml/controls/SectionHeading.qml
+  qml/controls/Select.qml
+  qml/controls/Popover.qml
 )
 
 set(frame_controls_sources

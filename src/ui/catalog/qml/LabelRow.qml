@@ -192,7 +192,7 @@ Rectangle {
             emoji: row.editEmoji
             onPicked: chosen => row.editEmoji = chosen
         }
-        CatalogTextField {
+        TextField {
             id: nameField
             objectName: "labelNameField"
             visible: row.editing
@@ -202,7 +202,7 @@ Rectangle {
             fieldHeight: 32
             placeholderText: qsTr("Label name")
             onAccepted: row.save()
-            onEscaped: row.cancel()
+            Keys.onEscapePressed: row.cancel()
         }
         Row {
             id: editButtons

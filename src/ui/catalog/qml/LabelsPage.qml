@@ -73,7 +73,7 @@ Item {
                 emoji: page.newEmoji
                 onPicked: chosen => page.newEmoji = chosen
             }
-            CatalogTextField {
+            TextField {
                 id: nameField
                 objectName: "newLabelName"
                 anchors.verticalCenter: parent.verticalCenter

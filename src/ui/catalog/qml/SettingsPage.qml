@@ -45,7 +45,8 @@ Item {
                 width: parent.width
                 spacing: Style.space2
 
-                SectionTitle {
+                SectionHeading {
+                    level: "field"
                     objectName: "themeTitle"
                     width: parent.width
                     text: qsTr("Theme")
@@ -58,7 +59,8 @@ Item {
                 width: parent.width
                 spacing: Style.space2
 
-                SectionTitle {
+                SectionHeading {
+                    level: "field"
                     objectName: "labelDisplayTitle"
                     width: parent.width
                     text: qsTr("Label Display")
@@ -82,7 +84,8 @@ Item {
                 width: parent.width
                 spacing: Style.space2
 
-                SectionTitle {
+                SectionHeading {
+                    level: "field"
                     objectName: "inOfficeTitle"
                     width: parent.width
                     text: qsTr("In Office")

@@ -3,8 +3,9 @@ import QtQuick.Templates as T
 import Morvanta
 import Morvanta.Catalog
 
-// An office-target field of the Settings screen: a number of percent from
-// 0 to 100, 96 by 36 px, with a muted "%" sign inside its right edge.
+// An office-target field of the Settings screen: the UI's text field for a
+// number of percent from 0 to 100, 96 by 36 px, with a muted "%" sign inside
+// its right edge.
 //
 //   TargetField { key: "inOfficeTargetDays"; stored: guard.settings; onCommitted: guard.refreshSettings() }
 //
@@ -15,7 +16,7 @@ import Morvanta.Catalog
 // (empty or unreadable: 0), clamped to 0..100, shown again in its shortest
 // form and written into the stored record under `key`; committed() follows
 // a successful write.
-T.TextField {
+TextField {
     id: field
 
     // The settings key this field writes.
@@ -35,24 +36,12 @@ T.TextField {
     }
 
     implicitWidth: 96
-    implicitHeight: 36
-    leftPadding: Style.space3
-    rightPadding: 12 + percent.width + 6
-    topPadding: 0
-    bottomPadding: 0
-    verticalAlignment: TextInput.AlignVCenter
-    font.pixelSize: Style.fontSm
-    color: Style.foreground
-    selectionColor: Style.alpha(Style.primary, 0.3)
-    selectedTextColor: Style.foreground
-    selectByMouse: true
+    rightPadding: Style.space3 + percent.width + 6
     inputMethodHints: Qt.ImhFormattedNumbersOnly
     // What a number field lets through: digits, sign, point and exponent.
     validator: RegularExpressionValidator {
         regularExpression: /[-+0-9.eE]*/
     }
-
-    Accessible.role: Accessible.EditableText
 
     Component.onCompleted: text = OfficeTargetText.storedText(stored ? stored[key] : undefined)
 
@@ -92,20 +81,5 @@ T.TextField {
         font.pixelSize: Style.fontSm
         color: Style.mutedForeground
         Accessible.ignored: true
-    }
-
-    background: Item {
-        FocusRing {
-            faceRadius: face.radius
-            shown: field.activeFocus
-        }
-        Rectangle {
-            id: face
-            anchors.fill: parent
-            radius: Math.min(Style.radiusMd, height / 2)
-            color: Style.dark ? Style.alpha(Style.input, 0.3) : "transparent"
-            border.width: 1
-            border.color: field.activeFocus ? Style.ring : Style.input
-        }
     }
 }

@@ -120,7 +120,7 @@ Rectangle {
             anchors.fill: parent
             spacing: Style.space2
 
-            CatalogTextField {
+            TextField {
                 id: titleField
                 objectName: "trackerTitleField"
                 width: 112
@@ -128,9 +128,9 @@ Rectangle {
                 enabled: row.editing
                 placeholderText: qsTr("Title")
                 onAccepted: row.save()
-                onEscaped: row.cancel()
+                Keys.onEscapePressed: row.cancel()
             }
-            CatalogTextField {
+            TextField {
                 id: urlField
                 objectName: "trackerUrlField"
                 width: parent.width - titleField.width - editButtons.width - 2 * parent.spacing
@@ -138,7 +138,7 @@ Rectangle {
                 enabled: row.editing
                 placeholderText: qsTr("Base URL")
                 onAccepted: row.save()
-                onEscaped: row.cancel()
+                Keys.onEscapePressed: row.cancel()
             }
             Row {
                 id: editButtons

@@ -74,14 +74,14 @@ Column {
         width: parent.width
         spacing: Style.space2
 
-        CatalogTextField {
+        TextField {
             id: titleField
             objectName: "newTrackerTitle"
             width: (parent.width - addButton.width - 2 * parent.spacing) / 2
             placeholderText: qsTr("Title (e.g. Jira, GitHub)")
             onAccepted: section.add()
         }
-        CatalogTextField {
+        TextField {
             id: urlField
             objectName: "newTrackerUrl"
             width: titleField.width

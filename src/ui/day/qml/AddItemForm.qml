@@ -37,7 +37,7 @@ RowLayout {
         })
     }
 
-    DayTextField {
+    TextField {
         id: field
         objectName: "addField"
         Layout.fillWidth: true

@@ -49,7 +49,7 @@ RowLayout {
         })
     }
 
-    DayTextField {
+    TextField {
         id: titleField
         objectName: "addTaskTitle"
         Layout.fillWidth: true
@@ -57,7 +57,7 @@ RowLayout {
         enabled: !form.busy
         onAccepted: form.submit()
     }
-    DaySelect {
+    Select {
         objectName: "addTaskTracker"
         visible: form.trackers.length > 0
         enabled: !form.busy
@@ -68,7 +68,7 @@ RowLayout {
             form.trackerPicked = true
         }
     }
-    DayTextField {
+    TextField {
         id: ticketField
         objectName: "addTaskTicket"
         Layout.preferredWidth: 96
@@ -76,7 +76,7 @@ RowLayout {
         enabled: !form.busy
         onAccepted: form.submit()
     }
-    DayTextField {
+    TextField {
         id: epicField
         objectName: "addTaskEpic"
         Layout.preferredWidth: 96

@@ -419,7 +419,7 @@ Item {
             SectionHeading {
                 text: qsTr("Day type")
             }
-            DaySelect {
+            Select {
                 objectName: "dayTypeSelect"
                 entries: DayInfo.dayTypes.map(type => ({ value: type.key, text: type.text }))
                 value: day.dayType

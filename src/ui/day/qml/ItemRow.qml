@@ -68,7 +68,7 @@ SortableRow {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
         }
-        DayTextField {
+        TextField {
             id: field
             objectName: "itemField"
             visible: row.editing

@@ -181,7 +181,7 @@ Item {
         contentItem: Column {
             spacing: Style.space2
 
-            DayTextField {
+            TextField {
                 id: search
                 objectName: "labelSearch"
                 width: parent.width

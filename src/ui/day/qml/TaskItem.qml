@@ -193,7 +193,7 @@ SortableRow {
             }
 
             // Edit mode
-            DayTextField {
+            TextField {
                 id: titleField
                 objectName: "titleField"
                 visible: row.editing
@@ -203,7 +203,7 @@ SortableRow {
                 onAccepted: row.save()
                 Keys.onEscapePressed: row.cancel()
             }
-            DaySelect {
+            Select {
                 objectName: "trackerSelect"
                 visible: row.editing && (row.trackers.length > 0 || row.deletedTracker !== "")
                 fieldHeight: 32
@@ -211,7 +211,7 @@ SortableRow {
                 value: row.trackerChoice
                 onPicked: value => row.trackerChoice = value
             }
-            DayTextField {
+            TextField {
                 id: ticketField
                 objectName: "ticketField"
                 visible: row.editing
@@ -221,7 +221,7 @@ SortableRow {
                 onAccepted: row.save()
                 Keys.onEscapePressed: row.cancel()
             }
-            DayTextField {
+            TextField {
                 id: epicField
                 objectName: "epicField"
                 visible: row.editing

@@ -109,7 +109,7 @@ Item {
         onClicked: panel.visible ? panel.close() : panel.open()
     }
 
-    Panel {
+    Popover {
         id: panel
         objectName: "datePanel"
         x: 0

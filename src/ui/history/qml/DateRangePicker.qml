@@ -74,7 +74,7 @@ Item {
         }
     }
 
-    Panel {
+    Popover {
         id: panel
         objectName: "rangePanel"
         x: 0

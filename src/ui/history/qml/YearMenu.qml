@@ -41,7 +41,7 @@ Item {
         onClicked: panel.visible ? panel.close() : panel.open()
     }
 
-    Panel {
+    Popover {
         id: panel
         objectName: "yearPanel"
         x: menu.width - width
