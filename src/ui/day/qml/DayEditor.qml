@@ -53,9 +53,9 @@ Item {
     readonly property alias figures: figures
     readonly property alias taskFilter: taskFilter
     readonly property alias sortFrame: sortFrame
-    readonly property alias taskList: taskList
-    readonly property alias blockerList: blockerList
-    readonly property alias questionList: questionList
+    readonly property SortableList taskList: tasksSection.list
+    readonly property SortableList blockerList: blockersSection.list
+    readonly property SortableList questionList: questionsSection.list
     readonly property alias notesBox: notesBox
     readonly property alias officeToggle: officeToggle
 
@@ -259,61 +259,42 @@ Item {
             objectName: "sortFrame"
             width: parent.width
             spacing: Style.space6
-            lists: [taskList, blockerList, questionList]
+            lists: [editor.taskList, editor.blockerList, editor.questionList]
 
-            Column {
+            DayListSection {
+                id: tasksSection
                 objectName: "tasksSection"
                 width: parent.width
-                spacing: Style.space2
-                z: sortFrame.activeList === "tasks" ? 1 : 0
-
-                RowLayout {
-                    width: parent.width
-                    SectionHeading {
-                        icon: "list-checks"
-                        iconColor: Style.blue
-                        text: qsTr("Tasks")
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                    }
-                    LabelFilter {
-                        id: labelFilterControl
-                        visible: labelList.count > 0
-                        labels: labelList.labels
-                        selectedIds: editor.labelFilter
-                        onFilterEdited: ids => editor.labelFilter = ids
-                    }
+                frame: sortFrame
+                key: "tasks"
+                icon: "list-checks"
+                iconColor: Style.blue
+                title: qsTr("Tasks")
+                trailing: LabelFilter {
+                    id: labelFilterControl
+                    visible: labelList.count > 0
+                    labels: labelList.labels
+                    selectedIds: editor.labelFilter
+                    onFilterEdited: ids => editor.labelFilter = ids
                 }
-
-                SortableList {
-                    id: taskList
-                    objectName: "taskList"
-                    width: parent.width
+                listName: "taskList"
+                listShown: taskFilter.shownCount > 0
+                model: day.tasks
+                delegate: TaskItem {
+                    required property var item
+                    width: tasksSection.width
                     frame: sortFrame
-                    key: "tasks"
-                    visible: taskFilter.shownCount > 0
-                    model: day.tasks
-                    delegate: TaskItem {
-                        required property var item
-                        width: taskList.width
-                        frame: sortFrame
-                        task: item
-                        visible: taskFilter.shownIds.indexOf(itemId) >= 0
-                        labels: labelList.labels
-                        trackers: trackerList.trackers
-                        updateTask: (id, changes, done) => day.updateTask(id, changes, done)
-                        deleteTask: id => day.deleteTask(id)
-                    }
-                    onReorderRequested: (movedId, targetId) => day.reorderTasks(movedId, targetId)
+                    task: item
+                    visible: taskFilter.shownIds.indexOf(itemId) >= 0
+                    labels: labelList.labels
+                    trackers: trackerList.trackers
+                    updateTask: (id, changes, done) => day.updateTask(id, changes, done)
+                    deleteTask: id => day.deleteTask(id)
                 }
-                Text {
-                    objectName: "tasksEmpty"
-                    visible: text !== ""
-                    text: taskFilter.emptyText
-                    font.pixelSize: Style.fontSm
-                    color: Style.mutedForeground
-                }
+                onReorderRequested: (movedId, targetId) => day.reorderTasks(movedId, targetId)
+                emptyName: "tasksEmpty"
+                emptyText: taskFilter.emptyText
+
                 AddTaskForm {
                     objectName: "addTaskForm"
                     width: parent.width
@@ -322,42 +303,30 @@ Item {
                 }
             }
 
-            Column {
+            DayListSection {
+                id: blockersSection
                 objectName: "blockersSection"
                 width: parent.width
-                spacing: Style.space2
-                z: sortFrame.activeList === "blockers" ? 1 : 0
-
-                SectionHeading {
-                    icon: "construction"
-                    iconColor: Style.amber
-                    text: qsTr("Blockers")
-                }
-                SortableList {
-                    id: blockerList
-                    objectName: "blockerList"
-                    width: parent.width
+                frame: sortFrame
+                key: "blockers"
+                icon: "construction"
+                iconColor: Style.amber
+                title: qsTr("Blockers")
+                listName: "blockerList"
+                model: day.blockers
+                delegate: BlockerItem {
+                    required property var item
+                    width: blockersSection.width
                     frame: sortFrame
-                    key: "blockers"
-                    visible: count > 0
-                    model: day.blockers
-                    delegate: BlockerItem {
-                        required property var item
-                        width: blockerList.width
-                        frame: sortFrame
-                        blocker: item
-                        updateBlocker: (id, changes, done) => day.updateBlocker(id, changes, done)
-                        deleteBlocker: id => day.deleteBlocker(id)
-                    }
-                    onReorderRequested: (movedId, targetId) => day.reorderBlockers(movedId, targetId)
+                    blocker: item
+                    updateBlocker: (id, changes, done) => day.updateBlocker(id, changes, done)
+                    deleteBlocker: id => day.deleteBlocker(id)
                 }
-                Text {
-                    objectName: "blockersEmpty"
-                    visible: day.blockers.count === 0
-                    text: qsTr("No blockers.")
-                    font.pixelSize: Style.fontSm
-                    color: Style.mutedForeground
-                }
+                onReorderRequested: (movedId, targetId) => day.reorderBlockers(movedId, targetId)
+                emptyName: "blockersEmpty"
+                emptyShown: day.blockers.count === 0
+                emptyText: qsTr("No blockers.")
+
                 AddItemForm {
                     objectName: "addBlockerForm"
                     width: parent.width
@@ -366,42 +335,30 @@ Item {
                 }
             }
 
-            Column {
+            DayListSection {
+                id: questionsSection
                 objectName: "questionsSection"
                 width: parent.width
-                spacing: Style.space2
-                z: sortFrame.activeList === "questions" ? 1 : 0
-
-                SectionHeading {
-                    icon: "help"
-                    iconColor: Style.purple
-                    text: qsTr("Questions")
-                }
-                SortableList {
-                    id: questionList
-                    objectName: "questionList"
-                    width: parent.width
+                frame: sortFrame
+                key: "questions"
+                icon: "help"
+                iconColor: Style.purple
+                title: qsTr("Questions")
+                listName: "questionList"
+                model: day.questions
+                delegate: QuestionItem {
+                    required property var item
+                    width: questionsSection.width
                     frame: sortFrame
-                    key: "questions"
-                    visible: count > 0
-                    model: day.questions
-                    delegate: QuestionItem {
-                        required property var item
-                        width: questionList.width
-                        frame: sortFrame
-                        question: item
-                        updateQuestion: (id, changes, done) => day.updateQuestion(id, changes, done)
-                        deleteQuestion: id => day.deleteQuestion(id)
-                    }
-                    onReorderRequested: (movedId, targetId) => day.reorderQuestions(movedId, targetId)
+                    question: item
+                    updateQuestion: (id, changes, done) => day.updateQuestion(id, changes, done)
+                    deleteQuestion: id => day.deleteQuestion(id)
                 }
-                Text {
-                    objectName: "questionsEmpty"
-                    visible: day.questions.count === 0
-                    text: qsTr("No questions.")
-                    font.pixelSize: Style.fontSm
-                    color: Style.mutedForeground
-                }
+                onReorderRequested: (movedId, targetId) => day.reorderQuestions(movedId, targetId)
+                emptyName: "questionsEmpty"
+                emptyShown: day.questions.count === 0
+                emptyText: qsTr("No questions.")
+
                 AddItemForm {
                     objectName: "addQuestionForm"
                     width: parent.width
