@@ -51,6 +51,10 @@ set(catalog_emoji_sources
 set(catalog_emoji_qml
   qml/EmojiPicker.qml
   qml/EmojiPickerButton.qml
+  qml/EmojiSearchField.qml
+  qml/EmojiCategoryBar.qml
+  qml/EmojiCell.qml
+  qml/EmojiToneRow.qml
 )
 # Beside the qmldir in the resources (qrc:/Morvanta/Catalog/<file>), so the
 # files find each other by name.
