@@ -429,4 +429,105 @@ TestCase {
         verify(single.implicitWidth > 0)
         fuzzyCompare(sequence.implicitWidth, single.implicitWidth, 1)
     }
+
+    // --- Select ---------------------------------------------------------
+
+    Component {
+        id: selectComponent
+        Select {
+            property var pickedValues: []
+            x: 20
+            y: 20
+            entries: [
+                { value: "", text: "-" },
+                { value: "old", text: "Retired tracker", enabled: false },
+                { value: "a1", text: "Jira" }
+            ]
+            onPicked: v => { pickedValues = pickedValues.concat([v]); value = v }
+        }
+    }
+
+    // The entry at `row` of the select's open list, once drawn.
+    function openEntry(select, row) {
+        if (!select.popup.opened) {
+            mouseClick(select)
+            tryVerify(() => select.popup.opened)
+        }
+        const list = select.popup.contentItem
+        tryVerify(() => list.itemAtIndex(row) !== null)
+        const entry = list.itemAtIndex(row)
+        entry.Window.window.update()
+        waitForRendering(entry)
+        return entry
+    }
+
+    function test_selectPicks_data() {
+        return [
+            { tag: "enabled entry", row: 2, picked: ["a1"], shown: "Jira" },
+            { tag: "disabled entry", row: 1, picked: [], shown: "-" }
+        ]
+    }
+
+    // Only an entry that can be picked changes the value; a disabled one
+    // is listed, at half opacity, and a click on it picks nothing.
+    function test_selectPicks(data) {
+        const select = createTemporaryObject(selectComponent, testCase)
+        compare(select.displayText, "-")
+        const entry = openEntry(select, data.row)
+        compare(entry.objectName, "selectEntry_" + data.row)
+        compare(entry.opacity, data.picked.length > 0 ? 1 : 0.5)
+        mouseClick(entry)
+        compare(select.pickedValues, data.picked)
+        compare(select.displayText, data.shown)
+    }
+
+    // A disabled entry can still be the current one, and the field follows
+    // `value` again after a pick: a value set from outside shows at once.
+    function test_selectFollowsValue() {
+        const select = createTemporaryObject(selectComponent, testCase, { value: "old" })
+        compare(select.displayText, "Retired tracker")
+        mouseClick(openEntry(select, 2))
+        compare(select.displayText, "Jira")
+        select.value = "old"
+        compare(select.displayText, "Retired tracker")
+        select.value = "unknown"
+        compare(select.displayText, "-")
+    }
+
+    // --- Text field and focus ring --------------------------------------
+
+    Component {
+        id: textFieldComponent
+        TextField {
+            x: 40
+            y: 40
+            placeholderText: "Label name"
+        }
+    }
+
+    // Keyboard focus draws the 3 px halo just outside the field, its
+    // corners following the face; losing the focus hides it.
+    function test_textFieldFocusRing() {
+        const field = createTemporaryObject(textFieldComponent, testCase)
+        const other = createTemporaryObject(textFieldComponent, testCase, { y: 120 })
+        compare(field.Accessible.name, "Label name")
+        compare(findChild(field, "placeholder").text, "Label name")
+        let ring = null
+        const parts = field.background.children
+        for (let i = 0; i < parts.length; ++i) {
+            if (parts[i].border && parts[i].border.width === 3)
+                ring = parts[i]
+        }
+        verify(ring)
+        verify(!ring.visible)
+        field.forceActiveFocus(Qt.TabFocusReason)
+        verify(ring.visible)
+        const corner = ring.mapToItem(field, 0, 0)
+        compare(corner.x, -3)
+        compare(corner.y, -3)
+        compare(ring.width, field.width + 6)
+        compare(ring.radius, Math.min(Style.radiusMd, field.height / 2) + 3)
+        other.forceActiveFocus(Qt.TabFocusReason)
+        verify(!ring.visible)
+    }
 }

@@ -42,6 +42,11 @@ class ThemeHolder;
 //                              R−4, R−2, R, R+8 with R = 20 (default look)
 //                              or 6 (Windows look); radiusPlain is always 4
 //   Style.pillRadius(height)   fully rounded ends for a box of that height
+//   Style.fontXs (12), fontNote (13), fontSm (14), fontBase (16), fontLg (18),
+//   fontXl (20), font2xl (24), font3xl (30)
+//                              the text sizes in pixels, the same in both looks
+//   Style.space1 (4), space2 (8), space3 (12), space4 (16), space6 (24),
+//   space8 (32)                spacings, margins and paddings on the 4 px grid
 //   Style.alpha(color, opacity)
 //                              the colour with its opacity multiplied
 //   Style.platform             the platform name ("macos" when none is
@@ -109,6 +114,22 @@ class PlatformStyle : public QObject {
     Q_PROPERTY(qreal radiusLg READ radiusLg NOTIFY changed)
     Q_PROPERTY(qreal radiusXl READ radiusXl NOTIFY changed)
     Q_PROPERTY(qreal radiusPlain READ radiusPlain CONSTANT)
+
+    Q_PROPERTY(int fontXs READ fontXs CONSTANT)
+    Q_PROPERTY(int fontNote READ fontNote CONSTANT)
+    Q_PROPERTY(int fontSm READ fontSm CONSTANT)
+    Q_PROPERTY(int fontBase READ fontBase CONSTANT)
+    Q_PROPERTY(int fontLg READ fontLg CONSTANT)
+    Q_PROPERTY(int fontXl READ fontXl CONSTANT)
+    Q_PROPERTY(int font2xl READ font2xl CONSTANT)
+    Q_PROPERTY(int font3xl READ font3xl CONSTANT)
+
+    Q_PROPERTY(int space1 READ space1 CONSTANT)
+    Q_PROPERTY(int space2 READ space2 CONSTANT)
+    Q_PROPERTY(int space3 READ space3 CONSTANT)
+    Q_PROPERTY(int space4 READ space4 CONSTANT)
+    Q_PROPERTY(int space6 READ space6 CONSTANT)
+    Q_PROPERTY(int space8 READ space8 CONSTANT)
 
 public:
     enum class Role {
@@ -206,6 +227,24 @@ public:
     qreal radiusLg() const { return baseRadius(); }
     qreal radiusXl() const { return baseRadius() + 8; }
     static qreal radiusPlain() { return 4; }
+
+    // Text sizes in pixels.
+    static int fontXs() { return 12; }
+    static int fontNote() { return 13; }
+    static int fontSm() { return 14; }
+    static int fontBase() { return 16; }
+    static int fontLg() { return 18; }
+    static int fontXl() { return 20; }
+    static int font2xl() { return 24; }
+    static int font3xl() { return 30; }
+
+    // Spacings on the 4 px grid: spaceN is N × 4 px.
+    static int space1() { return 4; }
+    static int space2() { return 8; }
+    static int space3() { return 12; }
+    static int space4() { return 16; }
+    static int space6() { return 24; }
+    static int space8() { return 32; }
 
     Q_INVOKABLE static qreal pillRadius(qreal height) { return height / 2; }
     Q_INVOKABLE static QColor alpha(const QColor &color, qreal opacity);

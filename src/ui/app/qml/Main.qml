@@ -73,7 +73,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 12
+        anchors.margins: Style.space3
         height: implicitHeight
         visible: shown && aloneLoader.active
         z: 2

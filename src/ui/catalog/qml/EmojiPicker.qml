@@ -35,7 +35,7 @@ Rectangle {
     property real navButtonSize: 30
 
     readonly property int columns: 9
-    readonly property real padding: 12
+    readonly property real padding: Style.space3
 
     // The row under the pointer, or else the grid's current row: what the
     // footer shows.
@@ -84,127 +84,31 @@ Rectangle {
         z: -1
     }
 
-    T.TextField {
+    EmojiSearchField {
         id: search
         objectName: "emojiSearch"
         x: picker.padding
         y: picker.padding
         width: picker.width - 2 * picker.padding
-        height: 36
-        leftPadding: 36
-        rightPadding: 12
-        verticalAlignment: TextInput.AlignVCenter
-        font.pixelSize: 14
-        color: Style.foreground
-        selectionColor: Style.alpha(Style.primary, 0.3)
-        selectedTextColor: Style.foreground
-        placeholderText: qsTr("Search")
-        placeholderTextColor: Style.mutedForeground
+        faceRadius: picker.searchRadius
         focus: true
-
-        Accessible.role: Accessible.EditableText
-        Accessible.name: qsTr("Search emoji")
-
-        background: Rectangle {
-            radius: picker.searchRadius
-            color: Style.dark ? Style.alpha(Style.input, 0.3) : Style.muted
-            border.width: search.activeFocus ? 1 : 0
-            border.color: Style.ring
-        }
-
-        Icon {
-            name: "search"
-            size: 16
-            color: Style.mutedForeground
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            // The placeholder: the field template draws none of its own.
-            x: search.leftPadding
-            anchors.verticalCenter: parent.verticalCenter
-            visible: search.text === "" && search.preeditText === ""
-            text: search.placeholderText
-            font: search.font
-            color: search.placeholderTextColor
-            Accessible.ignored: true
-        }
-
-        Keys.onDownPressed: event => { event.accepted = true; grid.enter() }
-        Keys.onTabPressed: event => { event.accepted = true; grid.enter() }
-        Keys.onReturnPressed: event => { event.accepted = true; picker.pick(0) }
-        Keys.onEnterPressed: event => { event.accepted = true; picker.pick(0) }
+        onLeaveDown: grid.enter()
+        onPickFirst: picker.pick(0)
     }
 
-    Row {
+    EmojiCategoryBar {
         id: navigation
         objectName: "emojiCategories"
         x: picker.padding
         y: search.y + search.height + 8
         width: picker.width - 2 * picker.padding
-        spacing: (width - repeater.count * picker.navButtonSize) / Math.max(1, repeater.count - 1)
-
-        Accessible.role: Accessible.PageTabList
-        Accessible.name: qsTr("Categories")
-
-        Repeater {
-            id: repeater
-            model: emojiModel.categories
-
-            T.AbstractButton {
-                id: categoryButton
-                required property var modelData
-                required property int index
-                readonly property bool current: !emojiModel.searching && emojiModel.category === index
-
-                objectName: "emojiCategory" + index
-                width: picker.navButtonSize
-                height: picker.navButtonSize
-                hoverEnabled: true
-                focusPolicy: Qt.NoFocus
-                text: modelData.name
-
-                Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.name
-                Accessible.selected: current
-
-                onClicked: {
-                    search.text = "";
-                    emojiModel.category = index;
-                    grid.currentIndex = 0;
-                    grid.positionViewAtBeginning();
-                }
-
-                background: Rectangle {
-                    radius: Math.min(Style.radiusSm, height / 2)
-                    color: categoryButton.current ? Style.accent
-                         : categoryButton.hovered ? Style.alpha(Style.accent, 0.6) : "transparent"
-                    Rectangle {
-                        // The mark of the category shown.
-                        visible: categoryButton.current
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        anchors.bottom: parent.bottom
-                        anchors.bottomMargin: -4
-                        width: parent.width * 0.6
-                        height: 2
-                        radius: 1
-                        color: Style.primary
-                    }
-                }
-                contentItem: EmojiText {
-                    emoji: categoryButton.modelData.icon
-                    size: Math.round(picker.navButtonSize * 0.6)
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    opacity: categoryButton.current || categoryButton.hovered ? 1 : 0.7
-                }
-
-                Tooltip {
-                    text: categoryButton.modelData.name
-                    shown: categoryButton.hovered
-                    delay: 300
-                }
-            }
+        emojis: emojiModel
+        buttonSize: picker.navButtonSize
+        onChosen: index => {
+            search.text = "";
+            emojiModel.category = index;
+            grid.currentIndex = 0;
+            grid.positionViewAtBeginning();
         }
     }
 
@@ -217,7 +121,7 @@ Rectangle {
         height: 24
         verticalAlignment: Text.AlignVCenter
         text: emojiModel.title
-        font.pixelSize: 12
+        font.pixelSize: Style.fontXs
         font.weight: Font.Medium
         color: Style.mutedForeground
         elide: Text.ElideRight
@@ -261,45 +165,17 @@ Rectangle {
             border.color: Style.ring
         }
 
-        delegate: Item {
+        delegate: EmojiCell {
             id: cell
-            required property int index
-            required property string emoji
-            required property string name
-
             width: grid.cellWidth
             height: grid.cellHeight
-            objectName: "emojiCell" + index
-
-            Accessible.role: Accessible.Button
-            Accessible.name: name
-            Accessible.onPressAction: picker.pick(index)
-
-            Rectangle {
-                anchors.fill: parent
-                radius: Style.radiusPlain
-                visible: cellMouse.containsMouse
-                color: Style.accent
+            onPointerOver: over => {
+                if (over)
+                    picker.hoveredRow = cell.index;
+                else if (picker.hoveredRow === cell.index)
+                    picker.hoveredRow = -1;
             }
-            EmojiText {
-                objectName: "emojiCellText"
-                anchors.centerIn: parent
-                emoji: cell.emoji
-                size: 24
-            }
-            MouseArea {
-                id: cellMouse
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onContainsMouseChanged: {
-                    if (containsMouse)
-                        picker.hoveredRow = cell.index;
-                    else if (picker.hoveredRow === cell.index)
-                        picker.hoveredRow = -1;
-                }
-                onClicked: picker.pick(cell.index)
-            }
+            onChosen: picker.pick(cell.index)
         }
 
         Keys.onReturnPressed: event => { event.accepted = true; picker.pick(currentIndex) }
@@ -333,7 +209,7 @@ Rectangle {
         anchors.centerIn: grid
         visible: emojiModel.searching && emojiModel.count === 0
         text: qsTr("No emoji found")
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         color: Style.mutedForeground
     }
 
@@ -367,9 +243,9 @@ Rectangle {
         Text {
             objectName: "emojiPreviewName"
             anchors.left: preview.right
-            anchors.leftMargin: 8
+            anchors.leftMargin: Style.space2
             anchors.right: tones.left
-            anchors.rightMargin: 8
+            anchors.rightMargin: Style.space2
             anchors.verticalCenter: parent.verticalCenter
             text: {
                 emojiModel.count;
@@ -377,65 +253,18 @@ Rectangle {
                 const name = emojiModel.nameAt(picker.previewRow);
                 return name.length > 0 ? name.charAt(0).toUpperCase() + name.slice(1) : "";
             }
-            font.pixelSize: 13
+            font.pixelSize: Style.fontNote
             color: Style.popoverForeground
             elide: Text.ElideRight
             Accessible.ignored: true
         }
 
-        Row {
+        EmojiToneRow {
             id: tones
             objectName: "emojiSkinTones"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 1
-            Accessible.role: Accessible.Grouping
-            Accessible.name: qsTr("Skin tone")
-
-            Repeater {
-                model: emojiModel.skinTones
-
-                T.AbstractButton {
-                    id: toneButton
-                    required property var modelData
-                    required property int index
-                    readonly property bool current: emojiModel.skinTone === index
-
-                    objectName: "emojiTone" + index
-                    width: 24
-                    height: 24
-                    hoverEnabled: true
-                    activeFocusOnTab: true
-                    text: modelData.name
-
-                    Accessible.role: Accessible.RadioButton
-                    Accessible.name: modelData.name
-                    Accessible.checked: current
-
-                    onClicked: emojiModel.skinTone = index
-                    Keys.onReturnPressed: emojiModel.skinTone = index
-
-                    background: Rectangle {
-                        radius: Style.radiusPlain
-                        color: toneButton.current ? Style.accent
-                             : toneButton.hovered ? Style.alpha(Style.accent, 0.6) : "transparent"
-                        border.width: toneButton.current || toneButton.activeFocus ? 1 : 0
-                        border.color: toneButton.activeFocus ? Style.ring : Style.border
-                    }
-                    contentItem: EmojiText {
-                        emoji: toneButton.modelData.emoji
-                        size: 16
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-
-                    Tooltip {
-                        text: toneButton.modelData.name
-                        shown: toneButton.hovered
-                        delay: 300
-                    }
-                }
-            }
+            emojis: emojiModel
         }
     }
 }

@@ -75,7 +75,7 @@ Rectangle {
         y: 9
         width: parent.width - 18
         height: row.editing ? 36 : 24
-        spacing: 8
+        spacing: Style.space2
 
         Item {
             id: handle
@@ -152,7 +152,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - handle.width - emojiLabel.width - viewButtons.width - 3 * 8
             text: row.record.name ?? ""
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             color: Style.foreground
             elide: Text.ElideRight
             textFormat: Text.PlainText
@@ -161,7 +161,7 @@ Rectangle {
             id: viewButtons
             visible: !row.editing
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Style.space2
 
             Button {
                 objectName: "editLabelButton"
@@ -191,7 +191,7 @@ Rectangle {
             emoji: row.editEmoji
             onPicked: chosen => row.editEmoji = chosen
         }
-        CatalogTextField {
+        TextField {
             id: nameField
             objectName: "labelNameField"
             visible: row.editing
@@ -201,13 +201,13 @@ Rectangle {
             fieldHeight: 32
             placeholderText: qsTr("Label name")
             onAccepted: row.save()
-            onEscaped: row.cancel()
+            Keys.onEscapePressed: row.cancel()
         }
         Row {
             id: editButtons
             visible: row.editing
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Style.space2
 
             Button {
                 objectName: "saveLabelButton"

@@ -56,13 +56,13 @@ Item {
         x: 16
         y: 16
         width: parent.width - 2 * 16
-        spacing: 16
+        spacing: Style.space4
         visible: page.ready
 
         Row {
             objectName: "addLabelForm"
             width: parent.width
-            spacing: 8
+            spacing: Style.space2
 
             EmojiPickerButton {
                 id: newEmojiButton
@@ -72,7 +72,7 @@ Item {
                 emoji: page.newEmoji
                 onPicked: chosen => page.newEmoji = chosen
             }
-            CatalogTextField {
+            TextField {
                 id: nameField
                 objectName: "newLabelName"
                 anchors.verticalCenter: parent.verticalCenter
@@ -98,7 +98,7 @@ Item {
             visible: labelStore.count === 0
             width: parent.width
             text: qsTr("No labels yet. Add one above to get started.")
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             color: Style.mutedForeground
             wrapMode: Text.Wrap
         }
@@ -156,7 +156,7 @@ Item {
             Column {
                 id: rows
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 Repeater {
                     id: repeater

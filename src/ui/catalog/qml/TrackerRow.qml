@@ -72,7 +72,7 @@ Rectangle {
                 objectName: "trackerTitle"
                 width: parent.width
                 text: row.record.title ?? ""
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 font.weight: Font.Medium
                 color: Style.foreground
                 elide: Text.ElideRight
@@ -82,7 +82,7 @@ Rectangle {
                 objectName: "trackerUrl"
                 width: parent.width
                 text: row.record.url ?? ""
-                font.pixelSize: 12
+                font.pixelSize: Style.fontXs
                 color: Style.mutedForeground
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
@@ -93,7 +93,7 @@ Rectangle {
             visible: !row.editing
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Style.space2
 
             Button {
                 objectName: "editTrackerButton"
@@ -118,9 +118,9 @@ Rectangle {
         Row {
             visible: row.editing
             anchors.fill: parent
-            spacing: 8
+            spacing: Style.space2
 
-            CatalogTextField {
+            TextField {
                 id: titleField
                 objectName: "trackerTitleField"
                 width: 112
@@ -128,9 +128,9 @@ Rectangle {
                 enabled: row.editing
                 placeholderText: qsTr("Title")
                 onAccepted: row.save()
-                onEscaped: row.cancel()
+                Keys.onEscapePressed: row.cancel()
             }
-            CatalogTextField {
+            TextField {
                 id: urlField
                 objectName: "trackerUrlField"
                 width: parent.width - titleField.width - editButtons.width - 2 * parent.spacing
@@ -138,12 +138,12 @@ Rectangle {
                 enabled: row.editing
                 placeholderText: qsTr("Base URL")
                 onAccepted: row.save()
-                onEscaped: row.cancel()
+                Keys.onEscapePressed: row.cancel()
             }
             Row {
                 id: editButtons
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: Style.space2
 
                 Button {
                     objectName: "saveTrackerButton"

@@ -25,17 +25,17 @@ Column {
         urlField.text = "";
     }
 
-    spacing: 16
+    spacing: Style.space4
 
     Column {
         width: parent.width
-        spacing: 4
+        spacing: Style.space1
 
         Text {
             objectName: "trackersHeading"
             width: parent.width
             text: qsTr("Issue Trackers")
-            font.pixelSize: 24
+            font.pixelSize: Style.font2xl
             font.bold: true
             color: Style.foreground
             wrapMode: Text.Wrap
@@ -45,7 +45,7 @@ Column {
         Text {
             width: parent.width
             text: qsTr("Add your issue tracker base URLs so ticket and epic references become clickable links.")
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             color: Style.mutedForeground
             wrapMode: Text.Wrap
         }
@@ -54,7 +54,7 @@ Column {
     Column {
         objectName: "trackerRows"
         width: parent.width
-        spacing: 8
+        spacing: Style.space2
         visible: section.trackerList !== null && section.trackerList.count > 0
 
         Repeater {
@@ -71,16 +71,16 @@ Column {
     Row {
         objectName: "addTrackerForm"
         width: parent.width
-        spacing: 8
+        spacing: Style.space2
 
-        CatalogTextField {
+        TextField {
             id: titleField
             objectName: "newTrackerTitle"
             width: (parent.width - addButton.width - 2 * parent.spacing) / 2
             placeholderText: qsTr("Title (e.g. Jira, GitHub)")
             onAccepted: section.add()
         }
-        CatalogTextField {
+        TextField {
             id: urlField
             objectName: "newTrackerUrl"
             width: titleField.width

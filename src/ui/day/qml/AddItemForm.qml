@@ -19,7 +19,7 @@ RowLayout {
     property bool busy: false
     readonly property alias field: field
 
-    spacing: 8
+    spacing: Style.space2
 
     function submit() {
         const title = field.text.trim()
@@ -37,7 +37,7 @@ RowLayout {
         })
     }
 
-    DayTextField {
+    TextField {
         id: field
         objectName: "addField"
         Layout.fillWidth: true

@@ -27,7 +27,7 @@ RowLayout {
     readonly property alias ticketField: ticketField
     readonly property alias epicField: epicField
 
-    spacing: 8
+    spacing: Style.space2
 
     function submit() {
         const title = titleField.text.trim()
@@ -48,7 +48,7 @@ RowLayout {
         })
     }
 
-    DayTextField {
+    TextField {
         id: titleField
         objectName: "addTaskTitle"
         Layout.fillWidth: true
@@ -56,7 +56,7 @@ RowLayout {
         enabled: !form.busy
         onAccepted: form.submit()
     }
-    DaySelect {
+    Select {
         objectName: "addTaskTracker"
         visible: form.trackers.length > 0
         enabled: !form.busy
@@ -67,7 +67,7 @@ RowLayout {
             form.trackerPicked = true
         }
     }
-    DayTextField {
+    TextField {
         id: ticketField
         objectName: "addTaskTicket"
         Layout.preferredWidth: 96
@@ -75,7 +75,7 @@ RowLayout {
         enabled: !form.busy
         onAccepted: form.submit()
     }
-    DayTextField {
+    TextField {
         id: epicField
         objectName: "addTaskEpic"
         Layout.preferredWidth: 96

@@ -24,18 +24,13 @@ T.CheckBox {
     indicator: Item {
         implicitWidth: 16
         implicitHeight: 16
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: 4 + 3
-            visible: box.visualFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
+        FocusRing {
+            faceRadius: Style.radiusPlain
+            shown: box.visualFocus
         }
         Rectangle {
             anchors.fill: parent
-            radius: 4
+            radius: Style.radiusPlain
             color: box.checked ? Style.primary : Style.dark ? Style.alpha(Style.input, 0.3) : "transparent"
             border.width: 1
             border.color: box.checked ? Style.primary : box.visualFocus ? Style.ring : Style.input

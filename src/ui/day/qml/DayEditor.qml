@@ -34,7 +34,7 @@ Item {
 
     property string dateId
     property bool todayActions: false
-    property real padding: 16
+    property real padding: Style.space4
     // The label filter of the Tasks section: chosen label ids.
     property var labelFilter: []
 
@@ -48,9 +48,9 @@ Item {
     readonly property alias figures: figures
     readonly property alias taskFilter: taskFilter
     readonly property alias sortFrame: sortFrame
-    readonly property alias taskList: taskList
-    readonly property alias blockerList: blockerList
-    readonly property alias questionList: questionList
+    readonly property SortableList taskList: tasksSection.list
+    readonly property SortableList blockerList: blockersSection.list
+    readonly property SortableList questionList: questionsSection.list
     readonly property alias notesBox: notesBox
     readonly property alias officeToggle: officeToggle
 
@@ -144,7 +144,7 @@ Item {
         y: editor.padding
         width: editor.width - 2 * editor.padding
         visible: editor.ready
-        spacing: 24
+        spacing: Style.space6
 
         // Heading: the date, the Today actions, the office switch.
         RowLayout {
@@ -154,7 +154,7 @@ Item {
             Text {
                 objectName: "dayHeading"
                 text: DayFormat.heading(day.dateId)
-                font.pixelSize: 24
+                font.pixelSize: Style.font2xl
                 font.bold: true
                 color: Style.foreground
                 textFormat: Text.PlainText
@@ -163,7 +163,7 @@ Item {
             }
             Row {
                 visible: editor.todayActions
-                Layout.leftMargin: 4
+                Layout.leftMargin: Style.space1
 
                 Button {
                     id: refreshButton
@@ -212,7 +212,7 @@ Item {
                 id: unsavedMark
                 objectName: "unsavedMark"
                 visible: day.unsaved
-                Layout.leftMargin: 8
+                Layout.leftMargin: Style.space2
                 implicitWidth: 20
                 implicitHeight: 20
                 Accessible.role: Accessible.StaticText
@@ -252,63 +252,44 @@ Item {
             id: sortFrame
             objectName: "sortFrame"
             width: parent.width
-            spacing: 24
-            lists: [taskList, blockerList, questionList]
+            spacing: Style.space6
+            lists: [editor.taskList, editor.blockerList, editor.questionList]
 
-            Column {
+            DayListSection {
+                id: tasksSection
                 objectName: "tasksSection"
                 width: parent.width
-                spacing: 8
-                z: sortFrame.activeList === "tasks" ? 1 : 0
-
-                RowLayout {
-                    width: parent.width
-                    SectionHeading {
-                        icon: "list-checks"
-                        iconColor: Style.blue
-                        text: qsTr("Tasks")
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                    }
-                    LabelFilter {
-                        id: labelFilterControl
-                        visible: labelList.count > 0
-                        labels: labelList.labels
-                        selectedIds: editor.labelFilter
-                        onFilterEdited: ids => editor.labelFilter = ids
-                    }
+                frame: sortFrame
+                key: "tasks"
+                icon: "list-checks"
+                iconColor: Style.blue
+                title: qsTr("Tasks")
+                trailing: LabelFilter {
+                    id: labelFilterControl
+                    visible: labelList.count > 0
+                    labels: labelList.labels
+                    selectedIds: editor.labelFilter
+                    onFilterEdited: ids => editor.labelFilter = ids
                 }
-
-                SortableList {
-                    id: taskList
-                    objectName: "taskList"
-                    width: parent.width
+                listName: "taskList"
+                listShown: taskFilter.shownCount > 0
+                // The tasks the label filter lets through; a drop still
+                // moves the task within the day's whole list.
+                model: taskFilter
+                delegate: TaskItem {
+                    required property var item
+                    width: tasksSection.width
                     frame: sortFrame
-                    key: "tasks"
-                    visible: taskFilter.shownCount > 0
-                    // The tasks the label filter lets through; a drop still
-                    // moves the task within the day's whole list.
-                    model: taskFilter
-                    delegate: TaskItem {
-                        required property var item
-                        width: taskList.width
-                        frame: sortFrame
-                        task: item
-                        labels: labelList.labels
-                        trackers: trackerList.trackers
-                        updateTask: (id, changes, done) => day.updateTask(id, changes, done)
-                        deleteTask: id => day.deleteTask(id)
-                    }
-                    onReorderRequested: (movedId, targetId) => day.reorderTasks(movedId, targetId)
+                    task: item
+                    labels: labelList.labels
+                    trackers: trackerList.trackers
+                    updateTask: (id, changes, done) => day.updateTask(id, changes, done)
+                    deleteTask: id => day.deleteTask(id)
                 }
-                Text {
-                    objectName: "tasksEmpty"
-                    visible: text !== ""
-                    text: taskFilter.emptyText
-                    font.pixelSize: 14
-                    color: Style.mutedForeground
-                }
+                onReorderRequested: (movedId, targetId) => day.reorderTasks(movedId, targetId)
+                emptyName: "tasksEmpty"
+                emptyText: taskFilter.emptyText
+
                 AddTaskForm {
                     objectName: "addTaskForm"
                     width: parent.width
@@ -317,42 +298,30 @@ Item {
                 }
             }
 
-            Column {
+            DayListSection {
+                id: blockersSection
                 objectName: "blockersSection"
                 width: parent.width
-                spacing: 8
-                z: sortFrame.activeList === "blockers" ? 1 : 0
-
-                SectionHeading {
-                    icon: "construction"
-                    iconColor: Style.amber
-                    text: qsTr("Blockers")
-                }
-                SortableList {
-                    id: blockerList
-                    objectName: "blockerList"
-                    width: parent.width
+                frame: sortFrame
+                key: "blockers"
+                icon: "construction"
+                iconColor: Style.amber
+                title: qsTr("Blockers")
+                listName: "blockerList"
+                model: day.blockers
+                delegate: BlockerItem {
+                    required property var item
+                    width: blockersSection.width
                     frame: sortFrame
-                    key: "blockers"
-                    visible: count > 0
-                    model: day.blockers
-                    delegate: BlockerItem {
-                        required property var item
-                        width: blockerList.width
-                        frame: sortFrame
-                        blocker: item
-                        updateBlocker: (id, changes, done) => day.updateBlocker(id, changes, done)
-                        deleteBlocker: id => day.deleteBlocker(id)
-                    }
-                    onReorderRequested: (movedId, targetId) => day.reorderBlockers(movedId, targetId)
+                    blocker: item
+                    updateBlocker: (id, changes, done) => day.updateBlocker(id, changes, done)
+                    deleteBlocker: id => day.deleteBlocker(id)
                 }
-                Text {
-                    objectName: "blockersEmpty"
-                    visible: day.blockers.count === 0
-                    text: qsTr("No blockers.")
-                    font.pixelSize: 14
-                    color: Style.mutedForeground
-                }
+                onReorderRequested: (movedId, targetId) => day.reorderBlockers(movedId, targetId)
+                emptyName: "blockersEmpty"
+                emptyShown: day.blockers.count === 0
+                emptyText: qsTr("No blockers.")
+
                 AddItemForm {
                     objectName: "addBlockerForm"
                     width: parent.width
@@ -361,42 +330,30 @@ Item {
                 }
             }
 
-            Column {
+            DayListSection {
+                id: questionsSection
                 objectName: "questionsSection"
                 width: parent.width
-                spacing: 8
-                z: sortFrame.activeList === "questions" ? 1 : 0
-
-                SectionHeading {
-                    icon: "help"
-                    iconColor: Style.purple
-                    text: qsTr("Questions")
-                }
-                SortableList {
-                    id: questionList
-                    objectName: "questionList"
-                    width: parent.width
+                frame: sortFrame
+                key: "questions"
+                icon: "help"
+                iconColor: Style.purple
+                title: qsTr("Questions")
+                listName: "questionList"
+                model: day.questions
+                delegate: QuestionItem {
+                    required property var item
+                    width: questionsSection.width
                     frame: sortFrame
-                    key: "questions"
-                    visible: count > 0
-                    model: day.questions
-                    delegate: QuestionItem {
-                        required property var item
-                        width: questionList.width
-                        frame: sortFrame
-                        question: item
-                        updateQuestion: (id, changes, done) => day.updateQuestion(id, changes, done)
-                        deleteQuestion: id => day.deleteQuestion(id)
-                    }
-                    onReorderRequested: (movedId, targetId) => day.reorderQuestions(movedId, targetId)
+                    question: item
+                    updateQuestion: (id, changes, done) => day.updateQuestion(id, changes, done)
+                    deleteQuestion: id => day.deleteQuestion(id)
                 }
-                Text {
-                    objectName: "questionsEmpty"
-                    visible: day.questions.count === 0
-                    text: qsTr("No questions.")
-                    font.pixelSize: 14
-                    color: Style.mutedForeground
-                }
+                onReorderRequested: (movedId, targetId) => day.reorderQuestions(movedId, targetId)
+                emptyName: "questionsEmpty"
+                emptyShown: day.questions.count === 0
+                emptyText: qsTr("No questions.")
+
                 AddItemForm {
                     objectName: "addQuestionForm"
                     width: parent.width
@@ -409,12 +366,12 @@ Item {
         Column {
             objectName: "dayTypeSection"
             width: parent.width
-            spacing: 8
+            spacing: Style.space2
 
             SectionHeading {
                 text: qsTr("Day type")
             }
-            DaySelect {
+            Select {
                 objectName: "dayTypeSelect"
                 entries: DayInfo.dayTypes.map(type => ({ value: type.key, text: type.text }))
                 value: day.dayType
@@ -425,7 +382,7 @@ Item {
         Column {
             objectName: "notesSection"
             width: parent.width
-            spacing: 8
+            spacing: Style.space2
 
             SectionHeading {
                 icon: "notes"

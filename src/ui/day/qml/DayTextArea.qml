@@ -21,14 +21,9 @@ Item {
     implicitHeight: Math.max(minimumHeight, chosenHeight, area.implicitHeight)
     opacity: enabled ? 1 : 0.5
 
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: face.radius + 3
-        visible: area.activeFocus
-        color: "transparent"
-        border.width: 3
-        border.color: Style.alpha(Style.ring, 0.5)
+    FocusRing {
+        faceRadius: face.radius
+        shown: area.activeFocus
     }
     Rectangle {
         id: face
@@ -43,12 +38,12 @@ Item {
         id: area
         objectName: "textArea"
         anchors.fill: parent
-        leftPadding: 12
-        rightPadding: 12
-        topPadding: 8
-        bottomPadding: 8
+        leftPadding: Style.space3
+        rightPadding: Style.space3
+        topPadding: Style.space2
+        bottomPadding: Style.space2
         wrapMode: TextEdit.Wrap
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         color: Style.foreground
         selectionColor: Style.alpha(Style.primary, 0.3)
         selectedTextColor: Style.foreground

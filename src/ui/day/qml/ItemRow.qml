@@ -52,7 +52,7 @@ SortableRow {
         x: 8
         y: 8
         width: row.width - 16
-        spacing: 8
+        spacing: Style.space2
 
         DragHandle {
             objectName: "dragHandle"
@@ -63,12 +63,12 @@ SortableRow {
             visible: !row.editing
             Layout.fillWidth: true
             text: row.entry && row.entry.title ? row.entry.title : ""
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             color: Style.foreground
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
         }
-        DayTextField {
+        TextField {
             id: field
             objectName: "itemField"
             visible: row.editing

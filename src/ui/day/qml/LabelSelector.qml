@@ -42,11 +42,11 @@ Item {
         anchors.fill: parent
         implicitHeight: 28
         implicitWidth: content.implicitWidth + leftPadding + rightPadding
-        leftPadding: 8
-        rightPadding: 8
+        leftPadding: Style.space2
+        rightPadding: Style.space2
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
-        font.pixelSize: 12
+        font.pixelSize: Style.fontXs
         text: selector.chosen.length > 0 ? selector.chosen.map(l => l.name).join(", ") : qsTr("Labels")
         Accessible.role: Accessible.ButtonMenu
         Accessible.name: text
@@ -58,14 +58,9 @@ Item {
         readonly property real gap: selector.mode === "icon-text" || selector.chosen.length === 0 ? 4 : 6
 
         background: Item {
-            Rectangle {
-                anchors.fill: parent
-                anchors.margins: -3
-                radius: face.radius + 3
-                visible: button.visualFocus
-                color: "transparent"
-                border.width: 3
-                border.color: Style.alpha(Style.ring, 0.5)
+            FocusRing {
+                faceRadius: face.radius
+                shown: button.visualFocus
             }
             Rectangle {
                 id: face
@@ -107,7 +102,7 @@ Item {
                         required property var modelData
                         objectName: "chosenLabel_" + modelData.id
                         anchors.verticalCenter: parent.verticalCenter
-                        spacing: 4
+                        spacing: Style.space1
 
                         EmojiText {
                             objectName: "chosenEmoji"
@@ -154,7 +149,7 @@ Item {
         x: button.width - width
         y: button.height + 4
         width: 224
-        padding: 8
+        padding: Style.space2
         focus: true
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
@@ -179,9 +174,9 @@ Item {
         }
 
         contentItem: Column {
-            spacing: 8
+            spacing: Style.space2
 
-            DayTextField {
+            TextField {
                 id: search
                 objectName: "labelSearch"
                 width: parent.width
@@ -207,11 +202,11 @@ Item {
                     objectName: "labelEntry_" + modelData.id
                     width: ListView.view.width
                     implicitHeight: 32
-                    leftPadding: 8
-                    rightPadding: 8
+                    leftPadding: Style.space2
+                    rightPadding: Style.space2
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                     text: modelData.name
                     Accessible.role: Accessible.CheckBox
                     Accessible.checkable: true
@@ -225,7 +220,7 @@ Item {
                         color: entry.hovered || entry.visualFocus ? Style.accent : "transparent"
                     }
                     contentItem: Row {
-                        spacing: 8
+                        spacing: Style.space2
                         Icon {
                             objectName: "entryTick"
                             anchors.verticalCenter: parent.verticalCenter
@@ -258,7 +253,7 @@ Item {
                 width: parent.width
                 visible: popup.listed.length === 0
                 text: qsTr("No labels found.")
-                font.pixelSize: 12
+                font.pixelSize: Style.fontXs
                 color: Style.mutedForeground
             }
         }

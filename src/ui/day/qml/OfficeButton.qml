@@ -20,7 +20,7 @@ T.AbstractButton {
     rightPadding: leftPadding
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    font.pixelSize: 14
+    font.pixelSize: Style.fontSm
     font.weight: Font.Medium
 
     Accessible.role: Accessible.Button

@@ -22,7 +22,7 @@ T.Popup {
     objectName: "officePanel"
     width: 224
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-    padding: 12
+    padding: Style.space3
     focus: false
     modal: false
     dim: false
@@ -83,7 +83,7 @@ T.Popup {
                 objectName: "officePanelTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: panel.figures ? panel.figures.title : ""
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 font.weight: Font.Medium
                 color: Style.popoverForeground
             }
@@ -96,7 +96,7 @@ T.Popup {
 
         Column {
             width: parent.width
-            spacing: 4
+            spacing: Style.space1
 
             Repeater {
                 model: panel.figures ? panel.figures.rows : []
@@ -120,7 +120,7 @@ T.Popup {
                         visible: !line.modelData.divider
                         anchors.left: parent.left
                         text: line.modelData.name
-                        font.pixelSize: 14
+                        font.pixelSize: Style.fontSm
                         color: Style.mutedForeground
                     }
                     Text {
@@ -129,7 +129,7 @@ T.Popup {
                         visible: !line.modelData.divider
                         anchors.right: parent.right
                         text: line.modelData.value
-                        font.pixelSize: 14
+                        font.pixelSize: Style.fontSm
                         color: line.modelData.tone === "due" ? Style.amber600
                              : line.modelData.tone === "met" ? Style.green600 : Style.popoverForeground
                     }

@@ -103,11 +103,11 @@ SortableRow {
         x: 8
         y: 8
         width: row.width - 16
-        spacing: 8
+        spacing: Style.space2
 
         RowLayout {
             width: parent.width
-            spacing: 8
+            spacing: Style.space2
 
             DragHandle {
                 objectName: "dragHandle"
@@ -131,7 +131,7 @@ SortableRow {
                 visible: !row.editing
                 Layout.fillWidth: true
                 text: row.text(row.task.title)
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 font.strikeout: row.completed
                 color: row.completed ? Style.mutedForeground : Style.foreground
                 wrapMode: Text.Wrap
@@ -191,7 +191,7 @@ SortableRow {
             }
 
             // Edit mode
-            DayTextField {
+            TextField {
                 id: titleField
                 objectName: "titleField"
                 visible: row.editing
@@ -201,7 +201,7 @@ SortableRow {
                 onAccepted: row.save()
                 Keys.onEscapePressed: row.cancel()
             }
-            DaySelect {
+            Select {
                 objectName: "trackerSelect"
                 visible: row.editing && (row.trackers.length > 0 || row.deletedTracker !== "")
                 fieldHeight: 32
@@ -209,7 +209,7 @@ SortableRow {
                 value: row.trackerChoice
                 onPicked: value => row.trackerChoice = value
             }
-            DayTextField {
+            TextField {
                 id: ticketField
                 objectName: "ticketField"
                 visible: row.editing
@@ -219,7 +219,7 @@ SortableRow {
                 onAccepted: row.save()
                 Keys.onEscapePressed: row.cancel()
             }
-            DayTextField {
+            TextField {
                 id: epicField
                 objectName: "epicField"
                 visible: row.editing
@@ -237,7 +237,7 @@ SortableRow {
             width: parent.width
             leftPadding: 48
             text: row.text(row.task.notes)
-            font.pixelSize: 12
+            font.pixelSize: Style.fontXs
             color: Style.mutedForeground
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
@@ -256,7 +256,7 @@ SortableRow {
         Row {
             visible: row.editing
             anchors.right: parent.right
-            spacing: 4
+            spacing: Style.space1
 
             Button {
                 objectName: "saveButton"

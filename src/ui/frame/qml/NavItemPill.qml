@@ -43,12 +43,13 @@ NavItem {
         iconSize: 16
         iconColor: pill.iconColor
         color: pill.textColor
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         font.weight: Font.Medium
     }
 
     FocusRing {
         target: pill
-        radius: background.radius
+        inset: true
+        faceRadius: background.radius
     }
 }

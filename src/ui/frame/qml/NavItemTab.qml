@@ -66,11 +66,12 @@ NavItem {
         iconSize: 16
         iconColor: tab.iconColor
         color: tab.textColor
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
     }
 
     FocusRing {
         target: tab
-        radius: Style.radiusLg
+        inset: true
+        faceRadius: Style.radiusLg
     }
 }

@@ -42,7 +42,7 @@ Rectangle {
         Column {
             id: column
             width: layoutRow.width - icon.width - retryButton.width - 2 * layoutRow.spacing
-            spacing: 4
+            spacing: Style.space1
 
             Text {
                 objectName: "storeNoticeTitle"
@@ -50,7 +50,7 @@ Rectangle {
                 text: StoreProblems.unsaved
                       ? qsTr("Some changes are not saved yet. They are kept in this window and saved as soon as the folder can be written.")
                       : qsTr("Some data could not be read.")
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 font.weight: Font.Medium
                 color: Style.foreground
                 wrapMode: Text.Wrap
@@ -67,7 +67,7 @@ Rectangle {
                     width: column.width
                     text: what + ": " + error
                     Accessible.ignored: true
-                    font.pixelSize: 13
+                    font.pixelSize: Style.fontNote
                     color: Style.mutedForeground
                     wrapMode: Text.Wrap
                 }

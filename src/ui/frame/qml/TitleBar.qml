@@ -166,7 +166,7 @@ Item {
                     id: pills
                     x: 5
                     y: 5
-                    spacing: 4
+                    spacing: Style.space1
                     Repeater {
                         model: titleBar.navItems
                         NavItemPill {

@@ -51,5 +51,6 @@ FocusScope {
     }
     FocusRing {
         target: button
+        inset: true
     }
 }

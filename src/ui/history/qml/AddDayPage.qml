@@ -28,7 +28,7 @@ Item {
         y: 16
         width: parent.width - 2 * 16
         visible: !guard.loading
-        spacing: 16
+        spacing: Style.space4
 
         Button {
             objectName: "backButton"
@@ -43,13 +43,13 @@ Item {
         Column {
             objectName: "addDayForm"
             width: Math.min(parent.width, 400)
-            spacing: 16
+            spacing: Style.space4
 
             Text {
                 objectName: "heading"
                 text: qsTr("Add day")
                 color: Style.foreground
-                font.pixelSize: 24
+                font.pixelSize: Style.font2xl
                 font.bold: true
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -57,12 +57,12 @@ Item {
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 Text {
                     text: qsTr("Date")
                     color: Style.foreground
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                     font.weight: Font.Medium
                 }
                 DateField {
@@ -76,12 +76,12 @@ Item {
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 Text {
                     text: qsTr("Day type")
                     color: Style.foreground
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                     font.weight: Font.Medium
                 }
                 DayTypeSelect {
@@ -97,7 +97,7 @@ Item {
                 visible: form_.error !== ""
                 text: form_.error
                 color: Style.destructive
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text

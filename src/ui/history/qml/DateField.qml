@@ -48,14 +48,9 @@ Item {
         border.color: input_.activeFocus ? Style.ring : Style.input
 
         // The focus ring, outside the edge.
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
-            visible: input_.activeFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
+        FocusRing {
+            faceRadius: parent.radius
+            shown: input_.activeFocus
         }
     }
 
@@ -66,8 +61,8 @@ Item {
         anchors.right: calendarButton.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        leftPadding: 12
-        rightPadding: 4
+        leftPadding: Style.space3
+        rightPadding: Style.space1
         topPadding: 0
         bottomPadding: 0
         verticalAlignment: TextInput.AlignVCenter
@@ -77,7 +72,7 @@ Item {
         color: Style.foreground
         selectionColor: Style.primary
         selectedTextColor: Style.primaryForeground
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         maximumLength: 10
         inputMethodHints: Qt.ImhDate
         // Digits and dashes only.
@@ -113,7 +108,7 @@ Item {
         onClicked: panel.visible ? panel.close() : panel.open()
     }
 
-    Panel {
+    Popover {
         id: panel
         objectName: "datePanel"
         x: 0

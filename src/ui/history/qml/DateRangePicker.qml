@@ -48,7 +48,7 @@ Item {
 
     Row {
         id: row
-        spacing: 8
+        spacing: Style.space2
 
         Button {
             id: rangeButton
@@ -74,7 +74,7 @@ Item {
         }
     }
 
-    Panel {
+    Popover {
         id: panel
         objectName: "rangePanel"
         x: 0

@@ -3,118 +3,28 @@ import QtQuick.Templates as T
 import Morvanta
 
 // The drop-down list of day types, in the order of DayInfo.dayTypes, each
-// shown by its caption. `value` is the chosen key; `chosen` reports a key
-// the person picked.
+// shown by its caption: the UI's select, 240 px wide, whose entries light up
+// under the pointer, listed in a popover as wide as the field. `value` is
+// the chosen key; `chosen` reports a key the person picked.
 //
 //   DayTypeSelect { value: form.dayType; onChosen: key => form.dayType = key }
-T.ComboBox {
+Select {
     id: control
     objectName: "dayTypeSelect"
 
-    property string value: "work"
-
     signal chosen(string key)
 
-    model: DayInfo.dayTypes
-    textRole: "text"
-    valueRole: "key"
-    currentIndex: Math.max(0, indexOfValue(value))
-    onActivated: index => control.chosen(valueAt(index))
+    value: "work"
+    entries: DayInfo.dayTypes.map(type => ({ value: type.key, text: type.text }))
+    onPicked: key => control.chosen(key)
 
     implicitWidth: 240
-    implicitHeight: 36
-    leftPadding: 12
-    rightPadding: 36
-    font.pixelSize: 14
-    hoverEnabled: true
+    hoverHighlights: true
+    chevronOpacity: 1
+    entryObjectName: entry => "dayTypeOption" + entry.value
+    textObjectName: "dayTypeText"
+    panelPopup: true
+    popupName: "dayTypePopup"
 
     Accessible.name: qsTr("Day type")
-
-    contentItem: Text {
-        objectName: "dayTypeText"
-        text: control.displayText
-        font: control.font
-        color: Style.foreground
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-    }
-
-    indicator: Icon {
-        x: control.width - width - 12
-        anchors.verticalCenter: parent.verticalCenter
-        name: "chevron-down"
-        size: 16
-        color: Style.mutedForeground
-    }
-
-    background: Rectangle {
-        radius: Style.radiusMd
-        color: Style.dark ? Style.alpha(Style.input, control.hovered ? 0.5 : 0.3) : "transparent"
-        border.width: 1
-        border.color: control.visualFocus ? Style.ring : Style.input
-
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
-            visible: control.visualFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
-        }
-    }
-
-    delegate: T.ItemDelegate {
-        id: option
-        required property var modelData
-        required property int index
-        objectName: "dayTypeOption" + modelData.key
-        width: ListView.view ? ListView.view.width : implicitWidth
-        implicitHeight: 32
-        leftPadding: 8
-        rightPadding: 32
-        hoverEnabled: true
-        highlighted: control.highlightedIndex === index
-        text: modelData.text
-        font.pixelSize: 14
-        Accessible.role: Accessible.ListItem
-        Accessible.name: text
-
-        contentItem: Text {
-            text: option.text
-            font: option.font
-            color: option.highlighted || option.hovered ? Style.accentForeground : Style.popoverForeground
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-        }
-        background: Rectangle {
-            radius: Style.radiusPlain
-            color: option.highlighted || option.hovered ? Style.accent : "transparent"
-        }
-        Icon {
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            visible: control.currentIndex === option.index
-            name: "check"
-            size: 16
-            color: Style.popoverForeground
-        }
-    }
-
-    popup: Panel {
-        objectName: "dayTypePopup"
-        y: control.height + 4
-        width: control.width
-        padding: 4
-        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
-
-        contentItem: ListView {
-            implicitHeight: contentHeight
-            clip: true
-            interactive: false
-            model: control.delegateModel
-            currentIndex: control.highlightedIndex
-        }
-    }
 }

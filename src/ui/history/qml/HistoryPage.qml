@@ -64,7 +64,7 @@ Item {
         objectName: "emptyState"
         anchors.centerIn: parent
         visible: page.view === "empty" || page.view === "noMatch"
-        spacing: 16
+        spacing: Style.space4
 
         Text {
             objectName: "emptyText"
@@ -72,11 +72,11 @@ Item {
             text: page.view === "noMatch" ? qsTr("No days match the selected date range.")
                                           : qsTr("No days recorded yet.")
             color: Style.mutedForeground
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 8
+            spacing: Style.space2
 
             AddDayButton {}
             Button {
@@ -99,7 +99,7 @@ Item {
         y: 16
         width: parent.width - 2 * 16
         visible: page.view === "list"
-        spacing: 16
+        spacing: Style.space4
 
         Item {
             objectName: "toolBar"
@@ -109,7 +109,7 @@ Item {
             z: 1
 
             Row {
-                spacing: 8
+                spacing: Style.space2
 
                 DateRangePicker {
                     id: picker
@@ -126,7 +126,7 @@ Item {
             Row {
                 anchors.right: parent.right
                 visible: history_.hasPages
-                spacing: 8
+                spacing: Style.space2
 
                 Button {
                     objectName: "newerButton"
@@ -163,7 +163,7 @@ Item {
             visible: history_.hasPages
             text: history_.pageText
             color: Style.mutedForeground
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
         }
     }
 }

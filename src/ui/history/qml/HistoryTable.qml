@@ -36,11 +36,11 @@ Rectangle {
 
     component HeaderText: Text {
         height: 40
-        leftPadding: 8
-        rightPadding: 8
+        leftPadding: Style.space2
+        rightPadding: Style.space2
         verticalAlignment: Text.AlignVCenter
         color: Style.mutedForeground
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         font.weight: Font.Medium
         elide: Text.ElideRight
     }
@@ -60,11 +60,11 @@ Rectangle {
     component CountText: Text {
         property bool none: text === "\u2014"
         height: parent ? parent.height : 0
-        leftPadding: 8
-        rightPadding: 8
+        leftPadding: Style.space2
+        rightPadding: Style.space2
         verticalAlignment: Text.AlignVCenter
         color: none ? Style.mutedForeground : Style.foreground
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
     }
 
     Column {
@@ -156,12 +156,12 @@ Rectangle {
                         objectName: "dateCell"
                         width: table.dateWidth
                         height: parent.height
-                        leftPadding: 8
-                        rightPadding: 8
+                        leftPadding: Style.space2
+                        rightPadding: Style.space2
                         verticalAlignment: Text.AlignVCenter
                         text: row.dateLabel
                         color: Style.foreground
-                        font.pixelSize: 14
+                        font.pixelSize: Style.fontSm
                         font.weight: Font.Medium
                         elide: Text.ElideRight
                     }

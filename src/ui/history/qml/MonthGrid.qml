@@ -25,7 +25,7 @@ Column {
 
     signal picked(string dateId)
 
-    spacing: 4
+    spacing: Style.space1
     width: 7 * cellSize
 
     Item {
@@ -37,7 +37,7 @@ Column {
             anchors.centerIn: parent
             text: grid.label
             color: Style.popoverForeground
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             font.weight: Font.Medium
         }
     }
@@ -53,7 +53,7 @@ Column {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 color: Style.mutedForeground
-                font.pixelSize: 12
+                font.pixelSize: Style.fontXs
             }
         }
     }
@@ -142,7 +142,7 @@ Column {
                     color: cell.picked ? Style.primaryForeground
                          : cell.between || cell.today ? Style.accentForeground
                          : Style.popoverForeground
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                 }
 
                 MouseArea {

@@ -37,7 +37,7 @@ Item {
 
     Row {
         id: grids
-        spacing: 16
+        spacing: Style.space4
 
         // The left month, then the right.
         Repeater {

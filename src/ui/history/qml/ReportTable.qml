@@ -36,7 +36,7 @@ Rectangle {
 
     FontMetrics {
         id: headerMetrics
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         font.weight: Font.Medium
     }
 
@@ -52,10 +52,10 @@ Rectangle {
 
     component Cell: Text {
         height: parent ? parent.height : 0
-        leftPadding: 8
-        rightPadding: 8
+        leftPadding: Style.space2
+        rightPadding: Style.space2
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         elide: Text.ElideRight
     }
 

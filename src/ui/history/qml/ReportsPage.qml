@@ -34,7 +34,7 @@ Item {
         y: 16
         width: parent.width - 2 * 16
         visible: !page.loading
-        spacing: 16
+        spacing: Style.space4
 
         Item {
             width: parent.width
@@ -55,7 +55,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("In Office")
                     color: Style.foreground
-                    font.pixelSize: 18
+                    font.pixelSize: Style.fontLg
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -76,12 +76,12 @@ Item {
             objectName: "emptyText"
             width: parent.width
             visible: !report_.hasDays
-            topPadding: 32
-            bottomPadding: 32
+            topPadding: Style.space8
+            bottomPadding: Style.space8
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("No days recorded yet.")
             color: Style.mutedForeground
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
         }
 
         // With both targets the columns may need more than the window's

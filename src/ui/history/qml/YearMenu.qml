@@ -41,12 +41,12 @@ Item {
         onClicked: panel.visible ? panel.close() : panel.open()
     }
 
-    Panel {
+    Popover {
         id: panel
         objectName: "yearPanel"
         x: menu.width - width
         y: menu.height + 4
-        padding: 4
+        padding: Style.space1
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
         contentItem: Column {
@@ -60,11 +60,11 @@ Item {
                     width: Math.max(96, implicitWidth)
                     implicitWidth: Math.ceil(label.implicitWidth) + leftPadding + rightPadding
                     implicitHeight: 32
-                    leftPadding: 8
-                    rightPadding: 32
+                    leftPadding: Style.space2
+                    rightPadding: Style.space8
                     hoverEnabled: true
                     text: modelData
-                    font.pixelSize: 14
+                    font.pixelSize: Style.fontSm
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: text
 
@@ -81,7 +81,7 @@ Item {
                     }
                     Icon {
                         anchors.right: parent.right
-                        anchors.rightMargin: 8
+                        anchors.rightMargin: Style.space2
                         anchors.verticalCenter: parent.verticalCenter
                         visible: item.modelData === menu.year
                         name: "check"

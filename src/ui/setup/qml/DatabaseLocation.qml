@@ -28,7 +28,7 @@ Column {
 
     signal saveSucceeded()
 
-    spacing: 24
+    spacing: Style.space6
 
     // The folder starts as the initial one; later changes of the initial
     // folder do not replace a folder chosen here.
@@ -42,13 +42,13 @@ Column {
 
     Column {
         width: parent.width
-        spacing: 4
+        spacing: Style.space1
 
         Text {
             objectName: "databaseHeading"
             width: parent.width
             text: qsTr("Database Location")
-            font.pixelSize: 24
+            font.pixelSize: Style.font2xl
             font.bold: true
             color: Style.foreground
             wrapMode: Text.Wrap
@@ -58,7 +58,7 @@ Column {
         Text {
             width: parent.width
             text: qsTr("Choose where Morvanta stores your data.")
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             color: Style.mutedForeground
             wrapMode: Text.Wrap
         }
@@ -66,7 +66,7 @@ Column {
 
     Row {
         width: parent.width
-        spacing: 8
+        spacing: Style.space2
 
         T.TextField {
             id: folderField
@@ -76,12 +76,12 @@ Column {
             readOnly: true
             text: state_.folder
             placeholderText: qsTr("Select a folder...")
-            leftPadding: 12
-            rightPadding: 12
+            leftPadding: Style.space3
+            rightPadding: Style.space3
             topPadding: 0
             bottomPadding: 0
             verticalAlignment: TextInput.AlignVCenter
-            font.pixelSize: 14
+            font.pixelSize: Style.fontSm
             color: Style.foreground
             placeholderTextColor: Style.mutedForeground
             selectionColor: Style.alpha(Style.primary, 0.3)
@@ -106,14 +106,9 @@ Column {
             }
 
             background: Item {
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.margins: -3
-                    radius: fieldFace.radius + 3
-                    visible: folderField.activeFocus
-                    color: "transparent"
-                    border.width: 3
-                    border.color: Style.alpha(Style.ring, 0.5)
+                FocusRing {
+                    faceRadius: fieldFace.radius
+                    shown: folderField.activeFocus
                 }
                 Rectangle {
                     id: fieldFace
@@ -154,7 +149,7 @@ Column {
             x: 12
             y: 12
             width: parent.width - 2 * 12
-            spacing: 4
+            spacing: Style.space1
 
             IconCaption {
                 icon: "lightbulb"
@@ -163,13 +158,13 @@ Column {
                 mode: "icon-text"
                 gap: 8
                 color: Style.foreground
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 font.weight: Font.Medium
             }
             Text {
                 width: parent.width
                 text: qsTr("For access across devices, pick a cloud-synced folder (iCloud, OneDrive, Dropbox, Nextcloud, Seafile, or Syncthing).")
-                font.pixelSize: 14
+                font.pixelSize: Style.fontSm
                 color: Style.mutedForeground
                 wrapMode: Text.Wrap
             }

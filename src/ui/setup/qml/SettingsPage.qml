@@ -38,13 +38,14 @@ Item {
         width: parent.width - 2 * 16
         active: page.ready
         sourceComponent: Column {
-            spacing: 32
+            spacing: Style.space8
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
-                SectionTitle {
+                SectionHeading {
+                    level: "field"
                     objectName: "themeTitle"
                     width: parent.width
                     text: qsTr("Theme")
@@ -55,9 +56,10 @@ Item {
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
-                SectionTitle {
+                SectionHeading {
+                    level: "field"
                     objectName: "labelDisplayTitle"
                     width: parent.width
                     text: qsTr("Label Display")
@@ -79,9 +81,10 @@ Item {
             Column {
                 objectName: "inOfficeSection"
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
-                SectionTitle {
+                SectionHeading {
+                    level: "field"
                     objectName: "inOfficeTitle"
                     width: parent.width
                     text: qsTr("In Office")
@@ -101,14 +104,14 @@ Item {
                         id: targetRow
                         required property var modelData
                         objectName: modelData.key + "Row"
-                        spacing: 8
+                        spacing: Style.space2
 
                         Text {
                             objectName: "caption"
                             width: 112
                             anchors.verticalCenter: parent.verticalCenter
                             text: targetRow.modelData.caption
-                            font.pixelSize: 14
+                            font.pixelSize: Style.fontSm
                             color: Style.foreground
                             wrapMode: Text.Wrap
 
@@ -129,7 +132,7 @@ Item {
                             objectName: "trailing"
                             anchors.verticalCenter: parent.verticalCenter
                             text: targetRow.modelData.trailing
-                            font.pixelSize: 14
+                            font.pixelSize: Style.fontSm
                             color: Style.mutedForeground
 
                             MouseArea {

@@ -17,7 +17,7 @@ Flickable {
     // wizard is shown.
     property string step: "welcome"
     readonly property Item stepItem: stepLoader.item
-    readonly property real margin: 16
+    readonly property real margin: Style.space4
     readonly property real columnWidth: Math.min(448, width - 2 * margin)
 
     function finish() {
@@ -62,7 +62,7 @@ Flickable {
 
         Column {
             objectName: "welcomeStep"
-            spacing: 24
+            spacing: Style.space6
 
             Image {
                 objectName: "wizardLogo"
@@ -83,7 +83,7 @@ Flickable {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Welcome to Morvanta")
-                font.pixelSize: 30
+                font.pixelSize: Style.font3xl
                 font.bold: true
                 color: Style.foreground
                 wrapMode: Text.Wrap
@@ -94,7 +94,7 @@ Flickable {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Your personal time tracking and day planning companion. Let's get you set up in just a moment.")
-                font.pixelSize: 16
+                font.pixelSize: Style.fontBase
                 lineHeight: 1.5
                 color: Style.mutedForeground
                 wrapMode: Text.Wrap
@@ -123,7 +123,7 @@ Flickable {
 
         Column {
             objectName: "trackersStep"
-            spacing: 24
+            spacing: Style.space6
 
             UseTrackers {
                 id: stepTrackers
@@ -134,7 +134,7 @@ Flickable {
             }
             Row {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 Button {
                     id: trackersBack
@@ -161,13 +161,13 @@ Flickable {
 
         Column {
             objectName: "themeStep"
-            spacing: 24
+            spacing: Style.space6
 
             Text {
                 objectName: "themeHeading"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Choose your theme")
-                font.pixelSize: 20
+                font.pixelSize: Style.fontXl
                 font.weight: Font.DemiBold
                 color: Style.foreground
                 Accessible.role: Accessible.Heading
@@ -178,7 +178,7 @@ Flickable {
             }
             Row {
                 width: parent.width
-                spacing: 8
+                spacing: Style.space2
 
                 Button {
                     id: themeBack

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Morvanta
 
-// An office-target field of the Settings screen: a number of percent from
-// 0 to 100, 96 by 36 px, with a muted "%" sign inside its right edge.
+// An office-target field of the Settings screen: the UI's text field for a
+// number of percent from 0 to 100, 96 by 36 px, with a muted "%" sign inside
+// its right edge.
 //
 //   TargetField { key: "inOfficeTargetDays"; stored: guard.settings; onCommitted: guard.refreshSettings() }
 //
@@ -14,7 +15,7 @@ import Morvanta
 // (empty or unreadable: 0), clamped to 0..100, shown again in its shortest
 // form and written into the stored record under `key`; committed() follows
 // a successful write.
-T.TextField {
+TextField {
     id: field
 
     // The settings key this field writes.
@@ -34,24 +35,12 @@ T.TextField {
     }
 
     implicitWidth: 96
-    implicitHeight: 36
-    leftPadding: 12
-    rightPadding: 12 + percent.width + 6
-    topPadding: 0
-    bottomPadding: 0
-    verticalAlignment: TextInput.AlignVCenter
-    font.pixelSize: 14
-    color: Style.foreground
-    selectionColor: Style.alpha(Style.primary, 0.3)
-    selectedTextColor: Style.foreground
-    selectByMouse: true
+    rightPadding: Style.space3 + percent.width + 6
     inputMethodHints: Qt.ImhFormattedNumbersOnly
     // What a number field lets through: digits, sign, point and exponent.
     validator: RegularExpressionValidator {
         regularExpression: /[-+0-9.eE]*/
     }
-
-    Accessible.role: Accessible.EditableText
 
     Component.onCompleted: text = OfficeTargetText.storedText(stored ? stored[key] : undefined)
 
@@ -85,31 +74,11 @@ T.TextField {
         id: percent
         objectName: "percentSign"
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: Style.space3
         anchors.verticalCenter: parent.verticalCenter
         text: "%"
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         color: Style.mutedForeground
         Accessible.ignored: true
-    }
-
-    background: Item {
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: face.radius + 3
-            visible: field.activeFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
-        }
-        Rectangle {
-            id: face
-            anchors.fill: parent
-            radius: Math.min(Style.radiusMd, height / 2)
-            color: Style.dark ? Style.alpha(Style.input, 0.3) : "transparent"
-            border.width: 1
-            border.color: field.activeFocus ? Style.ring : Style.input
-        }
     }
 }

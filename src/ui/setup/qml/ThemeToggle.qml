@@ -44,12 +44,12 @@ Rectangle {
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         leftPadding: (position === "first" ? 0 : 1) + 12
-        rightPadding: 12
+        rightPadding: Style.space3
         topPadding: 6
         bottomPadding: 6
         implicitWidth: Math.ceil(caption.implicitWidth) + leftPadding + rightPadding
         implicitHeight: 20 + topPadding + bottomPadding
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         font.weight: Font.Medium
 
         checkable: false

@@ -63,7 +63,7 @@ Item {
         iconSize: 12
         iconColor: badge.iconColor
         color: badge.textColor
-        font.pixelSize: 12
+        font.pixelSize: Style.fontXs
         font.weight: Font.Medium
         tooltipTarget: badge
         hovered: badge.hovered

@@ -91,7 +91,7 @@ T.AbstractButton {
     topPadding: 0
     bottomPadding: 0
 
-    font.pixelSize: size === "xs" ? 12 : 14
+    font.pixelSize: size === "xs" ? Style.fontXs : Style.fontSm
     font.weight: Font.Medium
     font.underline: variant === "link" && hovered
 
@@ -102,16 +102,11 @@ T.AbstractButton {
     Keys.onEnterPressed: event => { event.accepted = true; control.clicked() }
 
     background: Item {
-        Rectangle {
+        FocusRing {
             // The focus ring, outside the button's edge.
             objectName: "buttonFocusRing"
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: face.radius + 3
-            visible: control.visualFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
+            faceRadius: face.radius
+            shown: control.visualFocus
         }
         Rectangle {
             id: face

@@ -35,7 +35,7 @@ Item {
     property real iconSize: 16
     property color color: Style.foreground
     property color iconColor: color
-    property font font: Qt.font({ pixelSize: 14 })
+    property font font: Qt.font({ pixelSize: Style.fontSm })
     property bool iconTrailing: false
     property Item tooltipTarget: caption
     property bool hovered: hover.hovered

@@ -30,7 +30,7 @@ Item {
     property bool inverted: true
     property bool arrow: false
     property int delay: 0
-    property font font: Qt.font({ pixelSize: 12 })
+    property font font: Qt.font({ pixelSize: Style.fontXs })
 
     readonly property bool showing: visible
     readonly property bool opened: active

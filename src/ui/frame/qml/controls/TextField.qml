@@ -2,12 +2,17 @@ import QtQuick
 import QtQuick.Templates as T
 import Morvanta
 
-// A one-line text field of the day editor: 36 px high by default (32 in a
-// row in edit mode), a 1 px border in the input colour, 14 px text and a
-// muted placeholder; keyboard focus shows the ring colour around it. A
-// disabled field is drawn at half opacity.
+// The one-line text field of the UI: 36 px high by default (32 in a row in
+// edit mode), a 1 px border in the input colour, 14 px text and a muted
+// placeholder; keyboard focus shows the focus ring around it. A disabled
+// field is drawn at half opacity.
 //
-//   DayTextField { placeholderText: qsTr("Ticket"); fieldHeight: 32 }
+//   TextField { placeholderText: qsTr("Ticket"); fieldHeight: 32; onAccepted: save() }
+//
+// fieldHeight  the field's height (default 36)
+//
+// The placeholder text is the accessible name unless the user sets one.
+// The field keeps Escape for whoever handles it (Keys.onEscapePressed).
 T.TextField {
     id: field
 
@@ -15,14 +20,14 @@ T.TextField {
 
     implicitWidth: 160
     implicitHeight: fieldHeight
-    leftPadding: 12
-    rightPadding: 12
+    leftPadding: Style.space3
+    rightPadding: Style.space3
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
     opacity: enabled ? 1 : 0.5
 
-    font.pixelSize: 14
+    font.pixelSize: Style.fontSm
     color: Style.foreground
     selectionColor: Style.alpha(Style.primary, 0.3)
     selectedTextColor: Style.foreground
@@ -48,14 +53,9 @@ T.TextField {
     }
 
     background: Item {
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: face.radius + 3
-            visible: field.activeFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
+        FocusRing {
+            faceRadius: face.radius
+            shown: field.activeFocus
         }
         Rectangle {
             id: face

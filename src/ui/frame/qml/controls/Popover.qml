@@ -6,11 +6,17 @@ import Morvanta
 // soft shadow and `padding` inside. It stays open while pressed inside and
 // closes on Escape; each user says how presses outside close it.
 //
-//   Panel { y: button.height + 4; contentItem: RangeCalendar { } }
+//   Popover { y: button.height + 4; contentItem: RangeCalendar { } }
+//
+// faceRadius  the corner radius (default: Style.radiusMd)
+// fades       it fades in over 100 ms when it opens (default true)
 T.Popup {
-    id: panel
+    id: popover
 
-    padding: 12
+    property real faceRadius: Style.radiusMd
+    property bool fades: true
+
+    padding: Style.space3
     modal: false
     dim: false
     focus: true
@@ -27,14 +33,17 @@ T.Popup {
         Rectangle {
             id: face
             anchors.fill: parent
-            radius: Style.radiusMd
+            radius: popover.faceRadius
             color: Style.popover
             border.width: 1
             border.color: Style.border
         }
     }
 
-    enter: Transition {
+    enter: fades ? fadeIn : null
+
+    Transition {
+        id: fadeIn
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 100 }
     }
 }

@@ -2,25 +2,45 @@ import QtQuick
 import QtQuick.Templates as T
 import Morvanta
 
-// A drop-down list of the day editor: a bordered field showing the chosen
-// entry's text with a downward chevron, opening a list of the entries in
-// the popover colours. The entries are maps {value, text}, with
+// The drop-down list of the UI: a bordered field showing the chosen entry's
+// text with a downward chevron, opening a list of the entries in the
+// popover colours. The entries are maps {value, text}, with
 // `enabled: false` for an entry that is shown but cannot be picked from the
 // list (it can still be the current one); `value` is the chosen entry's
 // value and only the person's choice changes it (through `picked`). A value
 // that names no entry shows the first entry.
 //
-//   DaySelect {
+//   Select {
 //       entries: [{ value: "", text: "-" }, { value: "a1", text: "Jira" }]
 //       value: form.trackerChoice
 //       onPicked: value => form.trackerChoice = value
 //   }
+//
+// fieldHeight      the field's height (default 36)
+// hoverHighlights  an entry under the pointer is drawn like the highlighted
+//                  one (default false: only the keyboard's entry is)
+// chevronOpacity   the opacity of the chevron (default 0.8)
+// entryObjectName  (entry, index) => the objectName of an entry's row
+//                  (default "selectEntry_<index>")
+// textObjectName   the objectName of the text in the field
+// panelPopup       the list opens in a popover as wide as the field, with
+//                  medium corners, fading in, closed by a press outside the
+//                  field, never scrolled (default false: at least as wide as
+//                  the longest entry, 8 px corners at most, shown at once,
+//                  scrolled past 300 px, closed by a press outside the list)
+// popupName        the objectName of the list's popover
 T.ComboBox {
     id: select
 
     property var entries: []
     property string value
     property real fieldHeight: 36
+    property bool hoverHighlights: false
+    property real chevronOpacity: 0.8
+    property var entryObjectName: (entry, index) => "selectEntry_" + index
+    property string textObjectName
+    property bool panelPopup: false
+    property string popupName
 
     signal picked(string value)
 
@@ -45,10 +65,10 @@ T.ComboBox {
 
     implicitHeight: fieldHeight
     implicitWidth: Math.max(72, Math.ceil(widest.width) + leftPadding + rightPadding)
-    leftPadding: 12
+    leftPadding: Style.space3
     rightPadding: 12 + 16 + 8
     opacity: enabled ? 1 : 0.5
-    font.pixelSize: 14
+    font.pixelSize: Style.fontSm
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
 
@@ -70,6 +90,7 @@ T.ComboBox {
     }
 
     contentItem: Text {
+        objectName: select.textObjectName
         text: select.displayText
         font: select.font
         color: Style.foreground
@@ -83,18 +104,13 @@ T.ComboBox {
         name: "chevron-down"
         size: 16
         color: Style.mutedForeground
-        opacity: 0.8
+        opacity: select.chevronOpacity
     }
 
     background: Item {
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: face.radius + 3
-            visible: select.visualFocus
-            color: "transparent"
-            border.width: 3
-            border.color: Style.alpha(Style.ring, 0.5)
+        FocusRing {
+            faceRadius: face.radius
+            shown: select.visualFocus
         }
         Rectangle {
             id: face
@@ -110,30 +126,33 @@ T.ComboBox {
         id: entry
         required property var modelData
         required property int index
-        objectName: "selectEntry_" + index
+        // Drawn in the accent colour: the keyboard's entry, or the one
+        // under the pointer where the select asks for it.
+        readonly property bool lit: highlighted || (select.hoverHighlights && hovered)
+        objectName: select.entryObjectName(modelData, index)
         width: ListView.view ? ListView.view.width : implicitWidth
         implicitHeight: 32
-        leftPadding: 8
-        rightPadding: 32
+        leftPadding: Style.space2
+        rightPadding: Style.space8
         hoverEnabled: true
         enabled: modelData.enabled !== false
         opacity: enabled ? 1 : 0.5
         highlighted: select.highlightedIndex === index
         text: modelData.text
-        font.pixelSize: 14
+        font.pixelSize: Style.fontSm
         Accessible.role: Accessible.ListItem
         Accessible.name: text
 
         contentItem: Text {
             text: entry.text
             font: entry.font
-            color: entry.highlighted ? Style.accentForeground : Style.popoverForeground
+            color: entry.lit ? Style.accentForeground : Style.popoverForeground
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
         Icon {
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: Style.space2
             anchors.verticalCenter: parent.verticalCenter
             name: "check"
             size: 16
@@ -142,39 +161,34 @@ T.ComboBox {
         }
         background: Rectangle {
             radius: Style.radiusPlain
-            color: entry.highlighted ? Style.accent : "transparent"
+            color: entry.lit ? Style.accent : "transparent"
         }
     }
 
-    popup: T.Popup {
+    popup: Popover {
+        objectName: select.popupName
         y: select.height + 4
-        // Wide enough for the longest entry: text, the tick's room and the padding.
-        width: Math.max(select.width, Math.ceil(widest.width) + 8 + 32 + 2 * padding)
-        implicitHeight: Math.min(list.contentHeight, 300) + topPadding + bottomPadding
-        padding: 4
+        width: select.panelPopup ? select.width
+            // Wide enough for the longest entry: text, the tick's room and the padding.
+            : Math.max(select.width, Math.ceil(widest.width) + 8 + 32 + 2 * padding)
+        implicitHeight: (select.panelPopup ? Math.ceil(implicitContentHeight) : Math.min(list.contentHeight, 300))
+            + topPadding + bottomPadding
+        padding: Style.space1
+        faceRadius: select.panelPopup ? Style.radiusMd : Math.min(Style.radiusMd, 8)
+        fades: select.panelPopup
+        focus: select.panelPopup
+        margins: select.panelPopup ? 0 : -1
+        closePolicy: select.panelPopup ? T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+                                       : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
 
         contentItem: ListView {
             id: list
             clip: true
             implicitHeight: contentHeight
+            interactive: !select.panelPopup
             model: select.delegateModel
             currentIndex: select.highlightedIndex
             boundsBehavior: Flickable.StopAtBounds
-        }
-
-        background: Item {
-            SoftShadow {
-                anchors.fill: parent
-                radius: panel.radius
-            }
-            Rectangle {
-                id: panel
-                anchors.fill: parent
-                radius: Math.min(Style.radiusMd, 8)
-                color: Style.popover
-                border.width: 1
-                border.color: Style.border
-            }
         }
     }
 }

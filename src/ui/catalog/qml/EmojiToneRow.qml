@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Templates as T
+import Morvanta
+
+// The skin tone choice of the emoji picker: one small button per tone of
+// `emojis` (an EmojiModel), showing the tone's emoji; the chosen tone is
+// drawn in the accent colour with a border. A click, or Enter on the
+// focused button, makes its tone the model's skin tone.
+Row {
+    id: tones
+
+    property var emojis
+
+    spacing: 1
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("Skin tone")
+
+    Repeater {
+        model: tones.emojis.skinTones
+
+        T.AbstractButton {
+            id: toneButton
+            required property var modelData
+            required property int index
+            readonly property bool current: tones.emojis.skinTone === index
+
+            objectName: "emojiTone" + index
+            width: 24
+            height: 24
+            hoverEnabled: true
+            activeFocusOnTab: true
+            text: modelData.name
+
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: modelData.name
+            Accessible.checked: current
+
+            onClicked: tones.emojis.skinTone = index
+            Keys.onReturnPressed: tones.emojis.skinTone = index
+
+            background: Rectangle {
+                radius: Style.radiusPlain
+                color: toneButton.current ? Style.accent
+                     : toneButton.hovered ? Style.alpha(Style.accent, 0.6) : "transparent"
+                border.width: toneButton.current || toneButton.activeFocus ? 1 : 0
+                border.color: toneButton.activeFocus ? Style.ring : Style.border
+            }
+            contentItem: EmojiText {
+                emoji: toneButton.modelData.emoji
+                size: 16
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            Tooltip {
+                text: toneButton.modelData.name
+                shown: toneButton.hovered
+                delay: 300
+            }
+        }
+    }
+}
