@@ -154,9 +154,9 @@ void OfficeFigures::update()
     QVariantList entries;
     QString title;
     QVariantList rows;
-    if (isDateId(m_dateId)) {
+    if (const QDate date = parseDateId(m_dateId); date.isValid()) {
         entries = officeEntries(m_days, m_dateId, m_inOffice);
-        title = QStringLiteral("In Office \u00B7 ") + formatMonthYear(m_dateId);
+        title = QStringLiteral("In Office \u00B7 ") + formatMonthYear(date);
         rows = linesFor(entries);
     }
     if (entries == m_entries && title == m_title && rows == m_rows)
