@@ -56,9 +56,4 @@ bool readWhole(const std::string &path, std::string &text)
     return readOpened(::open(path.c_str(), O_RDONLY | O_CLOEXEC), text);
 }
 
-bool readWholeAt(int dirFd, const std::string &name, std::string &text)
-{
-    return readOpened(::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC), text);
-}
-
 } // namespace morvanta::bench

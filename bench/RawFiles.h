@@ -15,8 +15,4 @@ bool listJsonNames(const std::string &folder, std::vector<std::string> &names);
 // the usual case). Answers false when it cannot be opened.
 bool readWhole(const std::string &path, std::string &text);
 
-// The same for `name` inside the open folder `dirFd` (openat: no walk of the
-// whole path for every file).
-bool readWholeAt(int dirFd, const std::string &name, std::string &text);
-
 } // namespace morvanta::bench

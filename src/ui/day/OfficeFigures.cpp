@@ -123,11 +123,11 @@ void OfficeFigures::update()
     QVariantList entries;
     QString title;
     QVariantList rows;
-    if (isDateId(m_dateId)) {
+    if (const QDate date = parseDateId(m_dateId); date.isValid()) {
         const std::vector<DaySummary> office = officeEntries(m_days, m_dateId, m_inOffice);
         for (const DaySummary &entry : office)
             entries << QVariantMap{{QStringLiteral("id"), entry.id}, {QStringLiteral("inOffice"), entry.isInOffice()}};
-        title = QStringLiteral("In Office \u00B7 ") + formatMonthYear(m_dateId);
+        title = QStringLiteral("In Office \u00B7 ") + formatMonthYear(date);
         rows = linesFor(office);
     }
     if (entries == m_entries && title == m_title && rows == m_rows)

@@ -130,7 +130,7 @@ void UseDay::load()
     const QString id = m_dateId;
     if (!m_client || id.isEmpty())
         return;
-    if (!isDateId(id)) {
+    if (!parseDateId(id).isValid()) {
         // A path such as "/history/whatever" must not leave a record behind.
         qCWarning(lcMorvanta) << "Not a date, no day record loaded:" << id;
         letGo();

@@ -26,7 +26,7 @@ void MonthCalendarModel::setSelected(const QString &dateId)
 
 QString MonthCalendarModel::label() const
 {
-    return formatMonthLabel(year(), month());
+    return formatMonthYear(QDate(year(), month(), 1));
 }
 
 QStringList MonthCalendarModel::weekdayHeadings() const

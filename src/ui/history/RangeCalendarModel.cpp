@@ -75,12 +75,12 @@ void RangeCalendarModel::setRangeTo(const QString &dateId)
 
 QString RangeCalendarModel::leftLabel() const
 {
-    return formatMonthLabel(leftYear(), leftMonth());
+    return formatMonthYear(QDate(leftYear(), leftMonth(), 1));
 }
 
 QString RangeCalendarModel::rightLabel() const
 {
-    return formatMonthLabel(rightYear(), rightMonth());
+    return formatMonthYear(QDate(rightYear(), rightMonth(), 1));
 }
 
 bool RangeCalendarModel::canGoNext() const

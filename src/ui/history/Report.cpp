@@ -28,7 +28,7 @@ Report buildReport(std::span<const DaySummary> days, double daysTarget, double w
             continue;
         MonthReportRow row;
         row.monthId = month;
-        row.label = formatMonthLabel(month.left(4).toInt(), month.mid(5, 2).toInt());
+        row.label = formatMonthYear(QDate(month.left(4).toInt(), month.mid(5, 2).toInt(), 1));
         row.stats = computeMonthStats(days, month);
         row.targets = computeTargets(row.stats, daysTarget, weekdaysTarget);
         report.rows.push_back(std::move(row));

@@ -4,13 +4,6 @@
 
 namespace morvanta {
 
-QDate parseDateId(const QString &dateId)
-{
-    if (dateId.size() != 10)
-        return {};
-    return QDate::fromString(dateId, QStringLiteral("yyyy-MM-dd"));
-}
-
 QString formatDayLabel(const QString &dateId)
 {
     const QDate date = parseDateId(dateId);
@@ -27,11 +20,6 @@ QString formatDateRange(const QDate &from, const QDate &to)
     if (!to.isValid())
         return start;
     return start + QStringLiteral(" \u2013 ") + formatDateSkeleton(to, "yMMMd");
-}
-
-QString formatMonthLabel(int year, int month)
-{
-    return formatDateSkeleton(QDate(year, month, 1), "yMMMM");
 }
 
 } // namespace morvanta

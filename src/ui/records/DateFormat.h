@@ -1,6 +1,7 @@
 #pragma once
 
-// Date ids themselves (dateIdOf, todayDateId) come with the day record.
+// Date ids themselves (dateIdOf, todayDateId, parseDateId) come with the day
+// record.
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayRecord.h"
 
@@ -15,12 +16,8 @@ namespace morvanta {
 // fields, the locale picks their order and punctuation: `EEEMMMd` gives
 // "Mon, Jan 6" in US English and "Mo., 6. Jan." in German.
 
-// The date of a Date id; an invalid QDate unless the text is exactly
-// YYYY-MM-DD naming a real day.
-QDate parseDateId(const QString &dateId);
-
-// The date formatted with an ICU skeleton (formatDateSkeleton) comes from
-// ui/records/DayFormat.h.
+// The date formatted with an ICU skeleton (formatDateSkeleton) and the month
+// with its year (formatMonthYear) come from ui/records/DayFormat.h.
 
 // "🌥" followed directly by weekday, month and day (`EEEMMMd`): "🌥Mon, Jan 6".
 QString formatDayLabel(const QString &dateId);
@@ -29,8 +26,5 @@ QString formatDayLabel(const QString &dateId);
 // `from`; the `from` date alone without `to`; otherwise both joined by
 // " – " (an en dash between spaces), also when they are the same day.
 QString formatDateRange(const QDate &from, const QDate &to);
-
-// The month in full with its year (`yMMMM`): "January 2025".
-QString formatMonthLabel(int year, int month);
 
 } // namespace morvanta

@@ -50,13 +50,6 @@ const icu::SimpleDateFormat *dayFormatter(const char *skeleton)
     return formatters.emplace(std::move(key), std::move(format)).first->second.get();
 }
 
-QString formatWithSkeleton(const QString &dateId, const char *skeleton)
-{
-    if (!isDateId(dateId))
-        return {};
-    return formatDateSkeleton(QDate::fromString(dateId, QStringLiteral("yyyy-MM-dd")), skeleton);
-}
-
 } // namespace
 
 QString formatDateSkeleton(const QDate &date, const char *skeleton)
@@ -73,13 +66,18 @@ QString formatDateSkeleton(const QDate &date, const char *skeleton)
 
 QString formatDayHeading(const QString &dateId)
 {
-    const QString date = formatWithSkeleton(dateId, "EEEEMMMMd");
+    const QString date = formatDateSkeleton(parseDateId(dateId), "EEEEMMMMd");
     return date.isEmpty() ? QString() : QStringLiteral("\U0001F325") + date;
 }
 
-QString formatMonthYear(const QString &dateId)
+QString formatMonthYear(const QDate &date)
 {
-    return formatWithSkeleton(dateId, "yMMMM");
+    return formatDateSkeleton(date, "yMMMM");
+}
+
+QString DayFormat::monthYear(const QString &dateId) const
+{
+    return formatMonthYear(parseDateId(dateId));
 }
 
 } // namespace morvanta

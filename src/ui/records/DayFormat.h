@@ -12,18 +12,20 @@ namespace morvanta {
 // icu::Locale::setDefault). The fields are named by ICU skeletons and the
 // locale picks their order and punctuation.
 
-// The editor's heading: "🌥" directly followed by the full weekday, the full
-// month and the day number (skeleton `EEEEMMMMd`): "🌥Friday, March 14" in
-// US English. Empty for a text that is not a Date id.
 // A calendar day in the system locale by an ICU skeleton ("yMMMd", ...);
 // "" for an invalid date. One formatter per locale and skeleton is kept.
 QString formatDateSkeleton(const QDate &date, const char *skeleton);
 
+// The editor's heading: "🌥" directly followed by the full weekday, the full
+// month and the day number (skeleton `EEEEMMMMd`): "🌥Friday, March 14" in
+// US English. Empty for a text that is not a Date id.
 QString formatDayHeading(const QString &dateId);
 
-// The month of a Date id in full with its year (skeleton `yMMMM`):
-// "March 2025". Empty for a text that is not a Date id.
-QString formatMonthYear(const QString &dateId);
+// The month of `date` in full with its year (skeleton `yMMMM`): "March 2025"
+// in US English, "März 2025" in German. Empty for an invalid date. The
+// office panel's title, the calendars' month captions and the report rows
+// all use it.
+QString formatMonthYear(const QDate &date);
 
 // The same for QML, as the singleton `DayFormat` of `import Morvanta.Day`.
 class DayFormat : public QObject {
@@ -34,7 +36,8 @@ public:
     explicit DayFormat(QObject *parent = nullptr) : QObject(parent) {}
 
     Q_INVOKABLE QString heading(const QString &dateId) const { return formatDayHeading(dateId); }
-    Q_INVOKABLE QString monthYear(const QString &dateId) const { return formatMonthYear(dateId); }
+    // The month of a Date id; empty for a text that is not a Date id.
+    Q_INVOKABLE QString monthYear(const QString &dateId) const;
 };
 
 } // namespace morvanta

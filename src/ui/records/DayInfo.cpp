@@ -23,7 +23,7 @@ QString DayInfo::todayDateId() const
 
 bool DayInfo::isDateId(const QString &text) const
 {
-    return morvanta::isDateId(text);
+    return parseDateId(text).isValid();
 }
 
 QString DayInfo::dayTypeText(const QString &key) const

@@ -10,11 +10,6 @@ namespace morvanta {
 
 namespace {
 
-QString textOf(const Json &value)
-{
-    return value.is_string() ? QString::fromStdString(value.get_ref<const std::string &>()) : QString();
-}
-
 // The member `key` of an object as text, when it is a string.
 std::optional<QString> optionalText(const Json &object, const char *key)
 {
@@ -101,12 +96,14 @@ QString todayDateId()
     return dateIdOf(QDate::currentDate());
 }
 
-bool isDateId(const QString &id)
+QDate parseDateId(const QString &id)
 {
     if (id.size() != 10)
-        return false;
+        return {};
+    // Written back, the date must give the same text: no sign, no field of
+    // another width, nothing the parser let through that a Date id lacks.
     const QDate date = QDate::fromString(id, QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() && dateIdOf(date) == id;
+    return date.isValid() && dateIdOf(date) == id ? date : QDate();
 }
 
 const std::vector<DayType> &dayTypes()
@@ -123,69 +120,6 @@ bool isDayTypeKey(const QString &key)
 {
     const auto &types = dayTypes();
     return std::any_of(types.begin(), types.end(), [&](const DayType &t) { return t.key == key; });
-}
-
-Task Task::fromJson(const Json &item)
-{
-    Task task;
-    if (!item.is_object())
-        return task;
-    task.id = memberText(item, "id");
-    task.title = memberText(item, "title");
-    const auto completed = item.find("completed");
-    task.completed = completed != item.end() && completed->is_boolean() && completed->get<bool>();
-    const auto labels = item.find("labels");
-    if (labels != item.end() && labels->is_array()) {
-        for (const Json &label : *labels) {
-            if (label.is_string())
-                task.labels << textOf(label);
-        }
-    }
-    task.ticket = optionalText(item, "ticket");
-    task.epic = optionalText(item, "epic");
-    task.tracker = optionalText(item, "tracker");
-    task.notes = optionalText(item, "notes");
-    return task;
-}
-
-Json Task::toJson() const
-{
-    Json labelIds = Json::array();
-    for (const QString &label : labels)
-        labelIds.push_back(label.toStdString());
-    Json out = {{"id", id.toStdString()},
-                {"labels", std::move(labelIds)},
-                {"title", title.toStdString()},
-                {"completed", completed}};
-    const auto putOptional = [&out](const char *key, const std::optional<QString> &value) {
-        if (value && !value->isEmpty())
-            out[key] = value->toStdString();
-    };
-    putOptional("ticket", ticket);
-    putOptional("epic", epic);
-    putOptional("tracker", tracker);
-    putOptional("notes", notes);
-    return out;
-}
-
-Blocker Blocker::fromJson(const Json &item)
-{
-    return {memberText(item, "id"), memberText(item, "title")};
-}
-
-Json Blocker::toJson() const
-{
-    return {{"id", id.toStdString()}, {"title", title.toStdString()}};
-}
-
-Question Question::fromJson(const Json &item)
-{
-    return {memberText(item, "id"), memberText(item, "title")};
-}
-
-Json Question::toJson() const
-{
-    return {{"id", id.toStdString()}, {"title", title.toStdString()}};
 }
 
 QString newItemId()
@@ -209,13 +143,18 @@ const char *dayListKey(DayList list)
 Json makeTask(const QString &id, const QString &title, const std::optional<QString> &ticket,
               const std::optional<QString> &epic, const std::optional<QString> &tracker)
 {
-    Task task;
-    task.id = id;
-    task.title = title;
-    task.ticket = ticket;
-    task.epic = epic;
-    task.tracker = tracker;
-    return task.toJson();
+    Json task = {{"id", id.toStdString()},
+                 {"labels", Json::array()},
+                 {"title", title.toStdString()},
+                 {"completed", false}};
+    const auto putOptional = [&task](const char *key, const std::optional<QString> &value) {
+        if (value && !value->isEmpty())
+            task[key] = value->toStdString();
+    };
+    putOptional("ticket", ticket);
+    putOptional("epic", epic);
+    putOptional("tracker", tracker);
+    return task;
 }
 
 DayRecord DayRecord::fromStored(const Json &stored, const QString &dateId)
@@ -292,30 +231,6 @@ const Json &DayRecord::items(DayList list) const
 {
     const auto it = m_json.find(dayListKey(list));
     return it != m_json.end() && it->is_array() ? *it : emptyArray();
-}
-
-std::vector<Task> DayRecord::tasks() const
-{
-    std::vector<Task> out;
-    for (const Json &item : items(DayList::Tasks))
-        out.push_back(Task::fromJson(item));
-    return out;
-}
-
-std::vector<Blocker> DayRecord::blockers() const
-{
-    std::vector<Blocker> out;
-    for (const Json &item : items(DayList::Blockers))
-        out.push_back(Blocker::fromJson(item));
-    return out;
-}
-
-std::vector<Question> DayRecord::questions() const
-{
-    std::vector<Question> out;
-    for (const Json &item : items(DayList::Questions))
-        out.push_back(Question::fromJson(item));
-    return out;
 }
 
 void DayRecord::setInOffice(bool inOffice)

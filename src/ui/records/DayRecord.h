@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -19,8 +18,9 @@ inline constexpr const char *daysSchema = "days";
 QString dateIdOf(const QDate &date);
 // Today's Date id, taken from the local calendar at the moment of the call.
 QString todayDateId();
-// True for a well-formed Date id of a real calendar day ("2025-02-30" is not).
-bool isDateId(const QString &id);
+// The day a Date id names; an invalid QDate unless `id` is exactly
+// "yyyy-MM-dd" naming a real calendar day ("2025-02-30" is not).
+QDate parseDateId(const QString &id);
 
 // The day types, in the order in which they are offered.
 struct DayType {
@@ -29,40 +29,6 @@ struct DayType {
 };
 const std::vector<DayType> &dayTypes();
 bool isDayTypeKey(const QString &key);
-
-// The items of a day as typed values, read leniently from a record: a
-// missing or mistyped field reads as its empty value. Written records are
-// never rebuilt from these (the JSON is kept as it is, with every field a
-// reader does not know); they serve readers and the making of new items.
-struct Task {
-    QString id;
-    QStringList labels;
-    QString title;
-    bool completed = false;
-    std::optional<QString> ticket;
-    std::optional<QString> epic;
-    std::optional<QString> tracker;
-    std::optional<QString> notes;
-
-    static Task fromJson(const Json &item);
-    Json toJson() const;
-};
-
-struct Blocker {
-    QString id;
-    QString title;
-
-    static Blocker fromJson(const Json &item);
-    Json toJson() const;
-};
-
-struct Question {
-    QString id;
-    QString title;
-
-    static Question fromJson(const Json &item);
-    Json toJson() const;
-};
 
 // A new item id: a random version-4 UUID, lower case, without braces.
 QString newItemId();
@@ -103,9 +69,6 @@ public:
     std::optional<QString> notes() const;
     // The raw item array of a list; an empty array when the record has none.
     const Json &items(DayList list) const;
-    std::vector<Task> tasks() const;
-    std::vector<Blocker> blockers() const;
-    std::vector<Question> questions() const;
 
     // Changes. Each applies to this record only; the caller writes it.
     void setInOffice(bool inOffice);

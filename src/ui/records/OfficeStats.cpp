@@ -1,5 +1,7 @@
 #include "OfficeStats.h"
 
+#include "ui/records/DayRecord.h"
+
 #include <QDate>
 
 #include <cmath>
@@ -10,11 +12,6 @@
 namespace morvanta {
 
 namespace {
-
-QDate dateOf(const QString &dateId)
-{
-    return QDate::fromString(dateId.left(10), QStringLiteral("yyyy-MM-dd"));
-}
 
 // A whole number of days from a percentage of a count: divided by 100,
 // multiplied, rounded up, in that order. Never negative, even for a stray
@@ -72,7 +69,9 @@ std::int64_t roundToTenths(double x)
 
 bool isWeekday(const QString &dateId)
 {
-    const QDate date = dateOf(dateId);
+    // The day a record id starts with, so that any record counted in a
+    // month by its first seven characters has its weekday too.
+    const QDate date = parseDateId(dateId.left(10));
     return date.isValid() && date.dayOfWeek() <= 5;
 }
 

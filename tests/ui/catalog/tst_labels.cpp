@@ -15,8 +15,8 @@
 
 using namespace morvanta;
 using morvanta::testing::CatalogFixture;
-using morvanta::testing::settle;
 using morvanta::testing::TempStore;
+using morvanta::testing::UiFixture;
 
 namespace {
 
@@ -147,21 +147,21 @@ void TestLabels::addLabelIdsAndRecord()
     UseLabels labels(f.client);
     QVERIFY(labels.loading());
     labels.start();
-    settle(f.client);
+    f.waitIdle();
     QVERIFY(!labels.loading());
     QCOMPARE(labels.count(), 0);
 
     int finished = 0;
     labels.addLabel(UseLabels::defaultEmoji(), "  Team Sync!  ", [&] { ++finished; });
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(finished, 1);
     QCOMPARE(f.bytes("team-sync"), std::string("{\n  \"emoji\": \"\xF0\x9F\x8F\xB7\xEF\xB8\x8F\",\n"
                                                "  \"name\": \"Team Sync!\",\n  \"order\": 0\n}"));
 
     labels.addLabel("x", "team sync", [&] { ++finished; });
-    settle(f.client);
+    f.waitIdle();
     labels.addLabel("y", "Team-Sync", [&] { ++finished; });
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(finished, 3);
     QCOMPARE(idsOf(labels), QStringList({"team-sync", "team-sync-2", "team-sync-3"}));
     QCOMPARE_JSON(f.stored("team-sync-3"), (Json{{"emoji", "y"}, {"name", "Team-Sync"}, {"order", 2}}));
@@ -173,7 +173,7 @@ void TestLabels::addLabelIdsAndRecord()
 
     // A name without a letter a-z or digit stores nothing, yet the add ends.
     labels.addLabel("z", QString::fromUtf8("会議"), [&] { ++finished; });
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(finished, 4);
     QCOMPARE(idsOnDisk(f), QStringList({"team-sync", "team-sync-2", "team-sync-3"}));
 }
@@ -184,21 +184,21 @@ void TestLabels::renameKeepsIdDeleteFreesIt()
     f.seed("team-sync", label("Team Sync", 0));
     UseLabels labels(f.client);
     labels.start();
-    settle(f.client);
+    f.waitIdle();
 
     labels.updateLabel("team-sync", QVariantMap{{"name", "  Meetings "}});
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE_JSON(f.stored("team-sync"), label("Meetings", 0));
     labels.addLabel("x", "Team Sync", std::function<void()>());
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(idsOf(labels), QStringList({"team-sync", "team-sync-2"}));
 
     // Once deleted, the id is free again; the remaining label closes the gap.
     labels.deleteLabel("team-sync");
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE_JSON(f.stored("team-sync-2"), label("Team Sync", 0));
     labels.addLabel("x", "Team Sync", std::function<void()>());
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(idsOf(labels), QStringList({"team-sync-2", "team-sync"}));
     QCOMPARE_JSON(f.stored("team-sync"), label("Team Sync", 1));
 }
@@ -207,26 +207,24 @@ void TestLabels::addWaitsForFirstListing()
 {
     // With no settings the listing fails: the screen stays loading, and an
     // add asked for meanwhile waits instead of choosing an id blind.
-    TempStore bare;
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseLabels labels(client);
+    UiFixture bare;
+    UseLabels labels(bare.client);
     labels.start();
-    settle(client);
+    bare.waitIdle();
     QVERIFY(labels.loading());
     bool finished = false;
     labels.addLabel("x", "Team Sync", [&] { finished = true; });
-    settle(client);
+    bare.waitIdle();
     QVERIFY(!finished);
 
-    bare.configure();
-    TempStore::writeFile(bare.database() / "labels" / "team-sync.json", label("Team Sync", 0).dump());
+    bare.store.configure();
+    bare.putRecord("labels", "team-sync", label("Team Sync", 0).dump());
     labels.refresh();
-    settle(client);
+    bare.waitIdle();
     QVERIFY(finished);
     QVERIFY(!labels.loading());
     QCOMPARE(idsOf(labels), QStringList({"team-sync", "team-sync-2"}));
-    QCOMPARE(TempStore::readFile(bare.database() / "labels" / "team-sync.json"), label("Team Sync", 0).dump());
+    QCOMPARE(bare.recordBytes("labels", "team-sync"), label("Team Sync", 0).dump());
 }
 
 void TestLabels::quickAddsDoNotOverwrite()
@@ -236,10 +234,10 @@ void TestLabels::quickAddsDoNotOverwrite()
     CatalogFixture f("labels");
     UseLabels labels(f.client);
     labels.start();
-    settle(f.client);
+    f.waitIdle();
     labels.addLabel("a", "Team Sync", std::function<void()>());
     labels.addLabel("b", "Team Sync", std::function<void()>());
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE_JSON(f.stored("team-sync"), (Json{{"emoji", "a"}, {"name", "Team Sync"}, {"order", 0}}));
     QCOMPARE_JSON(f.stored("team-sync-2"), (Json{{"emoji", "b"}, {"name", "Team Sync"}, {"order", 1}}));
     QCOMPARE(idsOf(labels), QStringList({"team-sync", "team-sync-2"}));
@@ -250,12 +248,12 @@ void TestLabels::failedStoreDoesNotFinishAdd()
     CatalogFixture f("labels");
     UseLabels labels(f.client);
     labels.start();
-    settle(f.client);
+    f.waitIdle();
     // The schema folder cannot be made: a file stands where it should be.
     TempStore::writeFile(f.store.database() / "labels", "not a folder");
     bool finished = false;
     labels.addLabel("x", "Team Sync", [&] { finished = true; });
-    settle(f.client);
+    f.waitIdle();
     QVERIFY(!finished);
     QCOMPARE(labels.count(), 0);
 }
@@ -284,7 +282,7 @@ void TestLabels::listingSortsStably()
     QSignalSpy loading(&labels, &UseLabels::loadingChanged);
     labels.start();
     QVERIFY(labels.loading()); // answers never arrive synchronously
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(loading.count(), 1);
     QCOMPARE(idsOf(labels), QStringList() << "u" << "q" << ones << "t");
 }
@@ -296,12 +294,12 @@ void TestLabels::updateLabelFields()
     f.seed("b", label("B", 1));
     UseLabels labels(f.client);
     labels.start();
-    settle(f.client);
+    f.waitIdle();
 
     // From QML numbers arrive as doubles; the order is still stored as an
     // integer, and the record's id never goes into the file.
     labels.updateLabel("a", QVariantMap{{"emoji", "z"}, {"order", 3.0}, {"id", "b"}, {"extra", 1}});
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(f.bytes("a"), std::string("{\n  \"emoji\": \"z\",\n  \"name\": \"A\",\n  \"order\": 3\n}"));
     QCOMPARE(idsOf(labels), QStringList({"b", "a"}));
 
@@ -309,7 +307,7 @@ void TestLabels::updateLabelFields()
     labels.updateLabel("b", QVariantMap{{"name", "   "}});
     labels.updateLabel("nope", QVariantMap{{"name", "N"}});
     QCOMPARE(f.client.pendingCount(), 0);
-    settle(f.client);
+    f.waitIdle();
     QVERIFY(!f.rewritten("b"));
     QVERIFY(!std::filesystem::exists(f.file("nope")));
 }
@@ -355,7 +353,7 @@ void TestLabels::updateLabelReportsItsEnd()
     f.seed("a", Json{{"emoji", "x"}, {"name", "Alpha"}, {"order", 0}});
     UseLabels labels(f.client);
     labels.start();
-    settle(f.client);
+    f.waitIdle();
     if (storeBroken) {
         std::filesystem::remove_all(f.store.database() / "labels");
         TempStore::writeFile(f.store.database() / "labels", "not a folder");
@@ -371,7 +369,7 @@ void TestLabels::updateLabelReportsItsEnd()
         listedName = labels.labels().at(0).toMap().value("name").toString();
     });
     QCOMPARE(calls, atOnce ? 1 : 0);
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(calls, 1);
     QCOMPARE(reported, ok);
     QCOMPARE(listedName, shownName);
@@ -386,10 +384,10 @@ void TestLabels::deleteRenumbersOnlyChangedRecords()
     f.seed("c", label("C", 2));
     UseLabels labels(f.client);
     labels.start();
-    settle(f.client);
+    f.waitIdle();
 
     labels.deleteLabel("b");
-    settle(f.client);
+    f.waitIdle();
     QVERIFY(!std::filesystem::exists(f.file("b")));
     QVERIFY(!f.rewritten("a"));
     QCOMPARE(f.bytes("c"), std::string("{\n  \"emoji\": \"x\",\n  \"name\": \"C\",\n  \"order\": 1\n}"));
@@ -399,7 +397,7 @@ void TestLabels::deleteRenumbersOnlyChangedRecords()
     std::filesystem::remove(f.file("a"));
     std::filesystem::create_directories(f.file("a")); // a folder is not removed as a file
     labels.deleteLabel("a");
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE_JSON(f.stored("c"), label("C", 1));
 }
 
@@ -439,7 +437,7 @@ void TestLabels::reorder()
     UseLabels labels(f.client);
     QAbstractItemModelTester tester(&labels, QAbstractItemModelTester::FailureReportingMode::QtTest);
     labels.start();
-    settle(f.client);
+    f.waitIdle();
     const QPersistentModelIndex draggedRow = labels.index(static_cast<int>(ids.indexOf(dragged)));
 
     labels.reorderLabels(dragged, target);
@@ -452,7 +450,7 @@ void TestLabels::reorder()
     if (draggedRow.isValid())
         QCOMPARE(draggedRow.row(), static_cast<int>(shown.indexOf(dragged)));
 
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(idsOf(labels), shown);
     for (int i = 0; i < 3; ++i) {
         const std::string id = ids[i].toStdString();
@@ -472,13 +470,13 @@ void TestLabels::secondDragBeforeListing()
     f.seed("c", label("C", 2));
     UseLabels labels(f.client);
     labels.start();
-    settle(f.client);
+    f.waitIdle();
 
     labels.reorderLabels("a", "c"); // b, c, a
     QCOMPARE(idsOf(labels), QStringList({"b", "c", "a"}));
     labels.reorderLabels("a", "b"); // a, b, c
     QCOMPARE(idsOf(labels), QStringList({"a", "b", "c"}));
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(idsOf(labels), QStringList({"a", "b", "c"}));
     QCOMPARE_JSON(f.stored("a")["order"], 0);
     QCOMPARE_JSON(f.stored("b")["order"], 1);
@@ -495,13 +493,13 @@ void TestLabels::listingFromBeforeDragIsNotShown()
     f.seed("c", label("C", 2));
     UseLabels labels(f.client);
     labels.start();
-    settle(f.client);
+    f.waitIdle();
 
     QList<QStringList> seen;
     connect(&labels, &UseLabels::recordsChanged, this, [&] { seen << idsOf(labels); });
     labels.refresh();
     labels.reorderLabels("a", "c");
-    settle(f.client);
+    f.waitIdle();
     for (const QStringList &ids : seen)
         QCOMPARE(ids, QStringList({"b", "c", "a"}));
     QCOMPARE(idsOf(labels), QStringList({"b", "c", "a"}));

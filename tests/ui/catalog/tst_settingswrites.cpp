@@ -1,6 +1,6 @@
-#include "CatalogFixture.h"
 #include "host/FakeColorScheme.h"
 #include "support/JsonCompare.h"
+#include "support/UiFixture.h"
 #include "ui/setup/DatabaseFolder.h"
 #include "ui/setup/OfficeTargetText.h"
 #include "ui/setup/SettingsWriter.h"
@@ -17,22 +17,19 @@
 #include <optional>
 
 using namespace morvanta;
-using morvanta::testing::settle;
 using morvanta::testing::TempStore;
+using morvanta::testing::UiFixture;
 
 namespace {
 
 // The writers of the Settings screen over one temporary store: the theme
 // holder, the shared settings context and a settings writer.
-struct SettingsWorld {
+struct SettingsWorld : UiFixture {
     SettingsWorld() { store.configure(); }
 
-    Json stored() const { return Json::parse(TempStore::readFile(store.settingsFile())); }
+    Json stored() const { return storedSettings(); }
     void seed(const char *record) const { store.writeSettings(record); }
 
-    TempStore store;
-    CommandRouter commands;
-    StoreClient client{commands};
     FakeColorScheme scheme;
     Router router;
     SettingsContext context{client, router};
@@ -82,7 +79,7 @@ void TestSettingsWrites::quickSuccession()
     SettingsWorld w;
     w.seed(R"({"database": {"url": "/data"}, "inOfficeTargetWeekdays": 40})");
     w.context.start();
-    settle(w.client);
+    w.waitIdle();
 
     QTest::ignoreMessage(QtInfoMsg,
                          QRegularExpression(R"(^Saving label display setting: text \{.*"labelDisplay":"text".*\}$)"));
@@ -95,7 +92,7 @@ void TestSettingsWrites::quickSuccession()
         else
             w.writer.saveLabelDisplay("text");
     }
-    settle(w.client);
+    w.waitIdle();
 
     QCOMPARE_JSON(w.stored(), Json::parse(R"({"database": {"url": "/data"}, "theme": "dark", "labelDisplay": "text",
                                              "inOfficeTargetDays": 12.5, "inOfficeTargetWeekdays": 40.0})"));
@@ -109,7 +106,7 @@ void TestSettingsWrites::writeKeyWithoutRecordWritesNothing()
     std::filesystem::remove(w.store.settingsFile());
     std::optional<bool> answer;
     w.writer.writeKey("inOfficeTargetDays", Json(50), [&](bool ok) { answer = ok; });
-    settle(w.client);
+    w.waitIdle();
     QCOMPARE(answer, std::optional<bool>(false));
     QVERIFY(!std::filesystem::exists(w.store.settingsFile()));
 }
@@ -124,7 +121,7 @@ void TestSettingsWrites::writeFinishesAfterWriterIsGone()
         SettingsWriter fieldWriter(w.client, nullptr);
         fieldWriter.writeKey("inOfficeTargetWeekdays", Json(70), [&](bool) { called = true; });
     }
-    settle(w.client);
+    w.waitIdle();
     QCOMPARE_JSON(w.stored().value("inOfficeTargetWeekdays", Json()), Json(70.0));
     QVERIFY(!called);
 }
@@ -159,7 +156,7 @@ void TestSettingsWrites::saveDatabase()
 
     std::optional<bool> answer;
     w.writer.saveDatabase("/new", buildOnStored, [&](bool ok) { answer = ok; });
-    settle(w.client);
+    w.waitIdle();
     QCOMPARE(answer, std::optional<bool>(written));
     if (after.isEmpty())
         QVERIFY(!std::filesystem::exists(w.store.settingsFile()));
@@ -181,21 +178,21 @@ void TestSettingsWrites::databaseFolderChooseAndSave()
     const QString first = QString::fromStdString((w.store.root() / "first").string());
     form.useFolder(first);
     QCOMPARE(form.folder(), QString()); // shown once the folder exists
-    settle(w.client);
+    w.waitIdle();
     QCOMPARE(form.folder(), first);
     QVERIFY(std::filesystem::is_directory(first.toStdString()));
     QVERIFY(form.canSave());
     QCOMPARE_JSON(w.stored().value("database", Json()), Json::parse(R"({"url": "/old"})"));
 
     form.save();
-    settle(w.client);
+    w.waitIdle();
     QVERIFY(form.saved());
     QCOMPARE(succeeded.count(), 1);
     QCOMPARE_JSON(w.stored(), (Json{{"database", {{"url", first.toStdString()}}}, {"theme", "light"}}));
 
     const QString second = QString::fromStdString((w.store.root() / "second").string());
     form.useFolder(second);
-    settle(w.client);
+    w.waitIdle();
     QCOMPARE(form.folder(), second);
     QVERIFY(!form.saved());
     QCOMPARE_JSON(w.stored().value("database", Json()), (Json{{"url", first.toStdString()}}));
@@ -207,9 +204,9 @@ void TestSettingsWrites::databaseFolderUnusableFolderChangesNothing()
     DatabaseFolder form(w.client, w.writer);
     const QString good = QString::fromStdString((w.store.root() / "good").string());
     form.useFolder(good);
-    settle(w.client);
+    w.waitIdle();
     form.save();
-    settle(w.client);
+    w.waitIdle();
     QVERIFY(form.saved());
 
     // A plain file cannot hold the record store.
@@ -217,7 +214,7 @@ void TestSettingsWrites::databaseFolderUnusableFolderChangesNothing()
     TempStore::writeFile(file, "x");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to prepare the database folder:"));
     form.useFolder(QString::fromStdString(file.string()));
-    settle(w.client);
+    w.waitIdle();
     QCOMPARE(form.folder(), good);
     QVERIFY(form.saved());
 }

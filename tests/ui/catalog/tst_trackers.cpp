@@ -11,7 +11,6 @@
 
 using namespace morvanta;
 using morvanta::testing::CatalogFixture;
-using morvanta::testing::settle;
 
 namespace {
 
@@ -54,19 +53,19 @@ void TestTrackers::addTracker()
     CatalogFixture f("trackers");
     UseTrackers trackers(f.client);
     trackers.start();
-    settle(f.client);
+    f.waitIdle();
 
     const QString first = trackers.addTracker("Jira", "https://jira.example.com/browse/");
     QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
                 .match(first)
                 .hasMatch());
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(f.bytes(first.toStdString()),
              std::string("{\n  \"order\": 0,\n  \"title\": \"Jira\",\n  \"url\": \"https://jira.example.com/browse/\"\n}"));
 
     // Same title and url again: a second tracker, kept beside the first.
     const QString second = trackers.addTracker("Jira", "https://jira.example.com/browse/");
-    settle(f.client);
+    f.waitIdle();
     QVERIFY(second != first);
     QCOMPARE(idsOf(trackers), QStringList({first, second}));
     QCOMPARE_JSON(f.stored(second.toStdString())["order"], 1);
@@ -86,10 +85,10 @@ void TestTrackers::quickAddsGoLast()
     UseTrackers trackers(f.client);
     const QString early = trackers.addTracker("Early", "https://e.example/"); // before the first listing
     trackers.start();
-    settle(f.client);
+    f.waitIdle();
     const QString a = trackers.addTracker("A", "https://a.example/");
     const QString b = trackers.addTracker("B", "https://b.example/");
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(idsOf(trackers), QStringList({"old", early, a, b}));
     QCOMPARE_JSON(f.stored(early.toStdString())["order"], 1);
     QCOMPARE_JSON(f.stored(a.toStdString())["order"], 2);
@@ -103,7 +102,7 @@ void TestTrackers::updateTracker()
     f.seed("t2", tracker("Two", 1));
     UseTrackers trackers(f.client);
     trackers.start();
-    settle(f.client);
+    f.waitIdle();
 
     // What the section sends back: the listed map with new values; numbers
     // from QML arrive as doubles.
@@ -112,7 +111,7 @@ void TestTrackers::updateTracker()
     record["url"] = " https://new.example/browse/ ";
     record["order"] = 1.0;
     trackers.updateTracker(record);
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(f.bytes("t2"),
              std::string("{\n  \"order\": 1,\n  \"title\": \"Renamed\",\n  \"url\": \"https://new.example/browse/\"\n}"));
     QCOMPARE(trackers.trackers().at(1).toMap().value("title").toString(), QString("Renamed"));
@@ -161,7 +160,7 @@ void TestTrackers::updateTrackerReportsItsEnd()
     f.seed("t1", tracker("One", 0));
     UseTrackers trackers(f.client);
     trackers.start();
-    settle(f.client);
+    f.waitIdle();
     if (storeBroken) {
         std::filesystem::remove_all(f.store.database() / "trackers");
         morvanta::testing::TempStore::writeFile(f.store.database() / "trackers", "not a folder");
@@ -180,7 +179,7 @@ void TestTrackers::updateTrackerReportsItsEnd()
         listedTitle = trackers.trackers().at(0).toMap().value("title").toString();
     });
     QCOMPARE(calls, atOnce ? 1 : 0);
-    settle(f.client);
+    f.waitIdle();
     QCOMPARE(calls, 1);
     QCOMPARE(reported, ok);
     QCOMPARE(listedTitle, shownTitle);
@@ -207,10 +206,10 @@ void TestTrackers::deleteRenumbers()
         f.seed(ids[i].toStdString(), tracker(ids[i].toUtf8().constData(), i));
     UseTrackers trackers(f.client);
     trackers.start();
-    settle(f.client);
+    f.waitIdle();
 
     trackers.deleteTracker(deleted);
-    settle(f.client);
+    f.waitIdle();
     QStringList left = ids;
     left.removeAll(deleted);
     QCOMPARE(idsOf(trackers), left);

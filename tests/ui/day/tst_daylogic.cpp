@@ -5,6 +5,7 @@
 
 #include "support/JsonCompare.h"
 #include "ui/records/DayFormat.h"
+#include "ui/records/DayRecord.h"
 #include "ui/day/DayItemModel.h"
 #include "ui/day/LabelPick.h"
 #include "ui/day/OfficeFigures.h"
@@ -386,7 +387,7 @@ void TstDayLogic::dayDates()
     QFETCH(QString, monthYear);
     IcuLocale pinned(locale.toLatin1().constData());
     QCOMPARE(formatDayHeading(dateId), heading);
-    QCOMPARE(formatMonthYear(dateId), monthYear);
+    QCOMPARE(formatMonthYear(parseDateId(dateId)), monthYear);
 }
 
 // ---- office panel ----------------------------------------------------------

@@ -1,12 +1,10 @@
-#include "host/CommandRouter.h"
 #include "host/FakeColorScheme.h"
 #include "support/JsonCompare.h"
-#include "support/TempStore.h"
+#include "support/UiFixture.h"
 #include "ui/day/DayItemModel.h"
 #include "ui/day/UseDay.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/EngineServices.h"
-#include "ui/frame/StoreClient.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,6 +21,8 @@ Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
 
 using namespace morvanta;
 using morvanta::testing::TempStore;
+using morvanta::testing::UiFixture;
+using morvanta::testing::waitIdle;
 
 using DayOp = std::function<void(UseDay &, UseDay::Done)>;
 Q_DECLARE_METATYPE(DayOp)
@@ -37,33 +37,24 @@ const std::string newDayBytes = "{\n"
                                 "  \"tasks\": []\n"
                                 "}";
 
-// Runs the event loop until every queued request has been answered.
-void settle(StoreClient &client)
+std::filesystem::path dayPath(const UiFixture &f, const QString &id)
 {
-    for (int i = 0; i < 200 && client.pendingCount() > 0; ++i)
-        QTest::qWait(5);
-    QCoreApplication::processEvents();
-    QVERIFY(client.pendingCount() == 0);
+    return f.recordFile("days", id.toStdString());
 }
 
-std::filesystem::path dayPath(const TempStore &store, const QString &id)
+std::string dayBytes(const UiFixture &f, const QString &id)
 {
-    return store.database() / "days" / (id.toStdString() + ".json");
+    return f.recordBytes("days", id.toStdString());
 }
 
-std::string dayBytes(const TempStore &store, const QString &id)
+Json dayFile(const UiFixture &f, const QString &id)
 {
-    return TempStore::readFile(dayPath(store, id));
+    return f.storedRecord("days", id.toStdString());
 }
 
-Json dayFile(const TempStore &store, const QString &id)
+void putDay(const UiFixture &f, const QString &id, const std::string &text)
 {
-    return Json::parse(dayBytes(store, id));
-}
-
-void putDay(const TempStore &store, const QString &id, const std::string &text)
-{
-    TempStore::writeFile(dayPath(store, id), text);
+    f.putRecord("days", id.toStdString(), text);
 }
 
 // A QML `var` property as a plain variant.
@@ -170,11 +161,9 @@ private slots:
 
 void TestUseDay::missingDayStoresNewRecordFirst()
 {
-    TempStore store;
-    store.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
+    UiFixture f;
+    f.store.configure();
+    UseDay day(f.client, "2025-03-14");
     QVERIFY(day.loading());
     QVERIFY(!day.hasDay());
     QCOMPARE(day.day(), QVariant::fromValue(nullptr));
@@ -183,13 +172,13 @@ void TestUseDay::missingDayStoresNewRecordFirst()
     std::string bytesWhenShown = "<not shown>";
     connect(&day, &UseDay::dayChanged, &day, [&] {
         if (day.hasDay())
-            bytesWhenShown = dayBytes(store, "2025-03-14");
+            bytesWhenShown = dayBytes(f, "2025-03-14");
     });
     QSignalSpy loaded(&day, &UseDay::dayLoaded);
-    settle(client);
+    f.waitIdle();
 
     QCOMPARE(bytesWhenShown, newDayBytes);
-    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QCOMPARE(dayBytes(f, "2025-03-14"), newDayBytes);
     QVERIFY(!day.loading());
     QVERIFY(day.hasDay());
     QCOMPARE(loaded.count(), 1);
@@ -205,16 +194,14 @@ void TestUseDay::missingDayStoresNewRecordFirst()
 
 void TestUseDay::unknownFieldsCarriedOver()
 {
-    TempStore store;
-    store.configure();
+    UiFixture f;
+    f.store.configure();
     // No dayType, a stray id, fields of later versions on the record and on items.
-    putDay(store, "2025-03-14", R"({"id": "2020-01-01", "inOffice": false, "mood": {"score": 3},
+    putDay(f, "2025-03-14", R"({"id": "2020-01-01", "inOffice": false, "mood": {"score": 3},
         "tasks": [{"id": "t1", "title": "A", "completed": false, "labels": [], "estimate": 2.5}],
         "blockers": [], "questions": [{"id": "q1", "title": "Q", "answer": "later"}]})");
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
     QVERIFY(day.hasDay());
     QCOMPARE(day.record()->id(), QString("2025-03-14"));
     QCOMPARE(day.dayType(), QString("work"));
@@ -222,18 +209,18 @@ void TestUseDay::unknownFieldsCarriedOver()
     Answer answer;
     day.updateTask("t1", Json{{"completed", true}}, answer.done());
     day.setInOffice(true);
-    settle(client);
+    f.waitIdle();
     QCOMPARE(answer.value, std::optional<bool>(true));
     const Json expected = Json::parse(R"({"inOffice": true, "mood": {"score": 3},
         "tasks": [{"id": "t1", "title": "A", "completed": true, "labels": [], "estimate": 2.5}],
         "blockers": [], "questions": [{"id": "q1", "title": "Q", "answer": "later"}]})");
-    QCOMPARE_JSON(dayFile(store, "2025-03-14"), expected);
+    QCOMPARE_JSON(dayFile(f, "2025-03-14"), expected);
     QCOMPARE_JSON(held(day), expected);
 
     // Picking a type adds the field.
     day.setDayType("work");
-    settle(client);
-    QCOMPARE_JSON(dayFile(store, "2025-03-14")["dayType"], "work");
+    f.waitIdle();
+    QCOMPARE_JSON(dayFile(f, "2025-03-14")["dayType"], "work");
 }
 
 void TestUseDay::failedLoadHoldsNothing_data()
@@ -249,42 +236,38 @@ void TestUseDay::failedLoadHoldsNothing()
 {
     QFETCH(std::string, content);
     QFETCH(QString, logged);
-    TempStore store;
+    UiFixture f;
     if (!content.empty()) {
-        store.configure();
-        putDay(store, "2025-03-14", content);
+        f.store.configure();
+        putDay(f, "2025-03-14", content);
     }
-    CommandRouter commands;
-    StoreClient client(commands);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load day.*" + QRegularExpression::escape(logged)));
-    UseDay day(client, "2025-03-14");
-    settle(client);
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
     QVERIFY(!day.loading());
     QVERIFY(!day.hasDay());
 
     // Nothing is created or overwritten, also when changes are asked for.
     Answer answer;
     day.setNotes("x", answer.done());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(answer.value, std::optional<bool>(false));
     if (content.empty())
-        QVERIFY(!std::filesystem::exists(store.database()));
+        QVERIFY(!std::filesystem::exists(f.store.database()));
     else
-        QCOMPARE(dayBytes(store, "2025-03-14"), content);
+        QCOMPARE(dayBytes(f, "2025-03-14"), content);
 }
 
 void TestUseDay::notADateStoresNothing()
 {
-    TempStore store;
-    store.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
+    UiFixture f;
+    f.store.configure();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a date.*2025-02-30"));
-    UseDay day(client, "2025-02-30");
-    settle(client);
+    UseDay day(f.client, "2025-02-30");
+    f.waitIdle();
     QVERIFY(!day.loading());
     QVERIFY(!day.hasDay());
-    QVERIFY(!std::filesystem::exists(store.database() / "days"));
+    QVERIFY(!std::filesystem::exists(f.store.database() / "days"));
 }
 
 void TestUseDay::changes_data()
@@ -410,17 +393,15 @@ void TestUseDay::changes()
     QFETCH(bool, writes);
     QFETCH(bool, answer);
     QFETCH(QStringList, logged);
-    TempStore store;
-    store.configure();
-    putDay(store, "2025-03-14", fixture);
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
+    UiFixture f;
+    f.store.configure();
+    putDay(f, "2025-03-14", fixture);
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
     QVERIFY(day.hasDay());
 
     // With the file gone, whether the change wrote shows in whether it is back.
-    std::filesystem::remove(dayPath(store, "2025-03-14"));
+    std::filesystem::remove(dayPath(f, "2025-03-14"));
     QSignalSpy changed(&day, &UseDay::dayChanged);
     Answer answered;
     for (const QString &pattern : logged)
@@ -429,7 +410,7 @@ void TestUseDay::changes()
     // The change shows at once, before its write has been answered.
     QCOMPARE(changed.count(), writes ? 1 : 0);
     const Json shown = held(day);
-    settle(client);
+    f.waitIdle();
     QCOMPARE(answered.value, std::optional<bool>(answer));
 
     const Json original = Json::parse(fixture);
@@ -450,9 +431,9 @@ void TestUseDay::changes()
     }
     QCOMPARE_JSON(actual, expected);
     QCOMPARE_JSON(held(day), shown);
-    QCOMPARE(std::filesystem::exists(dayPath(store, "2025-03-14")), writes);
+    QCOMPARE(std::filesystem::exists(dayPath(f, "2025-03-14")), writes);
     if (writes)
-        QCOMPARE_JSON(dayFile(store, "2025-03-14"), shown);
+        QCOMPARE_JSON(dayFile(f, "2025-03-14"), shown);
 
     // The models show the held lists.
     for (const auto &[list, model] : {std::pair{"tasks", day.tasks()}, {"blockers", day.blockers()},
@@ -465,12 +446,10 @@ void TestUseDay::changes()
 
 void TestUseDay::dayTypeAndOfficeFlag()
 {
-    TempStore store;
-    store.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
+    UiFixture f;
+    f.store.configure();
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
     QSignalSpy changed(&day, &UseDay::dayChanged);
     day.setDayType("sick");
     QVERIFY(day.inOffice()); // shown at once
@@ -480,90 +459,84 @@ void TestUseDay::dayTypeAndOfficeFlag()
     day.setInOffice(false);
     QVERIFY(!day.inOffice());
     QCOMPARE(changed.count(), 3);
-    settle(client);
-    QCOMPARE_JSON(dayFile(store, "2025-03-14"),
+    f.waitIdle();
+    QCOMPARE_JSON(dayFile(f, "2025-03-14"),
                   Json::parse(R"({"inOffice": false, "dayType": "work", "tasks": [], "blockers": [],
                                   "questions": []})"));
 }
 
 void TestUseDay::changesIgnoredWithoutDay()
 {
-    TempStore store;
-    store.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
+    UiFixture f;
+    f.store.configure();
+    UseDay day(f.client, "2025-03-14");
     // Nothing is held until the first load has finished.
     Answer office, import;
     day.setInOffice(true, office.done());
     day.importPreviousDay(import.done());
     QVERIFY(!office.value); // answers arrive later, never during the call
-    settle(client);
+    f.waitIdle();
     QCOMPARE(office.value, std::optional<bool>(false));
     QCOMPARE(import.value, std::optional<bool>(false));
-    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QCOMPARE(dayBytes(f, "2025-03-14"), newDayBytes);
     QVERIFY(!day.inOffice());
 }
 
 void TestUseDay::failedWriteKeepsChange()
 {
-    TempStore store;
-    store.configure();
-    putDay(store, "2025-03-14", fixture);
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
+    UiFixture f;
+    f.store.configure();
+    putDay(f, "2025-03-14", fixture);
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
 
     // The database folder becomes unusable: a file stands where the days
     // folder should be created.
-    const std::filesystem::path db = store.database();
-    std::filesystem::rename(db, store.root() / "moved");
+    const std::filesystem::path db = f.store.database();
+    std::filesystem::rename(db, f.store.root() / "moved");
     TempStore::writeFile(db, "not a folder");
     Answer answer;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to save day.*Failed to create directory: "));
     day.setNotes("kept", answer.done());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(answer.value, std::optional<bool>(false));
     QCOMPARE(day.notes(), QString("kept"));
 
     // The next successful write stores the change that failed.
     std::filesystem::remove(db);
-    std::filesystem::rename(store.root() / "moved", db);
+    std::filesystem::rename(f.store.root() / "moved", db);
     answer.value.reset();
     day.setInOffice(true, answer.done());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(answer.value, std::optional<bool>(true));
-    QCOMPARE_JSON(dayFile(store, "2025-03-14")["notes"], "kept");
-    QCOMPARE_JSON(dayFile(store, "2025-03-14")["inOffice"], true);
+    QCOMPARE_JSON(dayFile(f, "2025-03-14")["notes"], "kept");
+    QCOMPARE_JSON(dayFile(f, "2025-03-14")["inOffice"], true);
 }
 
 void TestUseDay::importPreviousDay()
 {
-    TempStore store;
-    store.configure();
+    UiFixture f;
+    f.store.configure();
     const std::string previous = R"({"inOffice": true, "dayType": "sick", "notes": "prev notes", "mood": 1,
         "tasks": [{"id": "p1", "title": "Done one", "completed": true, "labels": ["deleted-label", "l1"],
                    "ticket": "T-1", "epic": "E-1", "tracker": "gone", "notes": "task notes", "estimate": 2},
                   {"id": "p2", "title": "Open", "completed": false, "labels": []}],
         "blockers": [{"id": "pb", "title": "Blocked"}],
         "questions": [{"id": "pq", "title": "Why?"}, {"id": "pq2", "title": "How?"}]})";
-    putDay(store, "2025-03-10", R"({"inOffice": false, "tasks": [], "blockers": [], "questions": []})");
-    putDay(store, "2025-03-13", previous);
-    putDay(store, "2025-03-14", R"({"inOffice": false, "dayType": "work", "notes": "mine", "extra": true,
+    putDay(f, "2025-03-10", R"({"inOffice": false, "tasks": [], "blockers": [], "questions": []})");
+    putDay(f, "2025-03-13", previous);
+    putDay(f, "2025-03-14", R"({"inOffice": false, "dayType": "work", "notes": "mine", "extra": true,
         "tasks": [{"id": "m1", "title": "Mine", "completed": false, "labels": []}], "blockers": [], "questions": []})");
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
     QSignalSpy loaded(&day, &UseDay::dayLoaded);
 
     Answer first;
     day.importPreviousDay(first.done());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(first.value, std::optional<bool>(true));
     QCOMPARE(loaded.count(), 1);
-    const Json stored = dayFile(store, "2025-03-14");
+    const Json stored = dayFile(f, "2025-03-14");
     QCOMPARE_JSON(held(day), stored);
     QCOMPARE(day.record()->id(), QString("2025-03-14"));
 
@@ -584,35 +557,33 @@ void TestUseDay::importPreviousDay()
                   {"title": "Open", "completed": false, "labels": []}],
         "blockers": [{"title": "Blocked"}],
         "questions": [{"title": "Why?"}, {"title": "How?"}]})"));
-    QCOMPARE(dayBytes(store, "2025-03-13"), previous);
+    QCOMPARE(dayBytes(f, "2025-03-13"), previous);
 
     // A second import gives new ids again.
     Answer second;
     day.importPreviousDay(second.done());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(second.value, std::optional<bool>(true));
-    for (const std::string &id : itemIds(dayFile(store, "2025-03-14")))
+    for (const std::string &id : itemIds(dayFile(f, "2025-03-14")))
         QVERIFY(std::find(ids.begin(), ids.end(), id) == ids.end());
-    QCOMPARE(dayBytes(store, "2025-03-13"), previous);
+    QCOMPARE(dayBytes(f, "2025-03-13"), previous);
 }
 
 void TestUseDay::importWithoutDayTypeOrNotes()
 {
-    TempStore store;
-    store.configure();
+    UiFixture f;
+    f.store.configure();
     // A later day counts as the previous one when it is the latest recorded.
-    putDay(store, "2025-03-20", R"({"inOffice": false, "tasks": [], "blockers": [], "questions": []})");
-    putDay(store, "2025-03-14", R"({"inOffice": true, "dayType": "sick", "notes": "mine", "tasks": [],
+    putDay(f, "2025-03-20", R"({"inOffice": false, "tasks": [], "blockers": [], "questions": []})");
+    putDay(f, "2025-03-14", R"({"inOffice": true, "dayType": "sick", "notes": "mine", "tasks": [],
                                     "blockers": [], "questions": []})");
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
     Answer answer;
     day.importPreviousDay(answer.done());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(answer.value, std::optional<bool>(true));
-    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QCOMPARE(dayBytes(f, "2025-03-14"), newDayBytes);
     QCOMPARE(day.notes(), QString());
 }
 
@@ -628,146 +599,134 @@ void TestUseDay::importNothingToImport()
 {
     QFETCH(std::string, otherDay);
     QFETCH(QString, logged);
-    TempStore store;
-    store.configure();
+    UiFixture f;
+    f.store.configure();
     const std::string mine = R"({"inOffice": true, "notes": "mine", "tasks": [], "blockers": [], "questions": []})";
-    putDay(store, "2025-03-14", mine);
+    putDay(f, "2025-03-14", mine);
     if (!otherDay.empty())
-        putDay(store, "2025-03-13", otherDay);
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
+        putDay(f, "2025-03-13", otherDay);
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
     const Json before = held(day);
     QSignalSpy changed(&day, &UseDay::dayChanged);
     if (!logged.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
     Answer answer;
     day.importPreviousDay(answer.done());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(answer.value, std::optional<bool>(false));
     QCOMPARE(changed.count(), 0);
     QCOMPARE_JSON(held(day), before);
-    QCOMPARE(dayBytes(store, "2025-03-14"), mine);
+    QCOMPARE(dayBytes(f, "2025-03-14"), mine);
 }
 
 void TestUseDay::dateChangeDropsStaleLoad()
 {
-    TempStore store;
-    store.configure();
+    UiFixture f;
+    f.store.configure();
     const std::string a = R"({"inOffice": true, "notes": "day A", "tasks": [], "blockers": [], "questions": []})";
-    putDay(store, "2025-03-13", a);
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-13");
+    putDay(f, "2025-03-13", a);
+    UseDay day(f.client, "2025-03-13");
     QSignalSpy dateChanged(&day, &UseDay::dateIdChanged);
     day.setDateId("2025-03-14"); // the load of 13 March is still unanswered
     QCOMPARE(dateChanged.count(), 1);
     // Whenever a day shows, it is the day asked for.
     watchShownDay(day);
-    settle(client);
+    f.waitIdle();
     QCOMPARE(day.dateId(), QString("2025-03-14"));
     QVERIFY(day.hasDay());
     QCOMPARE(day.notes(), QString());
-    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
-    QCOMPARE(dayBytes(store, "2025-03-13"), a);
+    QCOMPARE(dayBytes(f, "2025-03-14"), newDayBytes);
+    QCOMPARE(dayBytes(f, "2025-03-13"), a);
 
     // Back and forth before anything is answered: only the last date loads,
     // and a day without a record that was only passed through gets none.
     day.setDateId("2025-03-12");
     day.setDateId("2025-03-13");
     QVERIFY(!day.hasDay());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(day.notes(), QString("day A"));
-    QVERIFY(!std::filesystem::exists(dayPath(store, "2025-03-12")));
+    QVERIFY(!std::filesystem::exists(dayPath(f, "2025-03-12")));
 }
 
 void TestUseDay::dateChangeWhileCreating()
 {
-    TempStore store;
-    store.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-13");
+    UiFixture f;
+    f.store.configure();
+    UseDay day(f.client, "2025-03-13");
     watchShownDay(day);
     // Queued behind the read of 13 March: when it is answered, that read has
     // found nothing and the new record's write is waiting.
-    client.invoke("settings", Json::object(), &day, [&](const Outcome &) {
-        QCOMPARE(client.pendingCount(), 1);
+    f.client.invoke("settings", Json::object(), &day, [&](const Outcome &) {
+        QCOMPARE(f.client.pendingCount(), 1);
         day.setDateId("2025-03-14");
     });
-    settle(client);
+    f.waitIdle();
     QCOMPARE(day.record()->id(), QString("2025-03-14"));
-    QCOMPARE(dayBytes(store, "2025-03-13"), newDayBytes);
-    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QCOMPARE(dayBytes(f, "2025-03-13"), newDayBytes);
+    QCOMPARE(dayBytes(f, "2025-03-14"), newDayBytes);
 }
 
 void TestUseDay::dateChangeWhileWriting()
 {
-    TempStore store;
-    store.configure();
-    putDay(store, "2025-03-14", R"({"inOffice": false, "notes": "B", "tasks": [], "blockers": [], "questions": []})");
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-13");
+    UiFixture f;
+    f.store.configure();
+    putDay(f, "2025-03-14", R"({"inOffice": false, "notes": "B", "tasks": [], "blockers": [], "questions": []})");
+    UseDay day(f.client, "2025-03-13");
     watchShownDay(day);
-    settle(client);
+    f.waitIdle();
     Answer answer;
     day.setNotes("for A", answer.done());
     day.addTask("A task", std::nullopt, std::nullopt, std::nullopt, {});
     day.setDateId("2025-03-14");
     day.setNotes("ignored while nothing is held");
-    settle(client);
+    f.waitIdle();
     QCOMPARE(answer.value, std::optional<bool>(true));
-    QCOMPARE_JSON(dayFile(store, "2025-03-13")["notes"], "for A");
-    QCOMPARE(dayFile(store, "2025-03-13")["tasks"].size(), size_t(1));
-    QCOMPARE_JSON(dayFile(store, "2025-03-14"),
+    QCOMPARE_JSON(dayFile(f, "2025-03-13")["notes"], "for A");
+    QCOMPARE(dayFile(f, "2025-03-13")["tasks"].size(), size_t(1));
+    QCOMPARE_JSON(dayFile(f, "2025-03-14"),
                   Json::parse(R"({"inOffice": false, "notes": "B", "tasks": [], "blockers": [], "questions": []})"));
     QCOMPARE(day.notes(), QString("B"));
 }
 
 void TestUseDay::dateChangeDropsImport()
 {
-    TempStore store;
-    store.configure();
-    putDay(store, "2025-03-12", R"({"inOffice": true, "notes": "old", "tasks": [], "blockers": [], "questions": []})");
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-13");
+    UiFixture f;
+    f.store.configure();
+    putDay(f, "2025-03-12", R"({"inOffice": true, "notes": "old", "tasks": [], "blockers": [], "questions": []})");
+    UseDay day(f.client, "2025-03-13");
     watchShownDay(day);
-    settle(client);
+    f.waitIdle();
     Answer answer;
     day.importPreviousDay(answer.done());
     day.setDateId("2025-03-14");
-    settle(client);
+    f.waitIdle();
     QCOMPARE(answer.value, std::optional<bool>(false));
-    QCOMPARE(dayBytes(store, "2025-03-13"), newDayBytes);
-    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    QCOMPARE(dayBytes(f, "2025-03-13"), newDayBytes);
+    QCOMPARE(dayBytes(f, "2025-03-14"), newDayBytes);
     QCOMPARE(day.notes(), QString());
 }
 
 void TestUseDay::reloadReadsAgain()
 {
-    TempStore store;
-    store.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
+    UiFixture f;
+    f.store.configure();
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
     day.addTask("Kept row", std::nullopt, std::nullopt, std::nullopt, {});
-    settle(client);
+    f.waitIdle();
     const QString taskId = day.tasks()->get(0).value("id").toString();
     const QPersistentModelIndex row(day.tasks()->index(0));
 
     // Another writer (a synchronised copy) changes the file.
-    Json external = dayFile(store, "2025-03-14");
+    Json external = dayFile(f, "2025-03-14");
     external["notes"] = "from elsewhere";
     external["tasks"][0]["completed"] = true;
-    putDay(store, "2025-03-14", external.dump());
+    putDay(f, "2025-03-14", external.dump());
     QSignalSpy loaded(&day, &UseDay::dayLoaded);
     day.reload();
     QVERIFY(!day.loading()); // a reload does not show loading again
-    settle(client);
+    f.waitIdle();
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(day.notes(), QString("from elsewhere"));
     // The row of the task stays the same row, only its data changed.
@@ -776,52 +735,48 @@ void TestUseDay::reloadReadsAgain()
     QVERIFY(row.data(DayItemModel::CompletedRole).toBool());
 
     // A record removed meanwhile is created anew on reload.
-    std::filesystem::remove(dayPath(store, "2025-03-14"));
+    std::filesystem::remove(dayPath(f, "2025-03-14"));
     day.reload();
-    settle(client);
-    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    f.waitIdle();
+    QCOMPARE(dayBytes(f, "2025-03-14"), newDayBytes);
     QCOMPARE(day.tasks()->count(), 0);
 
     // A reload that cannot read the file lets the day go and leaves the file.
-    putDay(store, "2025-03-14", "{");
+    putDay(f, "2025-03-14", "{");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load day"));
     day.reload();
-    settle(client);
+    f.waitIdle();
     QVERIFY(!day.hasDay());
     day.setInOffice(true);
-    settle(client);
-    QCOMPARE(dayBytes(store, "2025-03-14"), std::string("{"));
+    f.waitIdle();
+    QCOMPARE(dayBytes(f, "2025-03-14"), std::string("{"));
 }
 
 void TestUseDay::reloadAnswerOlderThanChangeIsDropped()
 {
-    TempStore store;
-    store.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
-    Json external = dayFile(store, "2025-03-14");
+    UiFixture f;
+    f.store.configure();
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
+    Json external = dayFile(f, "2025-03-14");
     external["notes"] = "from elsewhere";
-    putDay(store, "2025-03-14", external.dump());
+    putDay(f, "2025-03-14", external.dump());
 
     // The read goes out first, then a change: the read's answer predates the
     // change, and the change's write replaces the file whole.
     day.reload();
     day.setInOffice(true);
-    settle(client);
-    QCOMPARE_JSON(held(day), dayFile(store, "2025-03-14"));
+    f.waitIdle();
+    QCOMPARE_JSON(held(day), dayFile(f, "2025-03-14"));
     QVERIFY(day.inOffice());
 }
 
 void TestUseDay::quickChangesReachFileInOrder()
 {
-    TempStore store;
-    store.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDay day(client, "2025-03-14");
-    settle(client);
+    UiFixture f;
+    f.store.configure();
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
 
     std::vector<int> answers;
     const auto note = [&answers](int n) { return [&answers, n](bool ok) { answers.push_back(ok ? n : -n); }; };
@@ -835,11 +790,11 @@ void TestUseDay::quickChangesReachFileInOrder()
     day.setNotes("second", note(8));
     day.setInOffice(true, note(9));
     day.deleteTask(day.tasks()->get(0).value("id").toString(), note(10));
-    QCOMPARE(client.pendingCount(), 10);
-    settle(client);
+    QCOMPARE(f.client.pendingCount(), 10);
+    f.waitIdle();
 
     QCOMPARE(answers, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    const Json stored = dayFile(store, "2025-03-14");
+    const Json stored = dayFile(f, "2025-03-14");
     QCOMPARE_JSON(stored, held(day));
     std::vector<std::pair<std::string, bool>> tasks;
     for (const Json &t : stored["tasks"])
@@ -851,13 +806,12 @@ void TestUseDay::quickChangesReachFileInOrder()
 
 void TestUseDay::qmlFacing()
 {
-    TempStore store;
-    store.configure();
-    putDay(store, "2025-03-13", R"({"inOffice": true, "tasks": [{"id": "p", "title": "Prev", "completed": false,
+    UiFixture f;
+    f.store.configure();
+    putDay(f, "2025-03-13", R"({"inOffice": true, "tasks": [{"id": "p", "title": "Prev", "completed": false,
                                     "labels": []}], "blockers": [], "questions": []})");
-    CommandRouter commands;
     FakeColorScheme scheme;
-    AppContext app(commands, scheme);
+    AppContext app(f.commands, scheme);
     QQmlEngine engine;
     engine.addImportPath("qrc:/");
     provideServices(engine, {&app});
@@ -895,15 +849,15 @@ void TestUseDay::qmlFacing()
     QCOMPARE(object->property("today").toString(), todayDateId());
     QCOMPARE(stringsOf(object->property("typeTexts")),
              QStringList({"work=Work", "sick=Absence - sick day", "annual-leave=Absence - annual leave"}));
-    settle(app.client());
-    QCOMPARE(dayBytes(store, "2025-03-14"), newDayBytes);
+    waitIdle(app.client());
+    QCOMPARE(dayBytes(f, "2025-03-14"), newDayBytes);
     QVERIFY(day->property("hasDay").toBool());
 
     QMetaObject::invokeMethod(object.get(), "add");
-    settle(app.client());
+    waitIdle(app.client());
     QMetaObject::invokeMethod(object.get(), "edit");
-    settle(app.client());
-    Json stored = dayFile(store, "2025-03-14");
+    waitIdle(app.client());
+    Json stored = dayFile(f, "2025-03-14");
     QCOMPARE(stored["tasks"].size(), size_t(1));
     stored["tasks"][0].erase("id");
     stored["blockers"][0].erase("id");
@@ -915,7 +869,7 @@ void TestUseDay::qmlFacing()
     QVERIFY(day->property("inOffice").toBool());
 
     QMetaObject::invokeMethod(object.get(), "importIt");
-    settle(app.client());
+    waitIdle(app.client());
     QCOMPARE(stringsOf(object->property("answers")), QStringList({"add true", "update true", "import true"}));
     QCOMPARE(day->tasks()->get(0).value("title").toString(), QString("Prev"));
 }

@@ -1,14 +1,12 @@
-#include "host/CommandRouter.h"
 #include "host/FakeColorScheme.h"
 #include "storage/RecordStore.h"
 #include "support/JsonCompare.h"
-#include "support/TempStore.h"
+#include "support/UiFixture.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/MigrateTrackers.h"
 #include "ui/frame/Router.h"
 #include "ui/frame/SettingsContext.h"
 #include "ui/frame/SettingsGuard.h"
-#include "ui/frame/StoreClient.h"
 #include "ui/frame/ThemeHolder.h"
 
 #include <QSignalSpy>
@@ -16,24 +14,8 @@
 
 using namespace morvanta;
 using morvanta::testing::TempStore;
-
-namespace {
-
-// Runs the event loop until every queued request has been answered.
-void settle(StoreClient &client)
-{
-    for (int i = 0; i < 100 && client.pendingCount() > 0; ++i)
-        QTest::qWait(5);
-    QCoreApplication::processEvents();
-    QVERIFY(client.pendingCount() == 0);
-}
-
-Json storedSettings(const TempStore &store)
-{
-    return Json::parse(TempStore::readFile(store.settingsFile()));
-}
-
-} // namespace
+using morvanta::testing::UiFixture;
+using morvanta::testing::waitIdle;
 
 class TestFrame : public QObject {
     Q_OBJECT
@@ -138,13 +120,12 @@ void TestFrame::historyPushReplaceBackForward()
 
 void TestFrame::noSettingsRedirectsAndReplacesEntry()
 {
-    TempStore store;
-    CommandRouter commands;
+    UiFixture f;
     FakeColorScheme scheme;
-    AppContext app(commands, scheme);
+    AppContext app(f.commands, scheme);
     QVERIFY(app.settings().loading());
     app.start();
-    settle(app.client());
+    waitIdle(app.client());
     QCOMPARE(app.router().path(), QString("/setup-wizard"));
     QVERIFY(!app.router().canGoBack()); // "/" was replaced, going back cannot return to it
     QVERIFY(!app.settings().loading());
@@ -153,34 +134,33 @@ void TestFrame::noSettingsRedirectsAndReplacesEntry()
 
 void TestFrame::contextRereadsOnPathChange()
 {
-    TempStore store;
-    CommandRouter commands;
+    UiFixture f;
     FakeColorScheme scheme;
-    AppContext app(commands, scheme);
+    AppContext app(f.commands, scheme);
     app.start();
-    settle(app.client());
+    waitIdle(app.client());
     QCOMPARE(app.router().path(), QString("/setup-wizard"));
 
     // What the wizard does: write the first record, then leave for "/".
-    store.configure();
+    f.store.configure();
     app.router().replace("/");
-    settle(app.client());
+    waitIdle(app.client());
     QCOMPARE(app.router().path(), QString("/"));
     QVERIFY(app.settings().hasSettings());
-    QCOMPARE_JSON(app.settings().settingsJson()["database"]["url"], store.database().string());
+    QCOMPARE_JSON(app.settings().settingsJson()["database"]["url"], f.store.database().string());
     QCOMPARE(app.settings().labelDisplay(), QString("icon-text"));
 
     // A change made elsewhere is taken up on the next change of path.
-    store.writeSettings(R"({"database": {"url": "/x"}, "labelDisplay": "icon"})");
+    f.store.writeSettings(R"({"database": {"url": "/x"}, "labelDisplay": "icon"})");
     app.router().navigate("/labels");
-    settle(app.client());
+    waitIdle(app.client());
     QCOMPARE(app.settings().labelDisplay(), QString("icon"));
 
     // refreshSettings: none leaves the held copy as it was.
-    std::filesystem::remove(store.settingsFile());
+    std::filesystem::remove(f.store.settingsFile());
     bool answered = false;
     app.settings().refresh([&](const Outcome &o) { answered = o.ok && o.value.is_null(); });
-    settle(app.client());
+    waitIdle(app.client());
     QVERIFY(answered);
     QCOMPARE(app.settings().labelDisplay(), QString("icon"));
     QCOMPARE(app.router().path(), QString("/labels"));
@@ -231,44 +211,41 @@ void TestFrame::typedSettings()
 
 void TestFrame::guardKeepsItsOwnCopy()
 {
-    TempStore store;
-    store.writeSettings(R"({"database": {"url": "/a"}})");
-    CommandRouter commands;
-    StoreClient client(commands);
+    UiFixture f;
+    f.store.writeSettings(R"({"database": {"url": "/a"}})");
     Router router;
-    SettingsGuard guard(client, router);
+    SettingsGuard guard(f.client, router);
     QVERIFY(guard.loading());
     guard.start();
     QVERIFY(guard.loading()); // answers never arrive synchronously
-    settle(client);
+    f.waitIdle();
     QVERIFY(!guard.loading());
     QCOMPARE_JSON(guard.settingsJson()["database"]["url"], "/a");
 
-    store.writeSettings(R"({"database": {"url": "/b"}})");
+    f.store.writeSettings(R"({"database": {"url": "/b"}})");
     router.navigate("/history/2025-01-01");
-    settle(client);
+    f.waitIdle();
     QCOMPARE_JSON(guard.settingsJson()["database"]["url"], "/b");
 
-    std::filesystem::remove(store.settingsFile());
+    std::filesystem::remove(f.store.settingsFile());
     router.navigate("/history/2025-01-02");
-    settle(client);
+    f.waitIdle();
     QCOMPARE(router.path(), QString("/setup-wizard"));
     QCOMPARE(router.entries(), QStringList({"/", "/history/2025-01-01", "/setup-wizard"}));
 }
 
 void TestFrame::threeReadsAtStart()
 {
-    TempStore store;
-    store.writeSettings(R"({"database": {"url": "/a"}, "theme": "dark"})");
-    CommandRouter commands;
+    UiFixture f;
+    f.store.writeSettings(R"({"database": {"url": "/a"}, "theme": "dark"})");
     FakeColorScheme scheme;
-    AppContext app(commands, scheme);
+    AppContext app(f.commands, scheme);
     SettingsGuard guard(app.client(), app.router());
     app.start();
     guard.start();
     // Three independent reads are queued at once, none waiting for another.
     QCOMPARE(app.client().pendingCount(), 3);
-    settle(app.client());
+    waitIdle(app.client());
     QCOMPARE(app.theme().theme(), QString("dark"));
     QVERIFY(app.settings().hasSettings());
     QVERIFY(!guard.loading());
@@ -277,17 +254,15 @@ void TestFrame::threeReadsAtStart()
 
 void TestFrame::themeResolution()
 {
-    TempStore store;
-    store.writeSettings(R"({"database": {"url": "/a"}, "theme": "light"})");
-    CommandRouter commands;
+    UiFixture f;
+    f.store.writeSettings(R"({"database": {"url": "/a"}, "theme": "light"})");
     FakeColorScheme scheme(true);
-    StoreClient client(commands);
-    ThemeHolder theme(client, scheme);
+    ThemeHolder theme(f.client, scheme);
     theme.start();
     // The first frames follow the system (dark), then the stored theme.
     QCOMPARE(theme.theme(), QString("system"));
     QVERIFY(theme.dark());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(theme.theme(), QString("light"));
     QVERIFY(!theme.dark());
 
@@ -295,18 +270,16 @@ void TestFrame::themeResolution()
     QVERIFY(!theme.dark());
     theme.setTheme("dark");
     QVERIFY(theme.dark());
-    settle(client);
+    f.waitIdle();
 }
 
 void TestFrame::themeFollowsSystemOnlyWhileSystem()
 {
-    TempStore store;
-    CommandRouter commands;
+    UiFixture f;
     FakeColorScheme scheme(false);
-    StoreClient client(commands);
-    ThemeHolder theme(client, scheme);
+    ThemeHolder theme(f.client, scheme);
     theme.start();
-    settle(client); // no record: stays "system"
+    f.waitIdle(); // no record: stays "system"
     QCOMPARE(theme.theme(), QString("system"));
     QVERIFY(theme.followsSystem());
     scheme.setPrefersDark(true);
@@ -323,34 +296,30 @@ void TestFrame::themeFollowsSystemOnlyWhileSystem()
     QVERIFY(theme.dark());
     scheme.setPrefersDark(false);
     QVERIFY(!theme.dark());
-    settle(client);
+    f.waitIdle();
 }
 
 void TestFrame::setThemeWritesWholeRecord()
 {
-    TempStore store;
-    store.writeSettings(R"({"database": {"url": "/a"}, "labelDisplay": "text", "inOfficeTargetDays": 50})");
-    CommandRouter commands;
+    UiFixture f;
+    f.store.writeSettings(R"({"database": {"url": "/a"}, "labelDisplay": "text", "inOfficeTargetDays": 50})");
     FakeColorScheme scheme;
-    StoreClient client(commands);
-    ThemeHolder theme(client, scheme);
+    ThemeHolder theme(f.client, scheme);
     theme.setTheme("dark");
-    settle(client);
-    QCOMPARE_JSON(storedSettings(store), Json::parse(R"({"database": {"url": "/a"}, "theme": "dark",
+    f.waitIdle();
+    QCOMPARE_JSON(f.storedSettings(), Json::parse(R"({"database": {"url": "/a"}, "theme": "dark",
                                                          "labelDisplay": "text", "inOfficeTargetDays": 50.0})"));
 }
 
 void TestFrame::setThemeWithoutRecordStoresNothing()
 {
-    TempStore store;
-    CommandRouter commands;
+    UiFixture f;
     FakeColorScheme scheme;
-    StoreClient client(commands);
-    ThemeHolder theme(client, scheme);
+    ThemeHolder theme(f.client, scheme);
     theme.setTheme("dark");
-    settle(client);
+    f.waitIdle();
     QVERIFY(theme.dark());
-    QVERIFY(!std::filesystem::exists(store.settingsFile()));
+    QVERIFY(!std::filesystem::exists(f.store.settingsFile()));
 }
 
 namespace {
@@ -360,7 +329,7 @@ Json runMigration(StoreClient &client, const Json &record)
     Json answer = "not answered";
     QObject context;
     migrateTrackers(client, &context, record, [&](Json r) { answer = std::move(r); });
-    settle(client);
+    waitIdle(client);
     return answer;
 }
 
@@ -375,44 +344,38 @@ Json trackerRecords()
 
 void TestFrame::migrateNothingToDo()
 {
-    TempStore store;
-    store.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
-    const Json record = storedSettings(store);
-    QCOMPARE_JSON(runMigration(client, record), record);
-    QVERIFY(!std::filesystem::exists(store.database() / "trackers"));
+    UiFixture f;
+    f.store.configure();
+    const Json record = f.storedSettings();
+    QCOMPARE_JSON(runMigration(f.client, record), record);
+    QVERIFY(!std::filesystem::exists(f.store.database() / "trackers"));
 }
 
 void TestFrame::migrateEmptyList()
 {
-    TempStore store;
-    const std::string db = store.database().string();
-    store.writeSettings(R"({"database": {"url": ")" + db + R"("}, "trackers": []})");
-    CommandRouter commands;
-    StoreClient client(commands);
-    const Json read = commands.handle("settings", Json::object()).value;
-    QCOMPARE_JSON(runMigration(client, read), Json::parse(R"({"database": {"url": ")" + db + R"("}})"));
-    QCOMPARE_JSON(storedSettings(store), Json::parse(R"({"database": {"url": ")" + db + R"("}})"));
+    UiFixture f;
+    const std::string db = f.store.database().string();
+    f.store.writeSettings(R"({"database": {"url": ")" + db + R"("}, "trackers": []})");
+    const Json read = f.commands.handle("settings", Json::object()).value;
+    QCOMPARE_JSON(runMigration(f.client, read), Json::parse(R"({"database": {"url": ")" + db + R"("}})"));
+    QCOMPARE_JSON(f.storedSettings(), Json::parse(R"({"database": {"url": ")" + db + R"("}})"));
     QCOMPARE_JSON(trackerRecords(), Json::array());
 }
 
 void TestFrame::migrateOrdersAndExistingIds()
 {
-    TempStore store;
-    const std::string db = store.database().string();
-    store.writeSettings(R"({"database": {"url": ")" + db + R"("}, "theme": "dark", "trackers": [
+    UiFixture f;
+    const std::string db = f.store.database().string();
+    f.store.writeSettings(R"({"database": {"url": ")" + db + R"("}, "theme": "dark", "trackers": [
         {"id": "t1", "title": "Kept", "url": "https://legacy.example/"},
         {"id": "n1", "title": "New one", "url": "https://one.example/browse/"},
         {"id": "n2", "title": "New two", "url": "https://two.example/browse/"}]})");
     for (auto [id, order] : {std::pair{"t0", 0}, {"t1", 1}, {"t4", 4}})
         QVERIFY(RecordStore::dbSet("trackers", id, Json{{"title", id}, {"url", "u"}, {"order", order}}).ok);
 
-    CommandRouter commands;
-    StoreClient client(commands);
-    const Json answer = runMigration(client, commands.handle("settings", Json::object()).value);
+    const Json answer = runMigration(f.client, f.commands.handle("settings", Json::object()).value);
     QCOMPARE_JSON(answer, Json::parse(R"({"database": {"url": ")" + db + R"("}, "theme": "dark"})"));
-    QCOMPARE_JSON(storedSettings(store), answer);
+    QCOMPARE_JSON(f.storedSettings(), answer);
     QCOMPARE_JSON(trackerRecords(), Json::parse(R"([
         {"id": "n1", "title": "New one", "url": "https://one.example/browse/", "order": 5},
         {"id": "n2", "title": "New two", "url": "https://two.example/browse/", "order": 6},
@@ -423,25 +386,23 @@ void TestFrame::migrateOrdersAndExistingIds()
 
 void TestFrame::migrateFailureKeepsKey()
 {
-    TempStore store;
-    const std::string db = store.database().string();
+    UiFixture f;
+    const std::string db = f.store.database().string();
     // The second entry's id cannot be a file name: its copy fails.
     const std::string text = R"({"database": {"url": ")" + db + R"("}, "trackers": [
         {"id": "ok", "title": "A", "url": "https://a.example/"},
         {"id": "bad/id", "title": "B", "url": "https://b.example/"}]})";
-    store.writeSettings(text);
-    CommandRouter commands;
-    StoreClient client(commands);
-    const Json read = commands.handle("settings", Json::object()).value;
+    f.store.writeSettings(text);
+    const Json read = f.commands.handle("settings", Json::object()).value;
 
     QTest::ignoreMessage(QtWarningMsg, "Failed to migrate trackers to database Invalid id: path traversal not allowed");
-    QCOMPARE_JSON(runMigration(client, read), read);
-    QCOMPARE(TempStore::readFile(store.settingsFile()), text); // the legacy key stays
+    QCOMPARE_JSON(runMigration(f.client, read), read);
+    QCOMPARE(TempStore::readFile(f.store.settingsFile()), text); // the legacy key stays
     QCOMPARE(trackerRecords().size(), size_t(1));              // the first copy is kept
 
     // The next run skips what was copied and fails again at the same entry.
     QTest::ignoreMessage(QtWarningMsg, "Failed to migrate trackers to database Invalid id: path traversal not allowed");
-    runMigration(client, read);
+    runMigration(f.client, read);
     QCOMPARE_JSON(trackerRecords(), Json::parse(R"([{"id": "ok", "title": "A", "url": "https://a.example/", "order": 0}])"));
 }
 

@@ -2,13 +2,11 @@
 // of the Windows look, the rounded-corners request of the default look, and
 // what is logged when either cannot be done.
 
-#include "host/CommandRouter.h"
 #include "host/FakeColorScheme.h"
 #include "host/WindowShell.h"
-#include "support/TempStore.h"
+#include "support/UiFixture.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/EngineServices.h"
-#include "ui/frame/StoreClient.h"
 #include "ui/frame/TitleBarState.h"
 
 #include <QQmlComponent>
@@ -23,14 +21,15 @@
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
 
 using namespace morvanta;
-using morvanta::testing::TempStore;
+using morvanta::testing::UiFixture;
+using morvanta::testing::waitIdle;
 
 namespace {
 
 const char cornerLog[] = "Rounded corners plugin not available: Unknown command: enable_modern_window_style";
 
 // The real store, the UI's shared objects and a window for the shell.
-struct World {
+struct World : UiFixture {
     World()
     {
         store.configure();
@@ -53,13 +52,6 @@ struct World {
         return state;
     }
 
-    void settle()
-    {
-        QTRY_COMPARE(app.client().pendingCount(), 0);
-    }
-
-    TempStore store;
-    CommandRouter commands;
     FakeColorScheme scheme;
     AppContext app{commands, scheme};
     QQmlEngine engine;
@@ -150,7 +142,7 @@ void TestTitleBarState::defaultLookAsksForRoundedCornersEachTime()
     auto first = world.make(false);
     QVERIFY(first);
     QCOMPARE(world.app.client().pendingCount(), 1);
-    world.settle();
+    waitIdle(world.app.client());
 
     // Each bar that is made asks again; the answer is logged also when the
     // bar is gone by then.
@@ -158,7 +150,7 @@ void TestTitleBarState::defaultLookAsksForRoundedCornersEachTime()
     auto second = world.make(false);
     QVERIFY(second);
     second.reset();
-    world.settle();
+    waitIdle(world.app.client());
 
     // The default look does not follow the window.
     setMaximized(world.window, true);
@@ -181,7 +173,7 @@ void TestTitleBarState::changingTheLook()
     QTest::ignoreMessage(QtWarningMsg, cornerLog);
     state->setWindowsLook(false);
     QCOMPARE(state->maximized(), false);
-    world.settle();
+    waitIdle(world.app.client());
     setMaximized(world.window, false);
     setMaximized(world.window, true);
     QCOMPARE(state->maximized(), false);

@@ -119,7 +119,7 @@ void TestHistoryLogic::dateTexts()
     QCOMPARE(formatDateRange(d("2025-03-05"), d("2025-03-05")), QStringLiteral("Mar 5, 2025 \u2013 Mar 5, 2025"));
     QCOMPARE(formatDateRange(d("2025-03-05"), QDate()), QStringLiteral("Mar 5, 2025"));
     QCOMPARE(formatDateRange(QDate(), d("2025-03-05")), QStringLiteral("Pick a date range"));
-    QCOMPARE(formatMonthLabel(2025, 1), QStringLiteral("January 2025"));
+    QCOMPARE(formatMonthYear(QDate(2025, 1, 1)), QStringLiteral("January 2025"));
     QCOMPARE(formatDayLabel("2025-13-01"), QString());
 }
 
@@ -127,7 +127,7 @@ void TestHistoryLogic::dateTextsFollowTheLocale()
 {
     setIcuLocale("de_DE");
     QCOMPARE(formatDayLabel("2025-01-06"), QStringLiteral("\U0001F325Mo., 6. Jan."));
-    QCOMPARE(formatMonthLabel(2025, 1), QStringLiteral("Januar 2025"));
+    QCOMPARE(formatMonthYear(QDate(2025, 1, 1)), QStringLiteral("Januar 2025"));
     setIcuLocale("en_GB");
     QCOMPARE(formatDateRange(d("2025-01-06"), d("2025-01-10")), QStringLiteral("6 Jan 2025 \u2013 10 Jan 2025"));
 }
@@ -423,7 +423,7 @@ void TestHistoryLogic::calendarMonths()
     QCOMPARE(calendar.leftYear(), today.year());
     QCOMPARE(calendar.leftMonth(), today.month());
     QCOMPARE(calendar.rightMonth(), today.addMonths(1).month());
-    QCOMPARE(calendar.leftLabel(), formatMonthLabel(today.year(), today.month()));
+    QCOMPARE(calendar.leftLabel(), formatMonthYear(QDate(today.year(), today.month(), 1)));
     QVERIFY(!calendar.canGoNext());
     calendar.nextMonth(); // disabled
     QCOMPARE(calendar.leftMonth(), today.month());

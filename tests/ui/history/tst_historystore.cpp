@@ -1,12 +1,10 @@
-#include "host/CommandRouter.h"
 #include "host/FakeColorScheme.h"
 #include "storage/RecordStore.h"
 #include "support/JsonCompare.h"
-#include "support/TempStore.h"
+#include "support/UiFixture.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/EngineServices.h"
 #include "ui/frame/Router.h"
-#include "ui/frame/StoreClient.h"
 #include "ui/history/AddDayForm.h"
 #include "ui/records/DateFormat.h"
 #include "ui/history/DeleteDayAction.h"
@@ -29,18 +27,10 @@
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
 
 using namespace morvanta;
-using morvanta::testing::TempStore;
+using morvanta::testing::UiFixture;
+using morvanta::testing::waitIdle;
 
 namespace {
-
-// Runs the event loop until every queued request has been answered.
-void settle(StoreClient &client)
-{
-    for (int i = 0; i < 100 && client.pendingCount() > 0; ++i)
-        QTest::qWait(5);
-    QCoreApplication::processEvents();
-    QVERIFY(client.pendingCount() == 0);
-}
 
 Json emptyDay(bool inOffice)
 {
@@ -62,9 +52,9 @@ QStringList ids(const std::vector<DaySummary> &days)
     return out;
 }
 
-std::filesystem::path dayFile(const TempStore &temp, const std::string &id)
+std::filesystem::path dayFile(const UiFixture &f, const std::string &id)
 {
-    return temp.database() / "days" / (id + ".json");
+    return f.recordFile("days", id);
 }
 
 } // namespace
@@ -101,8 +91,8 @@ void TestHistoryStore::initTestCase()
 
 void TestHistoryStore::useDaysNewestFirstWithSummaries()
 {
-    TempStore temp;
-    temp.configure();
+    UiFixture f;
+    f.store.configure();
     store("2025-01-06", Json{{"inOffice", true},
                              {"tasks", Json::array({Json{{"id", "a"}, {"title", "x"}, {"completed", true}, {"labels", Json::array()}},
                                                     Json{{"id", "b"}, {"title", "y"}, {"completed", false}, {"labels", Json::array()}},
@@ -114,13 +104,11 @@ void TestHistoryStore::useDaysNewestFirstWithSummaries()
                              Json::array({Json{{"id", "q"}, {"title", "why"}}})}, {"notes", " remember "}});
     store("2024-12-31", emptyDay(false));
 
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDays days(client);
+    UseDays days(f.client);
     QVERIFY(days.loading());
     QVERIFY(days.summaries().empty());
     QSignalSpy loading(&days, &UseDays::loadingChanged);
-    settle(client);
+    f.waitIdle();
     QVERIFY(!days.loading());
     QCOMPARE(loading.count(), 1);
     QCOMPARE(ids(days.summaries()), (QStringList{"2025-03-01", "2025-01-06", "2024-12-31"}));
@@ -142,38 +130,34 @@ void TestHistoryStore::useDaysNewestFirstWithSummaries()
 
 void TestHistoryStore::useDaysEmptyStore()
 {
-    TempStore temp;
-    temp.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDays days(client);
-    settle(client);
+    UiFixture f;
+    f.store.configure();
+    UseDays days(f.client);
+    f.waitIdle();
     QVERIFY(!days.loading());
     QVERIFY(days.days().isEmpty());
 }
 
 void TestHistoryStore::useDaysBrokenRecordKeepsList()
 {
-    TempStore temp;
-    temp.configure();
+    UiFixture f;
+    f.store.configure();
     store("2025-01-06", emptyDay(true));
     store("2025-01-07", Json{{"inOffice", true}, {"tasks", Json::array()}, {"blockers", Json::array()}});
 
-    CommandRouter commands;
-    StoreClient client(commands);
     {
         // A record without its questions stops the first load: nothing is
         // shown and the screens keep waiting.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load days: .*questions"));
-        UseDays days(client);
-        settle(client);
+        UseDays days(f.client);
+        f.waitIdle();
         QVERIFY(days.loading());
         QVERIFY(days.summaries().empty());
     }
 
     store("2025-01-07", emptyDay(false));
-    UseDays days(client);
-    settle(client);
+    UseDays days(f.client);
+    f.waitIdle();
     QCOMPARE(days.summaries().size(), std::size_t(2));
 
     // A later broken record leaves the loaded list as it was.
@@ -185,7 +169,7 @@ void TestHistoryStore::useDaysBrokenRecordKeepsList()
         answered = true;
         QVERIFY(!outcome.ok);
     });
-    settle(client);
+    f.waitIdle();
     QVERIFY(answered);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(ids(days.summaries()), (QStringList{"2025-01-07", "2025-01-06"}));
@@ -194,13 +178,11 @@ void TestHistoryStore::useDaysBrokenRecordKeepsList()
 
 void TestHistoryStore::useDaysReloadKeepsListUntilReplaced()
 {
-    TempStore temp;
-    temp.configure();
+    UiFixture f;
+    f.store.configure();
     store("2025-01-06", emptyDay(true));
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDays days(client);
-    settle(client);
+    UseDays days(f.client);
+    f.waitIdle();
     QSignalSpy loading(&days, &UseDays::loadingChanged);
 
     store("2025-01-09", emptyDay(false));
@@ -208,21 +190,19 @@ void TestHistoryStore::useDaysReloadKeepsListUntilReplaced()
     // Until the answer arrives the old list stays and loading stays false.
     QCOMPARE(ids(days.summaries()), QStringList{"2025-01-06"});
     QVERIFY(!days.loading());
-    settle(client);
+    f.waitIdle();
     QCOMPARE(ids(days.summaries()), (QStringList{"2025-01-09", "2025-01-06"}));
     QCOMPARE(loading.count(), 0);
 }
 
 void TestHistoryStore::deleteDayThenReload()
 {
-    TempStore temp;
-    temp.configure();
+    UiFixture f;
+    f.store.configure();
     store("2025-01-06", emptyDay(true));
     store("2025-01-07", emptyDay(false));
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDays days(client);
-    settle(client);
+    UseDays days(f.client);
+    f.waitIdle();
 
     QStringList listWhenDone;
     bool ok = false;
@@ -230,54 +210,50 @@ void TestHistoryStore::deleteDayThenReload()
         ok = outcome.ok;
         listWhenDone = ids(days.summaries()); // completes after the reload
     });
-    settle(client);
+    f.waitIdle();
     QVERIFY(ok);
     QCOMPARE(listWhenDone, QStringList{"2025-01-06"});
-    QVERIFY(!std::filesystem::exists(dayFile(temp, "2025-01-07")));
-    QVERIFY(std::filesystem::exists(dayFile(temp, "2025-01-06")));
+    QVERIFY(!std::filesystem::exists(dayFile(f, "2025-01-07")));
+    QVERIFY(std::filesystem::exists(dayFile(f, "2025-01-06")));
 }
 
 void TestHistoryStore::deleteDayFailureDoesNotReload()
 {
-    TempStore temp;
-    temp.configure();
+    UiFixture f;
+    f.store.configure();
     store("2025-01-06", emptyDay(true));
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDays days(client);
-    settle(client);
+    UseDays days(f.client);
+    f.waitIdle();
 
     QSignalSpy changed(&days, &UseDays::daysChanged);
     Outcome result;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to delete day: .*"));
     days.deleteDay(QStringLiteral("../2025-01-06"), [&](const Outcome &outcome) { result = outcome; });
-    settle(client);
+    f.waitIdle();
     QVERIFY(!result.ok);
     QVERIFY(!result.error.empty());
     QCOMPARE(changed.count(), 0);
-    QVERIFY(std::filesystem::exists(dayFile(temp, "2025-01-06")));
+    QVERIFY(std::filesystem::exists(dayFile(f, "2025-01-06")));
 }
 
 void TestHistoryStore::historyFollowsDeletion()
 {
     // The History list on page 2 goes back to page 1 when the list is
     // reloaded after a deletion, and no longer shows the day.
-    TempStore temp;
-    temp.configure();
+    UiFixture f;
+    f.store.configure();
     for (int i = 1; i <= 12; ++i)
         store(dateIdOf(QDate(2025, 1, i)).toStdString(), emptyDay(i % 2 == 0));
-    CommandRouter commands;
-    StoreClient client(commands);
-    UseDays days(client);
+    UseDays days(f.client);
     HistoryModel history;
     connect(&days, &UseDays::daysChanged, &history, [&] { history.setDays(days.days()); });
-    settle(client);
+    f.waitIdle();
     QCOMPARE(history.pageCount(), 2);
     history.older();
     QCOMPARE(history.pageIndex(), 1);
 
     days.deleteDay(QStringLiteral("2025-01-12"), UseDays::Done{});
-    settle(client);
+    f.waitIdle();
     QCOMPARE(history.pageIndex(), 0);
     QCOMPARE(history.shownCount(), 11);
     QCOMPARE(history.data(history.index(0), HistoryModel::DateIdRole).toString(), QStringLiteral("2025-01-11"));
@@ -285,15 +261,13 @@ void TestHistoryStore::historyFollowsDeletion()
 
 void TestHistoryStore::addDayWritesOfficeRecordAndReplacesPage()
 {
-    TempStore temp;
-    temp.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
+    UiFixture f;
+    f.store.configure();
     Router router;
     router.navigate(QStringLiteral("/history"));
     router.navigate(QStringLiteral("/history/new"));
 
-    AddDayForm form(client, router);
+    AddDayForm form(f.client, router);
     QCOMPARE(form.date(), todayDateId());
     QCOMPARE(form.dayType(), QStringLiteral("work"));
     QVERIFY(form.error().isEmpty());
@@ -306,11 +280,11 @@ void TestHistoryStore::addDayWritesOfficeRecordAndReplacesPage()
     QVERIFY(form.busy());
     QVERIFY(!form.canSubmit());
     form.submit(); // a second press while the first runs does nothing
-    settle(client);
+    f.waitIdle();
     QCOMPARE(added.count(), 1);
     QVERIFY(!form.busy());
 
-    QCOMPARE(TempStore::readFile(dayFile(temp, "2025-03-10")),
+    QCOMPARE(f.recordBytes("days", "2025-03-10"),
              std::string("{\n  \"blockers\": [],\n  \"dayType\": \"sick\",\n  \"inOffice\": true,\n"
                          "  \"questions\": [],\n  \"tasks\": []\n}"));
     QCOMPARE(router.path(), QStringLiteral("/history/2025-03-10"));
@@ -319,24 +293,22 @@ void TestHistoryStore::addDayWritesOfficeRecordAndReplacesPage()
 
 void TestHistoryStore::addDayRefusesDuplicate()
 {
-    TempStore temp;
-    temp.configure();
+    UiFixture f;
+    f.store.configure();
     const Json existing = Json{{"inOffice", false}, {"dayType", "work"}, {"tasks", Json::array()},
                                {"blockers", Json::array()}, {"questions", Json::array()}, {"notes", "keep me"}};
     store("2025-03-14", existing);
-    const std::string before = TempStore::readFile(dayFile(temp, "2025-03-14"));
-    CommandRouter commands;
-    StoreClient client(commands);
+    const std::string before = f.recordBytes("days", "2025-03-14");
     Router router;
     router.navigate(QStringLiteral("/history/new"));
 
-    AddDayForm form(client, router);
+    AddDayForm form(f.client, router);
     form.setDate(QStringLiteral("2025-03-14"));
     form.setDayType(QStringLiteral("annual-leave"));
     form.submit();
-    settle(client);
+    f.waitIdle();
     QCOMPARE(form.error(), QStringLiteral("This day already exists. You cannot add a duplicate day."));
-    QCOMPARE(TempStore::readFile(dayFile(temp, "2025-03-14")), before);
+    QCOMPARE(f.recordBytes("days", "2025-03-14"), before);
     QCOMPARE(router.path(), QStringLiteral("/history/new"));
     // The form keeps what was entered.
     QCOMPARE(form.date(), QStringLiteral("2025-03-14"));
@@ -351,7 +323,7 @@ void TestHistoryStore::addDayRefusesDuplicate()
     form.setDate(QStringLiteral("2025-03-14"));
     form.submit();
     form.setDate(QStringLiteral("2025-03-15"));
-    settle(client);
+    f.waitIdle();
     QVERIFY(form.error().isEmpty());
 }
 
@@ -367,34 +339,30 @@ void TestHistoryStore::addDayNeedsACompleteDate_data()
 void TestHistoryStore::addDayNeedsACompleteDate()
 {
     QFETCH(QString, date);
-    TempStore temp;
-    temp.configure();
-    CommandRouter commands;
-    StoreClient client(commands);
+    UiFixture f;
+    f.store.configure();
     Router router;
-    AddDayForm form(client, router);
+    AddDayForm form(f.client, router);
     QSignalSpy can(&form, &AddDayForm::canSubmitChanged);
     form.setDate(date);
     QVERIFY(!form.canSubmit());
     QCOMPARE(can.count(), 1);
     form.submit();
-    QCOMPARE(client.pendingCount(), 0);
-    settle(client);
-    QVERIFY(!std::filesystem::exists(temp.database() / "days"));
+    QCOMPARE(f.client.pendingCount(), 0);
+    f.waitIdle();
+    QVERIFY(!std::filesystem::exists(f.store.database() / "days"));
 }
 
 void TestHistoryStore::addDayStoreFailureKeepsForm()
 {
-    TempStore temp; // no settings: every record command fails
-    CommandRouter commands;
-    StoreClient client(commands);
+    UiFixture f; // no settings: every record command fails
     Router router;
     router.navigate(QStringLiteral("/history/new"));
-    AddDayForm form(client, router);
+    AddDayForm form(f.client, router);
     form.setDate(QStringLiteral("2025-03-10"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to check day.*Settings not configured"));
     form.submit();
-    settle(client);
+    f.waitIdle();
     QVERIFY(form.error().isEmpty());
     QVERIFY(form.canSubmit());
     QCOMPARE(form.date(), QStringLiteral("2025-03-10"));
@@ -403,29 +371,27 @@ void TestHistoryStore::addDayStoreFailureKeepsForm()
 
 void TestHistoryStore::deleteFromDayPage()
 {
-    TempStore temp;
-    temp.configure();
+    UiFixture f;
+    f.store.configure();
     store("2025-03-10", emptyDay(true));
-    CommandRouter commands;
-    StoreClient client(commands);
     Router router;
     router.navigate(QStringLiteral("/history"));
     router.navigate(QStringLiteral("/history/2025-03-10"));
-    DeleteDayAction action(client, router);
+    DeleteDayAction action(f.client, router);
 
     // A failure keeps the page and the record.
     QSignalSpy failed(&action, &DeleteDayAction::failed);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to delete day.*"));
     action.run(QStringLiteral("../2025-03-10"));
-    settle(client);
+    f.waitIdle();
     QCOMPARE(failed.count(), 1);
     QCOMPARE(router.path(), QStringLiteral("/history/2025-03-10"));
 
     action.run(QStringLiteral("2025-03-10"));
     QVERIFY(action.busy());
     action.run(QStringLiteral("2025-03-10")); // ignored while the first runs
-    settle(client);
-    QVERIFY(!std::filesystem::exists(dayFile(temp, "2025-03-10")));
+    f.waitIdle();
+    QVERIFY(!std::filesystem::exists(dayFile(f, "2025-03-10")));
     QCOMPARE(router.entries(), (QStringList{"/", "/history", "/history"}));
     QCOMPARE(failed.count(), 1);
 }
@@ -435,13 +401,12 @@ void TestHistoryStore::qmlFacing()
     // The types as a screen uses them: UseDays takes the application's
     // store, its list feeds the History and Reports models through
     // bindings, and the callbacks of deleteDay arrive in QML.
-    TempStore temp;
-    temp.configure();
+    UiFixture f;
+    f.store.configure();
     for (int i = 1; i <= 11; ++i)
         store(dateIdOf(QDate(2025, 1, i)).toStdString(), emptyDay(i <= 6 && i != 5));
-    CommandRouter commands;
     FakeColorScheme scheme;
-    AppContext app(commands, scheme);
+    AppContext app(f.commands, scheme);
     QQmlEngine engine;
     engine.addImportPath("qrc:/");
     provideServices(engine, {&app});
@@ -469,7 +434,7 @@ void TestHistoryStore::qmlFacing()
     QVERIFY(history && reports && form);
     QCOMPARE(root->property("percent").toString(), QStringLiteral("6.3%"));
     QCOMPARE(form->date(), todayDateId());
-    settle(app.client());
+    waitIdle(app.client());
 
     QCOMPARE(history->shownCount(), 11);
     QCOMPARE(history->pageText(), QStringLiteral("Page 1 of 2"));
@@ -478,7 +443,7 @@ void TestHistoryStore::qmlFacing()
 
     history->older();
     QVERIFY(QMetaObject::invokeMethod(root.get(), "remove", Q_ARG(QVariant, QStringLiteral("2025-01-05"))));
-    settle(app.client());
+    waitIdle(app.client());
     QCOMPARE(root->property("deleted"), QVariant(QString()));
     QCOMPARE(history->shownCount(), 10);
     QCOMPARE(history->pageIndex(), 0);

@@ -84,7 +84,10 @@ void TestDayRecord::dateIds()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
-    QCOMPARE(isDateId(text), valid);
+    const QDate date = parseDateId(text);
+    QCOMPARE(date.isValid(), valid);
+    if (valid)
+        QCOMPARE(dateIdOf(date), text);
     QCOMPARE(dateIdOf(QDate(999, 1, 2)), QString("0999-01-02"));
     QCOMPARE(dateIdOf(QDate(2025, 12, 31)), QString("2025-12-31"));
 }
@@ -108,7 +111,7 @@ void TestDayRecord::todayFollowsLocalCalendar()
     const QString today = todayDateId();
     const QString after = dateIdOf(QDateTime::currentDateTimeUtc().addSecs(offsetSeconds).date());
     QVERIFY2(today == before || today == after, qPrintable(today + " vs " + before));
-    QVERIFY(isDateId(today));
+    QVERIFY(parseDateId(today).isValid());
 }
 
 void TestDayRecord::readsLeniently()
@@ -123,15 +126,23 @@ void TestDayRecord::readsLeniently()
     QCOMPARE(day.dayType(), QString("work"));
     QVERIFY(!day.hasDayType());
     QVERIFY(!day.notes());
-    const std::vector<Task> tasks = day.tasks();
-    QCOMPARE(tasks.size(), size_t(2));
-    QCOMPARE(tasks[0].labels, QStringList({"x", "y"}));
-    QVERIFY(tasks[0].completed);
-    QCOMPARE(tasks[0].ticket, std::optional<QString>("T-1"));
-    QVERIFY(!tasks[0].epic);
-    QCOMPARE(tasks[1].id, QString());
-    QVERIFY(day.blockers().empty());
-    QVERIFY(day.questions().empty());
+
+    // The items as the day editor reads them: each list through its model.
+    DayItemModel tasks;
+    tasks.setItems(day.items(DayList::Tasks));
+    QCOMPARE(tasks.rowCount(), 2);
+    const auto task = [&](int row, DayItemModel::Role role) { return tasks.data(tasks.index(row), role); };
+    QCOMPARE(task(0, DayItemModel::LabelsRole).toStringList(), QStringList({"x", "y"}));
+    QVERIFY(task(0, DayItemModel::CompletedRole).toBool());
+    QCOMPARE(task(0, DayItemModel::TicketRole).toString(), QString("T-1"));
+    QCOMPARE(task(0, DayItemModel::EpicRole).toString(), QString());
+    QCOMPARE(task(1, DayItemModel::ItemIdRole).toString(), QString());
+    DayItemModel blockers;
+    blockers.setItems(day.items(DayList::Blockers));
+    QCOMPARE(blockers.rowCount(), 0);
+    DayItemModel questions;
+    questions.setItems(day.items(DayList::Questions));
+    QCOMPARE(questions.rowCount(), 0);
 }
 
 void TestDayRecord::modelKeepsRows_data()
