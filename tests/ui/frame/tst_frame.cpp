@@ -200,7 +200,7 @@ void TestFrame::typedSettings()
     FakeColorScheme scheme;
     AppContext app(commands, scheme);
     app.start();
-    settle(app.client());
+    waitIdle(app.client());
     QVERIFY(app.settings().hasSettings());
     QCOMPARE(app.settings().inOfficeTargetDays(), daysTarget);
     QCOMPARE(app.settings().inOfficeTargetWeekdays(), weekdaysTarget);
