@@ -1,5 +1,5 @@
 // The platform services as QML screens use them: the singletons of
-// Morvanta.Host on an engine, backed by the test doubles.
+// the Morvanta module on an engine, backed by the test doubles.
 
 #include "host/FakeColorScheme.h"
 #include "host/FakeDialogs.h"

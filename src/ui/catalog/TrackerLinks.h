@@ -32,7 +32,7 @@ std::string referenceLink(const std::string &linkBase, const std::string &refere
 std::string preselectedTrackerId(const Json &task, const Json &trackers);
 
 // The same rules for QML: the singleton `TrackerLinks` of
-// `import Morvanta.Catalog`. `task` is a task map, `trackers` a list of
+// `import Morvanta`. `task` is a task map, `trackers` a list of
 // tracker maps (UseTrackers.trackers).
 //   TrackerLinks.trackerOf(task, trackers)      tracker map, or null
 //   TrackerLinks.linkBase(task, trackers)       url, or "" when none

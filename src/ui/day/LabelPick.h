@@ -25,7 +25,7 @@ QStringList knownLabelIds(const QStringList &ids, const QVariantList &labels);
 // passes when it carries at least one of the chosen labels.
 bool passesLabelFilter(const QStringList &taskLabels, const QStringList &filter);
 
-// The same for QML, as the singleton `LabelPick` of `import Morvanta.Day`.
+// The same for QML, as the singleton `LabelPick` of `import Morvanta`.
 class LabelPick : public QObject {
     Q_OBJECT
     QML_ELEMENT

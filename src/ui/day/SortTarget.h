@@ -15,7 +15,7 @@ namespace morvanta {
 // The sortable lists of the day editor (SortableFrame.qml) use the shared
 // drag rules of SortRules.h.
 //
-// For QML, as the singleton `SortTarget` of `import Morvanta.Day`:
+// For QML, as the singleton `SortTarget` of `import Morvanta`:
 //   SortTarget.startsDrag(pressX, pressY, x, y)    bool
 //   SortTarget.closest([Qt.rect(...), ...], Qt.rect(...))   index or -1
 //   SortTarget.shift(index, from, to, span)        pixels

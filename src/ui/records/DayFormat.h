@@ -27,7 +27,7 @@ QString formatDayHeading(const QString &dateId);
 // all use it.
 QString formatMonthYear(const QDate &date);
 
-// The same for QML, as the singleton `DayFormat` of `import Morvanta.Day`.
+// The same for QML, as the singleton `DayFormat` of `import Morvanta`.
 class DayFormat : public QObject {
     Q_OBJECT
     QML_ELEMENT

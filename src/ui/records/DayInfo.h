@@ -7,7 +7,7 @@
 namespace morvanta {
 
 // What QML needs of the day record before any day is loaded, as the
-// singleton `DayInfo` of `import Morvanta.Day`:
+// singleton `DayInfo` of `import Morvanta`:
 //   DayInfo.todayDateId()      today's Date id, from the local calendar
 //   DayInfo.isDateId(text)     true for a Date id of a real calendar day
 //   DayInfo.dayTypes           [{key: "work", text: "Work"}, ...], in the order offered

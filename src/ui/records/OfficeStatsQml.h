@@ -7,7 +7,7 @@
 namespace morvanta {
 
 // The office-attendance functions for QML, as the singleton `OfficeStats`
-// of `import Morvanta.History`. Entries are maps with `id` and `inOffice`
+// of `import Morvanta`. Entries are maps with `id` and `inOffice`
 // (a UseDays list will do); figures are maps with the field names of
 // MonthStats and TargetFigures.
 //

@@ -29,7 +29,7 @@ QString storedTargetText(const QVariant &stored);
 QString stepTarget(const QString &text, int steps);
 
 // The same rules for QML: the singleton `OfficeTargetText` of
-// `import Morvanta.Catalog`.
+// `import Morvanta`.
 //   OfficeTargetText.read(text)          the clamped value
 //   OfficeTargetText.text(value)         the shortest decimal text
 //   OfficeTargetText.storedText(value)   the first text of a field

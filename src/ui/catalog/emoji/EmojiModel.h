@@ -13,7 +13,7 @@ namespace morvanta {
 // matches). Each emoji is shown in the chosen skin tone where it has a
 // form in that tone.
 //
-// QML (`import Morvanta.Catalog`):
+// QML (`import Morvanta`):
 //
 //   EmojiModel {
 //       category: 0            index into categories
