@@ -7,6 +7,8 @@
 
 #include <QVariantMap>
 
+#include <cmath>
+
 namespace morvanta {
 
 namespace {
@@ -76,32 +78,25 @@ void OfficeFigures::setInOffice(bool inOffice)
     update();
 }
 
-void OfficeFigures::setSettings(const QVariant &settings)
+void OfficeFigures::setTarget(double &stored, double target)
 {
-    if (settings == m_settings)
+    if (!std::isfinite(target))
+        target = 0;
+    if (target == stored)
         return;
-    m_settings = settings;
+    stored = target;
     emit inputsChanged();
     update();
 }
 
-double OfficeFigures::target(const char *key) const
+void OfficeFigures::setDaysTarget(double target)
 {
-    const QVariant value = m_settings.toMap().value(QString::fromLatin1(key));
-    const int type = value.metaType().id();
-    const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
-                        || type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float;
-    return number ? value.toDouble() : 0;
+    setTarget(m_daysTarget, target);
 }
 
-double OfficeFigures::daysTarget() const
+void OfficeFigures::setWeekdaysTarget(double target)
 {
-    return target("inOfficeTargetDays");
-}
-
-double OfficeFigures::weekdaysTarget() const
-{
-    return target("inOfficeTargetWeekdays");
+    setTarget(m_weekdaysTarget, target);
 }
 
 std::vector<DaySummary> OfficeFigures::officeEntries(std::span<const DaySummary> days, const QString &dateId,
@@ -146,27 +141,26 @@ QVariantList OfficeFigures::linesFor(std::span<const DaySummary> entries) const
     const TargetFigures targets = computeTargets(month, daysTarget, weekdaysTarget);
     // The shown day is among the entries, so its year always has figures.
     const YearStats year = computeYearStats(entries, m_dateId.left(4), daysTarget, weekdaysTarget).value_or(YearStats{});
-    const auto share = [](int part, int whole) { return formatPercent(part, whole); };
 
     QVariantList out;
     out << line(QStringLiteral("Office days"),
                 QStringLiteral("%1/%2").arg(month.officeDays).arg(month.recordedDays));
     if (daysTarget > 0) {
-        out << line(QStringLiteral("% of days"), share(month.officeDays, month.recordedDays));
+        out << line(QStringLiteral("% of days"), formatPercent(month.officeDays, month.recordedDays));
         out << line(QStringLiteral("Target days"), QString::number(targets.targetDays));
         out << dueLine(QStringLiteral("Days due"), targets.daysDue);
-        out << line(QStringLiteral("YTD % of days"), share(year.stats.officeDays, year.stats.recordedDays));
+        out << line(QStringLiteral("YTD % of days"), formatPercent(year.stats.officeDays, year.stats.recordedDays));
         out << dueLine(QStringLiteral("YTD days due"), year.targets.daysDue);
     }
     if (daysTarget > 0 && weekdaysTarget > 0)
         out << divider();
     if (weekdaysTarget > 0) {
         out << line(QStringLiteral("% of weekdays"),
-                    share(month.officeWeekdays, month.monthWeekdays));
+                    formatPercent(month.officeWeekdays, month.monthWeekdays));
         out << line(QStringLiteral("Target weekdays"), QString::number(targets.targetWeekdays));
         out << dueLine(QStringLiteral("Weekdays due"), targets.weekdaysDue);
         out << line(QStringLiteral("YTD % of weekdays"),
-                    share(year.stats.officeWeekdays, year.stats.monthWeekdays));
+                    formatPercent(year.stats.officeWeekdays, year.stats.monthWeekdays));
         out << dueLine(QStringLiteral("YTD weekdays due"), year.targets.weekdaysDue);
     }
     return out;

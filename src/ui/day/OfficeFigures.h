@@ -26,7 +26,8 @@ namespace morvanta {
 //       dayList: useDays                // the listed days, any order
 //       dateId: day.dateId
 //       inOffice: day.inOffice
-//       settings: Settings.settings     // inOfficeTargetDays, inOfficeTargetWeekdays
+//       daysTarget: Settings.inOfficeTargetDays          // percent, 0 for none
+//       weekdaysTarget: Settings.inOfficeTargetWeekdays
 //   }
 //
 // Outputs:
@@ -43,9 +44,8 @@ class OfficeFigures : public QObject {
     Q_PROPERTY(morvanta::UseDays *dayList READ dayList WRITE setDayList NOTIFY inputsChanged)
     Q_PROPERTY(QString dateId READ dateId WRITE setDateId NOTIFY inputsChanged)
     Q_PROPERTY(bool inOffice READ inOffice WRITE setInOffice NOTIFY inputsChanged)
-    Q_PROPERTY(QVariant settings READ settings WRITE setSettings NOTIFY inputsChanged)
-    Q_PROPERTY(double daysTarget READ daysTarget NOTIFY inputsChanged)
-    Q_PROPERTY(double weekdaysTarget READ weekdaysTarget NOTIFY inputsChanged)
+    Q_PROPERTY(double daysTarget READ daysTarget WRITE setDaysTarget NOTIFY inputsChanged)
+    Q_PROPERTY(double weekdaysTarget READ weekdaysTarget WRITE setWeekdaysTarget NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList entries READ entries NOTIFY figuresChanged)
     Q_PROPERTY(QString title READ title NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY figuresChanged)
@@ -60,12 +60,11 @@ public:
     void setDateId(const QString &dateId);
     bool inOffice() const { return m_inOffice; }
     void setInOffice(bool inOffice);
-    QVariant settings() const { return m_settings; }
-    void setSettings(const QVariant &settings);
-
-    // The targets read from the settings record; 0 when missing.
-    double daysTarget() const;
-    double weekdaysTarget() const;
+    // The office targets in percent; 0 (or anything not above 0) for none.
+    double daysTarget() const { return m_daysTarget; }
+    void setDaysTarget(double target);
+    double weekdaysTarget() const { return m_weekdaysTarget; }
+    void setWeekdaysTarget(double target);
 
     QVariantList entries() const { return m_entries; }
     QString title() const { return m_title; }
@@ -83,14 +82,15 @@ signals:
 private:
     void update();
     QVariantList linesFor(std::span<const DaySummary> entries) const;
-    double target(const char *key) const;
+    void setTarget(double &stored, double target);
 
     QPointer<UseDays> m_dayList;
     QMetaObject::Connection m_followed;
     std::vector<DaySummary> m_days;
     QString m_dateId;
     bool m_inOffice = false;
-    QVariant m_settings;
+    double m_daysTarget = 0;
+    double m_weekdaysTarget = 0;
     QVariantList m_entries;
     QString m_title;
     QVariantList m_rows;

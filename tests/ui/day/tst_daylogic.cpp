@@ -394,36 +394,31 @@ void TstDayLogic::dayDates()
 
 void TstDayLogic::officeLinesFollowTargets_data()
 {
-    QTest::addColumn<QVariant>("daysTarget");
-    QTest::addColumn<QVariant>("weekdaysTarget");
+    QTest::addColumn<double>("daysTarget");
+    QTest::addColumn<double>("weekdaysTarget");
     QTest::addColumn<QStringList>("lines");
 
     const QStringList dayLines{"% of days", "Target days", "Days due", "YTD % of days", "YTD days due"};
     const QStringList weekdayLines{"% of weekdays", "Target weekdays", "Weekdays due", "YTD % of weekdays",
                                    "YTD weekdays due"};
-    QTest::newRow("no targets") << QVariant(0) << QVariant(0) << QStringList{"Office days"};
-    QTest::newRow("targets missing") << QVariant() << QVariant() << QStringList{"Office days"};
-    QTest::newRow("days only") << QVariant(50) << QVariant(0) << QStringList{"Office days"} + dayLines;
-    QTest::newRow("weekdays only") << QVariant(0) << QVariant(60.5) << QStringList{"Office days"} + weekdayLines;
-    QTest::newRow("both") << QVariant(40) << QVariant(60)
+    QTest::newRow("no targets") << 0.0 << 0.0 << QStringList{"Office days"};
+    QTest::newRow("below zero is none") << -5.0 << -1.0 << QStringList{"Office days"};
+    QTest::newRow("days only") << 50.0 << 0.0 << QStringList{"Office days"} + dayLines;
+    QTest::newRow("weekdays only") << 0.0 << 60.5 << QStringList{"Office days"} + weekdayLines;
+    QTest::newRow("both") << 40.0 << 60.0
                           << QStringList{"Office days"} + dayLines + QStringList{"---"} + weekdayLines;
-    QTest::newRow("a text is no target") << QVariant("50") << QVariant(0) << QStringList{"Office days"};
 }
 
 void TstDayLogic::officeLinesFollowTargets()
 {
-    QFETCH(QVariant, daysTarget);
-    QFETCH(QVariant, weekdaysTarget);
+    QFETCH(double, daysTarget);
+    QFETCH(double, weekdaysTarget);
     QFETCH(QStringList, lines);
 
     IcuLocale pinned("en_US");
     OfficeFigures figures;
-    QVariantMap settings{{"database", QVariantMap{{"url", "/tmp/db"}}}};
-    if (daysTarget.isValid())
-        settings.insert("inOfficeTargetDays", daysTarget);
-    if (weekdaysTarget.isValid())
-        settings.insert("inOfficeTargetWeekdays", weekdaysTarget);
-    figures.setSettings(settings);
+    figures.setDaysTarget(daysTarget);
+    figures.setWeekdaysTarget(weekdaysTarget);
     figures.setDays(daySummariesFromVariant(QVariantList{summary("2025-03-12", true), summary("2025-03-10", false)}));
     figures.setDateId("2025-03-14");
     QCOMPARE(names(figures.rows()), lines);
@@ -436,7 +431,7 @@ void TstDayLogic::officeFiguresFirstDayOfMonth()
     // records), a days target of 50: a remote day shows 0/1 and 0.0%, and
     // switching it to the office shows 1/1 and 100.0% at once.
     OfficeFigures figures;
-    figures.setSettings(QVariantMap{{"inOfficeTargetDays", 50}});
+    figures.setDaysTarget(50);
     figures.setDays(daySummariesFromVariant(QVariantList{summary("2025-02-28", true), summary("2025-02-27", true)}));
     figures.setDateId("2025-03-01");
     figures.setInOffice(false);
@@ -470,7 +465,8 @@ void TstDayLogic::officeFiguresWorkedExample()
         summary("2025-01-02", true),
     };
     OfficeFigures figures;
-    figures.setSettings(QVariantMap{{"inOfficeTargetDays", 40}, {"inOfficeTargetWeekdays", 60}});
+    figures.setDaysTarget(40);
+    figures.setWeekdaysTarget(60);
     figures.setDays(daySummariesFromVariant(days));
     figures.setDateId("2025-02-05");
     figures.setInOffice(true);
@@ -491,7 +487,8 @@ void TstDayLogic::officeFiguresWorkedExample()
     QCOMPARE(values(figures.rows()), expected);
 
     // A due of 0 is shown in green: a target of 1 % is one day a month.
-    figures.setSettings(QVariantMap{{"inOfficeTargetDays", 1}});
+    figures.setDaysTarget(1);
+    figures.setWeekdaysTarget(0);
     const QMap<QString, QString> met = values(figures.rows());
     QCOMPARE(met.value("Days due"), QStringLiteral("0 met"));
     QCOMPARE(met.value("YTD days due"), QStringLiteral("0 met"));

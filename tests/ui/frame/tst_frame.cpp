@@ -181,6 +181,8 @@ void TestFrame::typedSettings_data()
     QTest::newRow("zero") << R"(, "inOfficeTargetDays": 0, "inOfficeTargetWeekdays": 0.0)"
                           << 0.0 << 0.0 << "" << "icon" << "icon-text";
     QTest::newRow("empty mode") << R"(, "labelDisplay": "")" << 0.0 << 0.0 << "" << "icon" << "";
+    QTest::newRow("null is no target") << R"(, "inOfficeTargetDays": null, "inOfficeTargetWeekdays": 30)"
+                                       << 0.0 << 30.0 << "" << "icon" << "icon-text";
 }
 
 // The typed settings the screens read, with the defaults they had when

@@ -125,7 +125,8 @@ Item {
         dayList: editor.dayList
         dateId: day.dateId
         inOffice: day.inOffice
-        settings: Settings.settings
+        daysTarget: Settings.inOfficeTargetDays
+        weekdaysTarget: Settings.inOfficeTargetWeekdays
     }
     TaskFilter {
         id: taskFilter
