@@ -55,6 +55,17 @@ Rectangle {
         search.forceActiveFocus();
     }
 
+    // The emoji and the capitalised name at `row` of the shown rows; the
+    // callers pass the row count and the tone so their bindings re-run when
+    // either changes.
+    function previewEmoji(row, rowCount, tone) {
+        return emojiModel.emojiAt(row);
+    }
+    function previewName(row, rowCount, tone) {
+        const name = emojiModel.nameAt(row);
+        return name.length > 0 ? name.charAt(0).toUpperCase() + name.slice(1) : "";
+    }
+
     function pick(row) {
         const emoji = emojiModel.emojiAt(row);
         if (emoji !== "")
@@ -232,12 +243,10 @@ Rectangle {
             objectName: "emojiPreview"
             x: 4
             anchors.verticalCenter: parent.verticalCenter
-            emoji: {
-                // New rows or another tone may put another emoji at the same row.
-                emojiModel.count;
-                emojiModel.skinTone;
-                return emojiModel.emojiAt(picker.previewRow);
-            }
+            // New rows or another tone may put another emoji at the same
+            // row: the count and the tone are arguments, so the binding
+            // follows them.
+            emoji: picker.previewEmoji(picker.previewRow, emojiModel.count, emojiModel.skinTone)
             size: 26
         }
         Text {
@@ -247,12 +256,7 @@ Rectangle {
             anchors.right: tones.left
             anchors.rightMargin: Style.space2
             anchors.verticalCenter: parent.verticalCenter
-            text: {
-                emojiModel.count;
-                emojiModel.skinTone;
-                const name = emojiModel.nameAt(picker.previewRow);
-                return name.length > 0 ? name.charAt(0).toUpperCase() + name.slice(1) : "";
-            }
+            text: picker.previewName(picker.previewRow, emojiModel.count, emojiModel.skinTone)
             font.pixelSize: Style.fontNote
             color: Style.popoverForeground
             elide: Text.ElideRight
