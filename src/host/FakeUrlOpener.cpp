@@ -11,4 +11,12 @@ QString FakeUrlOpener::open(const QUrl &url)
     return refused;
 }
 
+QString FakeUrlOpener::showFile(const QString &path)
+{
+    QString refused = checkShowableFile(path);
+    if (refused.isEmpty())
+        m_shownFiles.append(path);
+    return refused;
+}
+
 } // namespace morvanta

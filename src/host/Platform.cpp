@@ -60,6 +60,11 @@ QString Platform::openUrl(const QString &url)
     return m_services.urls.open(QUrl(url, QUrl::TolerantMode));
 }
 
+QString Platform::showFile(const QString &path)
+{
+    return m_services.urls.showFile(path);
+}
+
 void Platform::askQuestion(const QString &title, const QString &message, const QString &kind,
                            const QJSValue &callback)
 {

@@ -28,6 +28,11 @@ class UrlOpener;
 //                          success, else the error text:
 //                            const error = Platform.openUrl(link)
 //                            if (error) showError(error)
+//   Platform.showFile(path)
+//                          shows a file selected in the system's file
+//                          manager (never opens it); the path must be an
+//                          absolute path of an existing file; returns ""
+//                          on success, else the error text
 //   Platform.askQuestion(title, message, kind, callback)
 //                          Yes/No question; kind is "info", "warning" or
 //                          "error"; callback(yes) runs later with a bool:
@@ -63,6 +68,7 @@ public:
     bool prefersDark() const;
 
     Q_INVOKABLE QString openUrl(const QString &url);
+    Q_INVOKABLE QString showFile(const QString &path);
     Q_INVOKABLE void askQuestion(const QString &title, const QString &message, const QString &kind,
                                  const QJSValue &callback);
     Q_INVOKABLE void chooseFolder(const QString &title, const QJSValue &callback);

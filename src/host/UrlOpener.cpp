@@ -1,5 +1,7 @@
 #include "UrlOpener.h"
 
+#include <QFileInfo>
+
 namespace morvanta {
 
 QString checkOpenableUrl(const QUrl &url)
@@ -9,6 +11,16 @@ QString checkOpenableUrl(const QUrl &url)
         || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     if (!url.isValid() || !webScheme || url.host().isEmpty())
         return QStringLiteral("URL not allowed: only http and https addresses can be opened");
+    return {};
+}
+
+QString checkShowableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isAbsolute())
+        return QStringLiteral("File not shown: the path is not absolute");
+    if (!info.exists() || info.isDir())
+        return QStringLiteral("File not shown: there is no such file");
     return {};
 }
 

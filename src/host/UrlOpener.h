@@ -10,7 +10,13 @@ namespace morvanta {
 // text when the address may be opened, else the reason it may not.
 QString checkOpenableUrl(const QUrl &url);
 
-// Opens web addresses in the system's browser.
+// The one rule for files the program shows in the file manager: an
+// absolute path of an existing file. Returns an empty text when the file may
+// be shown, else the reason it may not.
+QString checkShowableFile(const QString &path);
+
+// Opens web addresses in the system's browser and shows files in the
+// system's file manager.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
@@ -18,6 +24,11 @@ public:
     // error text. Addresses refused by checkOpenableUrl() are never handed
     // over.
     virtual QString open(const QUrl &url) = 0;
+    // Shows the file selected in its folder (it is never opened or run).
+    // Returns an empty text when the request was handed over, else the
+    // error text; paths refused by checkShowableFile() are never handed
+    // over.
+    virtual QString showFile(const QString &path) = 0;
 };
 
 } // namespace morvanta

@@ -60,6 +60,7 @@ class TestPlatform : public QObject {
 private slots:
     void propertiesReachQml();
     void openUrlAnswersWithTheErrorText();
+    void showFileOnlyShowsExistingFiles();
     void askQuestion_data();
     void askQuestion();
     void askQuestionRefusesUnknownKind();
@@ -94,6 +95,31 @@ void TestPlatform::openUrlAnswersWithTheErrorText()
     QCOMPARE(object->property("bad").toString(),
              QStringLiteral("URL not allowed: only http and https addresses can be opened"));
     QCOMPARE(f.urls.opened(), QList<QUrl>{QUrl(QStringLiteral("https://example.com/help"))});
+}
+
+// Only an absolute path of an existing file reaches the file manager: a
+// relative path, a folder or a missing file is refused with its reason.
+void TestPlatform::showFileOnlyShowsExistingFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("2025-01-09 (1).json"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.close();
+
+    Fixture f;
+    const auto show = [&](const QString &path) {
+        auto object = f.create(QStringLiteral("QtObject { property string answer: Platform.showFile(\"%1\") }")
+                                   .arg(path)
+                                   .toUtf8());
+        return object ? object->property("answer").toString() : QStringLiteral("no object");
+    };
+    QCOMPARE(show(file), QString());
+    QCOMPARE(show(QStringLiteral("days/2025-01-09.json")), QStringLiteral("File not shown: the path is not absolute"));
+    QCOMPARE(show(dir.path()), QStringLiteral("File not shown: there is no such file"));
+    QCOMPARE(show(dir.filePath(QStringLiteral("gone.json"))), QStringLiteral("File not shown: there is no such file"));
+    QCOMPARE(f.urls.shownFiles(), QStringList{file});
 }
 
 void TestPlatform::askQuestion_data()

@@ -147,10 +147,12 @@ void UseDay::load()
             return;
         if (!outcome.ok) {
             qCWarning(lcMorvanta) << "Failed to load day" << id << errorText(outcome);
+            setLoadProblem(errorText(outcome));
             letGo();
             finishLoading();
             return;
         }
+        setLoadProblem({});
         if (outcome.value.is_null()) {
             DayRecord fresh = DayRecord::newDay(id);
             m_client->dbSet(daysSchema, id.toStdString(), fresh.stored(), this,
@@ -170,6 +172,7 @@ void UseDay::load()
         if (!outcome.value.is_object()) {
             // Not a day record: leave the file as it is rather than overwrite it.
             qCWarning(lcMorvanta) << "Failed to load day" << id << "- the stored value is not a day record";
+            setLoadProblem(QStringLiteral("The stored value is not a day record"));
             letGo();
             finishLoading();
             return;
@@ -192,6 +195,14 @@ void UseDay::letGo()
         return;
     m_day.reset();
     publish();
+}
+
+void UseDay::setLoadProblem(const QString &problem)
+{
+    if (problem == m_loadProblem)
+        return;
+    m_loadProblem = problem;
+    emit loadProblemChanged();
 }
 
 void UseDay::finishLoading()

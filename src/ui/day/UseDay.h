@@ -58,6 +58,10 @@ class UseDay : public QObject, public QQmlParserStatus {
     // The latest write of the shown day has not reached the disk (the store
     // client keeps it and writes it again).
     Q_PROPERTY(bool unsaved READ unsaved NOTIFY unsavedChanged)
+    // Why the shown day's record could not be read ("" when it could, or
+    // when there is none yet). Such a record is never replaced: nothing is
+    // held and nothing is written until a load succeeds.
+    Q_PROPERTY(QString loadProblem READ loadProblem NOTIFY loadProblemChanged)
     Q_PROPERTY(morvanta::DayItemModel *tasks READ tasks CONSTANT)
     Q_PROPERTY(morvanta::DayItemModel *blockers READ blockers CONSTANT)
     Q_PROPERTY(morvanta::DayItemModel *questions READ questions CONSTANT)
@@ -85,6 +89,7 @@ public:
     QString dayType() const;
     QString notes() const;
     bool unsaved() const;
+    QString loadProblem() const { return m_loadProblem; }
     DayItemModel *tasks() const { return m_tasks; }
     DayItemModel *blockers() const { return m_blockers; }
     DayItemModel *questions() const { return m_questions; }
@@ -145,6 +150,7 @@ signals:
     // the record (the notes box) take them again.
     void dayLoaded();
     void unsavedChanged();
+    void loadProblemChanged();
 
 private:
     // Applies one change to a copy of the held record; returns false when
@@ -156,6 +162,7 @@ private:
     void hold(DayRecord record);
     void letGo();
     void finishLoading();
+    void setLoadProblem(const QString &problem);
     void publish();
     void change(const Change &apply, Done done);
     void write(Done done);
@@ -173,6 +180,7 @@ private:
     QString m_dateId;
     std::optional<DayRecord> m_day;
     bool m_loading = true;
+    QString m_loadProblem;
     bool m_started = false;
     // Bumped by every load and every change of Date id; an answer carrying
     // an older value belongs to a load that no longer counts.

@@ -20,7 +20,7 @@ RouteMatch matchRoute(const QString &rawPath)
         const char *name;
     } fixed[] = {
         {"/", "today"},         {"/history", "history"}, {"/history/new", "addDay"},
-        {"/reports", "reports"}, {"/labels", "labels"},   {"/settings", "settings"},
+        {"/history/conflicts", "conflicts"}, {"/reports", "reports"}, {"/labels", "labels"},   {"/settings", "settings"},
         {"/setup-wizard", "setupWizard"},
     };
     for (const auto &route : fixed) {

@@ -256,6 +256,19 @@ void TestUseDay::failedLoadHoldsNothing()
         QVERIFY(!std::filesystem::exists(f.store.database()));
     else
         QCOMPARE(dayBytes(f, "2025-03-14"), content);
+
+    // The reason is there for the screen to show, and goes once the record
+    // reads again.
+    QVERIFY2(day.loadProblem().contains(logged, Qt::CaseInsensitive), qPrintable(day.loadProblem()));
+    if (content.empty())
+        return;
+    putDay(f, "2025-03-14", R"({"dayType": "work", "inOffice": true, "tasks": [], "blockers": [], "questions": []})");
+    QSignalSpy problemChanged(&day, &UseDay::loadProblemChanged);
+    day.reload();
+    f.waitIdle();
+    QVERIFY(day.hasDay());
+    QCOMPARE(day.loadProblem(), QString());
+    QCOMPARE(problemChanged.count(), 1);
 }
 
 void TestUseDay::notADateStoresNothing()

@@ -53,6 +53,7 @@ void TestFrame::routes_data()
     QTest::newRow("today") << "/" << "today" << "" << true;
     QTest::newRow("history") << "/history" << "history" << "" << true;
     QTest::newRow("add day wins over a parameter") << "/history/new" << "addDay" << "" << true;
+    QTest::newRow("conflict review wins over a parameter") << "/history/conflicts" << "conflicts" << "" << true;
     QTest::newRow("day") << "/history/2025-03-14" << "day" << "2025-03-14" << true;
     QTest::newRow("reports") << "/reports" << "reports" << "" << true;
     QTest::newRow("labels") << "/labels" << "labels" << "" << true;
