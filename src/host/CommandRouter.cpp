@@ -85,6 +85,7 @@ const Command kCommands[] = {
     {"ensure_database_dir", {{"path", Type::String}},
      [](const Args &a) { return RecordStore::ensureDatabaseDir(a.str("path")); }},
     {"db_list", {{"schema", Type::String}}, [](const Args &a) { return RecordStore::dbList(a.str("schema")); }},
+    {"db_scan", {{"schema", Type::String}}, [](const Args &a) { return RecordStore::dbScan(a.str("schema")); }},
     {"db_get", {{"schema", Type::String}, {"id", Type::String}},
      [](const Args &a) { return RecordStore::dbGet(a.str("schema"), a.str("id")); }},
     {"db_get_previous", {{"schema", Type::String}, {"currentId", Type::String}},

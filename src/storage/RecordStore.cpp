@@ -5,6 +5,8 @@
 #include "JsonFormat.h"
 #include "SettingsStore.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -65,7 +67,9 @@ struct Listing {
 };
 
 // Lists the entries of a schema folder in the order the file system gives.
-Listing listJsonEntries(const fs::path &folder)
+// With `clearLeftovers`, stale temporaries of killed writes are removed on
+// the way.
+Listing listJsonEntries(const fs::path &folder, bool clearLeftovers = true)
 {
     Listing listing;
     std::vector<std::string> leftovers;
@@ -87,7 +91,7 @@ Listing listJsonEntries(const fs::path &folder)
             continue;
         if (recordIdOf(name))
             listing.names.emplace_back(name);
-        else if (fileio::isLeftoverTemporary(name))
+        else if (clearLeftovers && fileio::isLeftoverTemporary(name))
             leftovers.emplace_back(name);
     }
     // Temporaries of writes that were killed half-way are cleared away while
@@ -109,6 +113,15 @@ std::optional<std::string> readRecord(const fs::path &file, Json &out)
         return "Failed to parse JSON: " + cause;
     out = std::move(*value);
     return std::nullopt;
+}
+
+// A file name as JSON text: bytes that are not UTF-8 become U+FFFD, so the
+// answer can always be written out.
+std::string displayName(const std::string &name)
+{
+    if (jsonformat::isValidUtf8(name))
+        return name;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toStdString();
 }
 
 } // namespace
@@ -147,6 +160,40 @@ Outcome RecordStore::dbList(const std::string &schema)
         records.push_back(std::move(value));
     }
     return Outcome::success(std::move(records));
+}
+
+Outcome RecordStore::dbScan(const std::string &schema)
+{
+    if (auto refusal = checkName(schema, "schema"))
+        return Outcome::failure(*refusal);
+    const Folder db = databaseFolder();
+    if (db.error)
+        return Outcome::failure(*db.error);
+
+    Json answer{{"records", Json::array()}, {"failures", Json::array()}};
+    const fs::path folder = db.path / schema;
+    if (!existsAt(folder))
+        return Outcome::success(std::move(answer));
+
+    // Only reads: a scan may run while the folder is being repaired or
+    // synchronised, so it leaves even stale temporaries alone.
+    Listing listing = listJsonEntries(folder, false);
+    if (listing.error)
+        return Outcome::failure(*listing.error);
+
+    Json &records = answer["records"];
+    Json &failures = answer["failures"];
+    for (const std::string &name : listing.names) {
+        Json value;
+        if (auto error = readRecord(folder / name, value)) {
+            failures.push_back(Json{{"file", displayName(name)}, {"reason", std::move(*error)}});
+            continue;
+        }
+        if (value.is_object())
+            value["id"] = *recordIdOf(name);
+        records.push_back(std::move(value));
+    }
+    return Outcome::success(std::move(answer));
 }
 
 Outcome RecordStore::dbGet(const std::string &schema, const std::string &id)

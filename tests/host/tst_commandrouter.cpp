@@ -43,6 +43,8 @@ void TestCommandRouter::badArgumentsAreRefusedBeforeTheHandler_data()
                                          << "Invalid arguments for command db_set: key `id` must be a string";
     QTest::newRow("null for a string") << "db_list" << R"({"schema": null})"
                                        << "Invalid arguments for command db_list: key `schema` must be a string";
+    QTest::newRow("db_scan without schema") << "db_scan" << R"({"schem": "days"})"
+                                            << "Invalid arguments for command db_scan: key `schema` is missing";
     QTest::newRow("db_set without data") << "db_set" << R"({"schema": "days", "id": "x"})"
                                          << "Invalid arguments for command db_set: key `data` is missing";
     QTest::newRow("greet without name") << "greet" << "{}"
@@ -100,6 +102,8 @@ void TestCommandRouter::wholeRoundTrip()
     QVERIFY(router.handle("db_set", Json{{"schema", "labels"}, {"id", "x"}, {"data", {{"name", "X"}}}}).ok);
     QCOMPARE_JSON(router.handle("db_list", Json{{"schema", "labels"}}).value,
                   Json::parse(R"([{"id": "x", "name": "X"}])"));
+    QCOMPARE_JSON(router.handle("db_scan", Json{{"schema", "labels"}}).value,
+                  Json::parse(R"({"records": [{"id": "x", "name": "X"}], "failures": []})"));
     QVERIFY(router.handle("db_delete", Json{{"schema", "labels"}, {"id", "x"}}).ok);
     QCOMPARE_JSON(router.handle("db_get", Json{{"schema", "labels"}, {"id", "x"}}).value, nullptr);
     QCOMPARE_JSON(router.handle("db_get_previous", Json{{"schema", "labels"}, {"currentId", "x"}}).value, nullptr);

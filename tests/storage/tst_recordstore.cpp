@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using morvanta::Json;
 using morvanta::RecordStore;
@@ -22,6 +23,8 @@ private slots:
     void listReplacesStoredId();
     void listClearsStaleTemporaries();
     void listFailsWholeOnOneDamagedFile();
+    void scanKeepsEveryReadableRecord_data();
+    void scanKeepsEveryReadableRecord();
     void onlyWhiteSpaceMayFollowARecord_data();
     void onlyWhiteSpaceMayFollowARecord();
     void previousRecord();
@@ -89,6 +92,9 @@ void TestRecordStore::missingSchemaFolder()
     TempStore store;
     store.configure();
     QCOMPARE_JSON(listed("days"), Json::array());
+    const auto scan = RecordStore::dbScan("days");
+    QVERIFY(scan.ok);
+    QCOMPARE_JSON(scan.value, Json::parse(R"({"records": [], "failures": []})"));
     const auto got = RecordStore::dbGet("days", "2025-01-01");
     QVERIFY(got.ok);
     QVERIFY(got.value.is_null());
@@ -176,6 +182,81 @@ void TestRecordStore::listFailsWholeOnOneDamagedFile()
     QVERIFY(outcome.value.is_null());
     QVERIFY2(outcome.error.rfind("Failed to parse JSON: parse error at line 1, column 7", 0) == 0,
              outcome.error.c_str());
+}
+
+// A damaged or unreadable file costs the scan that file only: it is named
+// with the error db_list fails with, and everything else is listed as
+// db_list lists it. The scan changes nothing in the folder.
+void TestRecordStore::scanKeepsEveryReadableRecord_data()
+{
+    QTest::addColumn<QByteArray>("file"); // the name's bytes
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("unreadable"); // mode 000
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("half-synced") << QByteArray("2025-01-12.json") << QByteArray(R"({"blockers": [], "dayType": "wo)") << false
+                                 << "Failed to parse JSON: parse error at line 1, column 32: syntax error while "
+                                    "parsing value - invalid string: missing closing quote; last read: '\"wo'";
+    QTest::newRow("empty file") << QByteArray("2025-01-12.json") << QByteArray() << false
+                                << "Failed to parse JSON: parse error at line 1, column 1: syntax error while "
+                                   "parsing value - unexpected end of input; expected '[', '{', or a literal";
+    QTest::newRow("not UTF-8") << QByteArray("2025-01-13 (1).json") << QByteArray("{\"notes\": \"caf\xe9\"}") << false
+                               << "Failed to read file: stream did not contain valid UTF-8";
+    QTest::newRow("no permission") << QByteArray("2025-01-12.json") << QByteArray("{}") << true
+                                   << "Failed to read file: Permission denied (os error 13)";
+    QTest::newRow("name not UTF-8") << QByteArray("2025-01-12\xff.json") << QByteArray("{") << false
+                                    << "Failed to parse JSON: parse error at line 1, column 2: syntax error while "
+                                       "parsing object key - unexpected end of input; expected string literal";
+}
+
+void TestRecordStore::scanKeepsEveryReadableRecord()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, unreadable);
+    QFETCH(QString, reason);
+    if (unreadable && ::getuid() == 0)
+        QSKIP("root reads files whatever their mode");
+
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    QVERIFY(RecordStore::dbSet("days", "2025-01-10", Json{{"inOffice", true}}).ok);
+    QVERIFY(RecordStore::dbSet("days", "2025-01-11", Json::array({1})).ok);
+    TempStore::writeFile(days / "notes.txt", "not a record");
+    const std::string bad = file.toStdString();
+    TempStore::writeFile(days / bad, bytes.toStdString());
+    if (unreadable)
+        fs::permissions(days / bad, fs::perms::none);
+    // A temporary of a killed write, old enough for db_list to clear away.
+    TempStore::writeFile(days / ".2025-01-10.json.tmp-Ab12Cd", "{\"half\": ");
+    fs::last_write_time(days / ".2025-01-10.json.tmp-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const QStringList before = store.allEntries();
+
+    // db_list fails whole with the reason the scan gives.
+    const auto list = RecordStore::dbList("days");
+    const QStringList afterList = store.allEntries();
+    QVERIFY(!list.ok);
+    QCOMPARE(QString::fromStdString(list.error), reason);
+    QVERIFY(!afterList.contains("db/days/.2025-01-10.json.tmp-Ab12Cd"));
+
+    TempStore::writeFile(days / ".2025-01-10.json.tmp-Ab12Cd", "{\"half\": ");
+    fs::last_write_time(days / ".2025-01-10.json.tmp-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto scan = RecordStore::dbScan("days");
+    QVERIFY2(scan.ok, scan.error.c_str());
+    QCOMPARE_JSON(sortedById(scan.value["records"]),
+                  sortedById(Json::parse(R"([{"id": "2025-01-10", "inOffice": true}, [1]])")));
+    // A name that is not UTF-8 is shown with U+FFFD for its stray bytes.
+    const std::string shown = QString::fromUtf8(file).toStdString();
+    QCOMPARE_JSON(scan.value["failures"], Json::array({Json{{"file", shown}, {"reason", reason.toStdString()}}}));
+    QCOMPARE(scan.value.size(), std::size_t(2));
+    // The answer can always be written out.
+    QVERIFY(!scan.value.dump().empty());
+
+    QCOMPARE(store.allEntries(), before);
+    if (unreadable)
+        fs::permissions(days / bad, fs::perms::owner_read | fs::perms::owner_write);
+    QCOMPARE(QByteArray::fromStdString(TempStore::readFile(days / bad)), bytes);
 }
 
 // A record file must hold one JSON value and nothing but JSON white space
@@ -324,6 +405,7 @@ void TestRecordStore::namesAreCheckedBeforeSettings_data()
     QTest::newRow("delete dots between") << "delete" << "days" << "a..b" << badId;
     QTest::newRow("set bad schema first") << "set" << "../days" << "../x" << badSchema;
     QTest::newRow("list bad schema") << "list" << "a/b" << "" << badSchema;
+    QTest::newRow("scan bad schema") << "scan" << ".." << "" << badSchema;
     QTest::newRow("previous bad current id") << "previous" << "days" << "x/y"
                                              << "Invalid current_id: path traversal not allowed";
 }
@@ -345,6 +427,8 @@ void TestRecordStore::namesAreCheckedBeforeSettings()
         outcome = RecordStore::dbDelete(s, i);
     else if (command == "list")
         outcome = RecordStore::dbList(s);
+    else if (command == "scan")
+        outcome = RecordStore::dbScan(s);
     else
         outcome = RecordStore::dbGetPrevious(s, i);
     QVERIFY(!outcome.ok);
@@ -356,7 +440,7 @@ void TestRecordStore::noSettingsFile()
 {
     TempStore store;
     for (const auto &outcome : {RecordStore::dbGet("days", "2025-01-01"), RecordStore::dbList("days"),
-                                RecordStore::dbSet("days", "2025-01-01", Json::object()),
+                                RecordStore::dbScan("days"), RecordStore::dbSet("days", "2025-01-01", Json::object()),
                                 RecordStore::dbDelete("days", "x"), RecordStore::dbGetPrevious("days", "x")}) {
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.error, std::string("Settings not configured"));
@@ -374,6 +458,7 @@ void TestRecordStore::failures_data()
     QTest::newRow("get: not UTF-8") << "latin1" << "get" << "Failed to read file: stream did not contain valid UTF-8";
     QTest::newRow("get: damaged") << "damaged" << "get" << "Failed to parse JSON: parse error at line 1, column 2";
     QTest::newRow("list: schema is a file") << "schema-file" << "list" << "Failed to read directory: Not a directory (os error 20)";
+    QTest::newRow("scan: schema is a file") << "schema-file" << "scan" << "Failed to read directory: Not a directory (os error 20)";
     QTest::newRow("previous: schema is a file") << "schema-file" << "previous" << "Failed to read directory: Not a directory (os error 20)";
     QTest::newRow("set: schema is a file") << "schema-file" << "set" << "Failed to create directory: Not a directory (os error 20)";
     QTest::newRow("set: record is a folder") << "record-folder" << "set" << "Failed to write file: Is a directory (os error 21)";
@@ -403,6 +488,8 @@ void TestRecordStore::failures()
         outcome = RecordStore::dbGet("days", "r");
     else if (command == "list")
         outcome = RecordStore::dbList("days");
+    else if (command == "scan")
+        outcome = RecordStore::dbScan("days");
     else if (command == "previous")
         outcome = RecordStore::dbGetPrevious("days", "x");
     else if (command == "set")

@@ -25,7 +25,9 @@ void TestInvoke::oneAnswerLinePerRequest()
         "{\"command\": \"save_settings\", \"args\": {\"config\": {\"database\": {\"url\": \"%1\"}}}}\n"
         "{\"command\": \"db_set\", \"args\": {\"schema\": \"days\", \"id\": \"2025-01-01\", \"data\": {\"t\": \"\u00e9\"}}}\n"
         "{\"command\": \"db_list\", \"args\": {\"schema\": \"days\"}}\n"
-        "{\"command\": \"db_get\", \"args\": {\"schema\": \"days\"}}").arg(db).toUtf8();
+        "{\"command\": \"db_get\", \"args\": {\"schema\": \"days\"}}\n"
+        "{\"command\": \"db_scan\", \"args\": {\"schema\": \"misc\"}}").arg(db).toUtf8();
+    TempStore::writeFile(store.database() / "misc" / "half.json", "[1, ");
 
     QProcess tool;
     tool.start(QStringLiteral(MORVANTA_INVOKE), {});
@@ -37,7 +39,7 @@ void TestInvoke::oneAnswerLinePerRequest()
     QCOMPARE(tool.exitCode(), 0);
 
     const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.size(), 9);
     QCOMPARE(lines[0], QStringLiteral("{\"ok\":\"Hello, Ann! You've been greeted from C++!\"}"));
     QVERIFY2(lines[1].startsWith("{\"error\":\"Invalid request: parse error at line 1, column 2"), qPrintable(lines[1]));
     QVERIFY2(lines[2].startsWith("{\"error\":\"Invalid request:"), qPrintable(lines[2]));
@@ -46,6 +48,9 @@ void TestInvoke::oneAnswerLinePerRequest()
     QCOMPARE(lines[5], QStringLiteral("{\"ok\":null}"));
     QCOMPARE(lines[6], QString::fromUtf8("{\"ok\":[{\"id\":\"2025-01-01\",\"t\":\"\u00e9\"}]}"));
     QCOMPARE(lines[7], QStringLiteral("{\"error\":\"Invalid arguments for command db_get: key `id` is missing\"}"));
+    QCOMPARE(lines[8], QStringLiteral("{\"ok\":{\"failures\":[{\"file\":\"half.json\",\"reason\":\"Failed to parse JSON: "
+                                      "parse error at line 1, column 5: syntax error while parsing value - "
+                                      "unexpected end of input; expected '[', '{', or a literal\"}],\"records\":[]}}"));
     QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-01-01.json"),
              std::string("{\n  \"t\": \"\xc3\xa9\"\n}"));
 }

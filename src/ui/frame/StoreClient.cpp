@@ -21,7 +21,8 @@ bool isWrite(const std::string &command)
 
 bool isRead(const std::string &command)
 {
-    return command == "settings" || command == "db_list" || command == "db_get" || command == "db_get_previous";
+    return command == "settings" || command == "db_list" || command == "db_scan" || command == "db_get" ||
+           command == "db_get_previous";
 }
 
 std::string text(const Json &args, const char *key)
@@ -76,7 +77,7 @@ QString describeForPeople(const std::string &command, const Json &args)
         return QStringLiteral("Read %1").arg(recordName(text(args, "schema"), text(args, "id")));
     if (command == "db_get_previous")
         return QStringLiteral("Read the day before %1").arg(QString::fromStdString(text(args, "currentId")));
-    if (command == "db_list")
+    if (command == "db_list" || command == "db_scan")
         return QStringLiteral("Read %1").arg(schemaName(text(args, "schema")));
     return QString::fromStdString(command);
 }
@@ -401,6 +402,11 @@ void StoreClient::ensureDatabaseDir(const std::string &path, QObject *context, C
 void StoreClient::dbList(const std::string &schema, QObject *context, Callback cb)
 {
     invoke("db_list", Json{{"schema", schema}}, context, std::move(cb));
+}
+
+void StoreClient::dbScan(const std::string &schema, QObject *context, Callback cb)
+{
+    invoke("db_scan", Json{{"schema", schema}}, context, std::move(cb));
 }
 
 void StoreClient::dbGet(const std::string &schema, const std::string &id, QObject *context, Callback cb)

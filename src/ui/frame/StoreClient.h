@@ -37,7 +37,7 @@ class CommandRouter;
 //   of the same key takes the place of the unsaved one, and a `db_get` of an
 //   unsaved record answers what is waiting to be written (also when the
 //   file cannot be read).
-// - a read (`settings`, `db_list`, `db_get`, `db_get_previous`) that fails
+// - a read (`settings`, `db_list`, `db_scan`, `db_get`, `db_get_previous`) that fails
 //   is kept with its callback while its context lives; retry() asks again
 //   and hands the new answer to that callback.
 //
@@ -71,6 +71,8 @@ public:
     void saveSettings(Json config, QObject *context, Callback cb);
     void ensureDatabaseDir(const std::string &path, QObject *context, Callback cb);
     void dbList(const std::string &schema, QObject *context, Callback cb);
+    // The listing that survives damaged files: {"records": [...], "failures": [...]}.
+    void dbScan(const std::string &schema, QObject *context, Callback cb);
     void dbGet(const std::string &schema, const std::string &id, QObject *context, Callback cb);
     void dbGetPrevious(const std::string &schema, const std::string &currentId, QObject *context, Callback cb);
     void dbSet(const std::string &schema, const std::string &id, Json data, QObject *context, Callback cb);

@@ -4,9 +4,26 @@
 #include "ui/frame/Log.h"
 #include "ui/frame/StoreClient.h"
 
+#include "DayRecord.h"
+#include "RecordKind.h"
+
 #include <algorithm>
+#include <map>
 
 namespace morvanta {
+
+namespace {
+
+const QString &idOf(const DaySummary &summary)
+{
+    return summary.id;
+}
+const QString &idOf(const QString &id)
+{
+    return id;
+}
+
+} // namespace
 
 UseDays::UseDays(QObject *parent) : QObject(parent) {}
 
@@ -52,7 +69,7 @@ void UseDays::load(Done done)
             done(Outcome::failure("no store client"));
         return;
     }
-    m_client->dbList("days", this, [this, done = std::move(done)](const Outcome &outcome) {
+    m_client->dbScan(daysSchema, this, [this, done = std::move(done)](const Outcome &outcome) {
         auto finish = [&](const Outcome &result) {
             if (done)
                 done(result);
@@ -62,27 +79,91 @@ void UseDays::load(Done done)
             finish(outcome);
             return;
         }
-        if (!outcome.value.is_array()) {
-            qCWarning(lcMorvanta) << "Failed to load days: the answer is not a list";
-            finish(Outcome::failure("the answer is not a list"));
+        const auto records = outcome.value.find("records");
+        const auto failures = outcome.value.find("failures");
+        if (!outcome.value.is_object() || records == outcome.value.end() || !records->is_array() ||
+            failures == outcome.value.end() || !failures->is_array()) {
+            qCWarning(lcMorvanta) << "Failed to load days: the answer is not a scan";
+            finish(Outcome::failure("the answer is not a scan"));
             return;
         }
+
         std::vector<DaySummary> list;
-        list.reserve(outcome.value.size());
-        for (const Json &record : outcome.value) {
+        std::map<QString, DayCopies> copies; // by date
+        std::vector<UnreadableRecord> unreadable;
+        QStringList others;
+        list.reserve(records->size());
+        for (const Json &record : *records) {
+            const Json *idValue = record.is_object() && record.contains("id") ? &record["id"] : nullptr;
+            const QString id = idValue && idValue->is_string()
+                                   ? QString::fromStdString(idValue->get_ref<const std::string &>())
+                                   : QString();
+            if (!idValue) {
+                unreadable.push_back({QString(), QStringLiteral("day record is not an object")});
+                continue;
+            }
+            const RecordClass kind = classifyRecordId(id);
+            if (kind.kind == RecordKind::Other) {
+                others.append(id + QStringLiteral(".json"));
+                continue;
+            }
+            if (kind.kind == RecordKind::Copy) {
+                DayCopies &day = copies[kind.dateId];
+                day.dateId = kind.dateId;
+                day.copyIds.append(id);
+                continue;
+            }
             std::string error;
             auto summary = summarizeDay(record, error);
             if (!summary) {
-                qCWarning(lcMorvanta) << "Failed to load days:" << error.c_str();
-                finish(Outcome::failure(error));
-                return;
+                unreadable.push_back({id + QStringLiteral(".json"), QString::fromStdString(error)});
+                continue;
             }
             list.push_back(std::move(*summary));
         }
+        for (const Json &failure : *failures) {
+            const auto text = [&](const char *key) {
+                const auto it = failure.find(key);
+                return it != failure.end() && it->is_string()
+                           ? QString::fromStdString(it->get_ref<const std::string &>())
+                           : QString();
+            };
+            if (failure.is_object())
+                unreadable.push_back({text("file"), text("reason")});
+        }
+
         // Date ids have a fixed width: descending text order is newest first.
         std::sort(list.begin(), list.end(), [](const DaySummary &a, const DaySummary &b) { return a.id > b.id; });
+        std::vector<DayCopies> conflicts;
+        conflicts.reserve(copies.size());
+        for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+            DayCopies day = std::move(it->second);
+            day.copyIds.sort();
+            day.hasDayRecord = std::binary_search(list.begin(), list.end(), day.dateId,
+                                                  [](const auto &a, const auto &b) {
+                                                      return idOf(a) > idOf(b);
+                                                  });
+            conflicts.push_back(std::move(day));
+        }
+        std::sort(unreadable.begin(), unreadable.end(),
+                  [](const UnreadableRecord &a, const UnreadableRecord &b) { return a.file < b.file; });
+        others.sort();
+        if (!unreadable.empty() || !conflicts.empty())
+            qCInfo(lcMorvanta) << "Days folder:" << conflicts.size() << "days with copies," << unreadable.size()
+                               << "unreadable files";
+
         m_days = std::move(list);
+        m_conflicts = std::move(conflicts);
+        m_unreadable = std::move(unreadable);
+        m_otherFiles = std::move(others);
+        m_conflictsVariant.clear();
+        for (const DayCopies &day : m_conflicts)
+            m_conflictsVariant.append(QVariant::fromValue(day));
+        m_unreadableVariant.clear();
+        for (const UnreadableRecord &file : m_unreadable)
+            m_unreadableVariant.append(QVariant::fromValue(file));
         emit daysChanged();
+        emit filesChanged();
         if (m_loading) {
             m_loading = false;
             emit loadingChanged();

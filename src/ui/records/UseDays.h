@@ -6,6 +6,7 @@
 
 #include <QJSValue>
 #include <QObject>
+#include <QStringList>
 #include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -17,23 +18,80 @@ namespace morvanta {
 
 class StoreClient;
 
+// A day whose record has copies beside it in the days folder (left there by
+// a sync client). In QML a value of type `dayCopies`.
+struct DayCopies {
+    Q_GADGET
+    QML_VALUE_TYPE(dayCopies)
+    Q_PROPERTY(QString dateId MEMBER dateId FINAL)
+    Q_PROPERTY(bool hasDayRecord MEMBER hasDayRecord FINAL)
+    Q_PROPERTY(QStringList copyIds MEMBER copyIds FINAL)
+public:
+    QString dateId;
+    // Whether the day's own record ("YYYY-MM-DD.json") was read and is in
+    // the day list; false when there is none or it cannot be read.
+    bool hasDayRecord = false;
+    // The record ids of the copies ("2025-01-09 (1)"), in ascending order.
+    QStringList copyIds;
+
+    friend bool operator==(const DayCopies &, const DayCopies &) = default;
+};
+
+// A file of the days folder that could not be used. In QML a value of type
+// `unreadableRecord`.
+struct UnreadableRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(unreadableRecord)
+    Q_PROPERTY(QString file MEMBER file FINAL)
+    Q_PROPERTY(QString reason MEMBER reason FINAL)
+public:
+    // Its name in the folder, ".json" included. Empty for a file that holds
+    // JSON other than an object: the listing does not name those.
+    QString file;
+    // Why: the store's error text ("Failed to parse JSON: ..."), or, for a
+    // record that was read, what it lacks ("day record 2025-02-03 has no
+    // list tasks").
+    QString reason;
+
+    friend bool operator==(const UnreadableRecord &, const UnreadableRecord &) = default;
+};
+
 // Every day record in summary form, newest first. Loads once when made
 // (in QML when the component is complete), again on `reload`, and after a
 // deletion. `loading` is true until the first load has finished; a reload
 // keeps the old list on show until the new one replaces it.
 //
-// A failing `db_list`, or a record without its `tasks`, `blockers` or
-// `questions` list, stops the load: the failure goes to the diagnostic log,
-// the list is kept and `loading` stays as it was.
+// The days folder is read with `db_scan`, and only the records named
+// exactly by a real date (classifyRecordId: Day) are days: copies left by
+// sync clients and other files never reach `days`, so History, Reports and
+// the office figures count each date once. What was left out is told apart
+// for a notice and a review, each list refreshed with every load:
+// - `conflictDays`: the days that have copies (DayCopies), newest first;
+// - `unreadableFiles`: the files that could not be read or parsed, and day
+//   records without their `tasks`, `blockers` or `questions` list
+//   (UnreadableRecord), in file-name order;
+// - `otherFiles`: the names of the other files (".json" included), in order;
+// with their counts.
+//
+// A failing `db_scan` (no settings, a folder that cannot be listed) stops
+// the load: the failure goes to the diagnostic log, every list is kept and
+// `loading` stays as it was.
 //
 //   UseDays { id: useDays }
 //   useDays.deleteDay(dateId, error => { if (error) console.warn(error) })
+//   Text { visible: useDays.conflictDayCount > 0; text: useDays.conflictDays[0].dateId }
 class UseDays : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariantList days READ days NOTIFY daysChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QVariantList conflictDays READ conflictDaysVariant NOTIFY filesChanged)
+    Q_PROPERTY(QVariantList unreadableFiles READ unreadableFilesVariant NOTIFY filesChanged)
+    Q_PROPERTY(QStringList otherFiles READ otherFiles NOTIFY filesChanged)
+    Q_PROPERTY(int conflictDayCount READ conflictDayCount NOTIFY filesChanged)
+    Q_PROPERTY(int unreadableCount READ unreadableCount NOTIFY filesChanged)
+    Q_PROPERTY(int otherCount READ otherCount NOTIFY filesChanged)
     // While false the list is not read; the first load starts when it turns
     // true (it is true unless set otherwise).
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
@@ -63,8 +121,18 @@ public:
     const std::vector<DaySummary> &summaries() const { return m_days; }
     bool loading() const { return m_loading; }
 
-    // Loads the list again; `done` gets the outcome of `db_list` once the
-    // list has been replaced (or kept, on failure).
+    const std::vector<DayCopies> &conflicts() const { return m_conflicts; }
+    const std::vector<UnreadableRecord> &unreadable() const { return m_unreadable; }
+    const QStringList &otherFiles() const { return m_otherFiles; }
+    // The lists as QML sees them: values of the types above.
+    QVariantList conflictDaysVariant() const { return m_conflictsVariant; }
+    QVariantList unreadableFilesVariant() const { return m_unreadableVariant; }
+    int conflictDayCount() const { return static_cast<int>(m_conflicts.size()); }
+    int unreadableCount() const { return static_cast<int>(m_unreadable.size()); }
+    int otherCount() const { return static_cast<int>(m_otherFiles.size()); }
+
+    // Loads the list again; `done` gets the outcome of `db_scan` once the
+    // lists have been replaced (or kept, on failure).
     void reload(Done done);
     // Deletes the day, then reloads; `done` gets the outcome of `db_delete`
     // once the reload has finished. A failed deletion does not reload.
@@ -78,6 +146,8 @@ signals:
     void daysChanged();
     void loadingChanged();
     void activeChanged();
+    // conflictDays, unreadableFiles, otherFiles or their counts changed.
+    void filesChanged();
 
 private:
     void load(Done done);
@@ -85,6 +155,11 @@ private:
 
     StoreClient *m_client = nullptr;
     std::vector<DaySummary> m_days;
+    std::vector<DayCopies> m_conflicts;
+    std::vector<UnreadableRecord> m_unreadable;
+    QStringList m_otherFiles;
+    QVariantList m_conflictsVariant;
+    QVariantList m_unreadableVariant;
     bool m_loading = true;
     bool m_started = false;
     bool m_active = true;

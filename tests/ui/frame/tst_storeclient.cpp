@@ -123,15 +123,17 @@ void TestStoreClient::wrappersUseTheCommandKeys()
     client.dbGetPrevious("days", "2025-03-14", &context, keep);
     client.dbDelete("days", "2025-03-13", &context, keep);
     client.dbList("days", &context, keep);
+    client.dbScan("days", &context, keep);
     QSignalSpy idle(&client, &StoreClient::idle);
     QVERIFY(idle.wait(2000));
 
-    QCOMPARE(answers.size(), size_t(8));
+    QCOMPARE(answers.size(), size_t(9));
     for (const auto &a : answers)
         QVERIFY2(a.ok, a.error.c_str());
     QCOMPARE_JSON(answers[2].value["database"]["url"], db);
     QCOMPARE_JSON(answers[5].value, Json::parse(R"({"id": "2025-03-13", "n": 13})"));
     QCOMPARE_JSON(answers[7].value, Json::parse(R"([{"id": "2025-03-14", "n": 14}])"));
+    QCOMPARE_JSON(answers[8].value, Json::parse(R"({"records": [{"id": "2025-03-14", "n": 14}], "failures": []})"));
 }
 
 void TestStoreClient::queuedRequestsAreCarriedOutWhenTheClientGoes()

@@ -65,7 +65,7 @@ private slots:
     void initTestCase();
     void useDaysNewestFirstWithSummaries();
     void useDaysEmptyStore();
-    void useDaysBrokenRecordKeepsList();
+    void useDaysBrokenRecordIsSetAside();
     void useDaysReloadKeepsListUntilReplaced();
     void deleteDayThenReload();
     void deleteDayFailureDoesNotReload();
@@ -138,42 +138,34 @@ void TestHistoryStore::useDaysEmptyStore()
     QVERIFY(days.days().isEmpty());
 }
 
-void TestHistoryStore::useDaysBrokenRecordKeepsList()
+void TestHistoryStore::useDaysBrokenRecordIsSetAside()
 {
     UiFixture f;
     f.store.configure();
     store("2025-01-06", emptyDay(true));
     store("2025-01-07", Json{{"inOffice", true}, {"tasks", Json::array()}, {"blockers", Json::array()}});
 
-    {
-        // A record without its questions stops the first load: nothing is
-        // shown and the screens keep waiting.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load days: .*questions"));
-        UseDays days(f.client);
-        f.waitIdle();
-        QVERIFY(days.loading());
-        QVERIFY(days.summaries().empty());
-    }
-
-    store("2025-01-07", emptyDay(false));
+    // A record without its questions is set aside; the others show.
     UseDays days(f.client);
     f.waitIdle();
-    QCOMPARE(days.summaries().size(), std::size_t(2));
+    QVERIFY(!days.loading());
+    QCOMPARE(ids(days.summaries()), QStringList{"2025-01-06"});
+    QCOMPARE(days.unreadable(),
+             (std::vector<UnreadableRecord>{{"2025-01-07.json", "day record 2025-01-07 has no list questions"}}));
 
-    // A later broken record leaves the loaded list as it was.
+    // Mended, it comes back; a later broken record goes aside in its turn.
+    store("2025-01-07", emptyDay(false));
     store("2025-01-08", Json{{"inOffice", true}, {"blockers", Json::array()}, {"questions", Json::array()}});
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load days: .*tasks"));
     bool answered = false;
-    QSignalSpy changed(&days, &UseDays::daysChanged);
     days.reload([&](const Outcome &outcome) {
         answered = true;
-        QVERIFY(!outcome.ok);
+        QVERIFY(outcome.ok);
     });
     f.waitIdle();
     QVERIFY(answered);
-    QCOMPARE(changed.count(), 0);
     QCOMPARE(ids(days.summaries()), (QStringList{"2025-01-07", "2025-01-06"}));
-    QVERIFY(!days.loading());
+    QCOMPARE(days.unreadable(),
+             (std::vector<UnreadableRecord>{{"2025-01-08.json", "day record 2025-01-08 has no list tasks"}}));
 }
 
 void TestHistoryStore::useDaysReloadKeepsListUntilReplaced()

@@ -1,0 +1,196 @@
+#include "host/FakeColorScheme.h"
+#include "support/UiFixture.h"
+#include "ui/frame/AppContext.h"
+#include "ui/frame/EngineServices.h"
+#include "ui/records/OfficeStats.h"
+#include "ui/records/UseDays.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
+
+using namespace morvanta;
+using morvanta::testing::TempStore;
+using morvanta::testing::UiFixture;
+using morvanta::testing::waitIdle;
+
+class TestUseDays : public QObject {
+    Q_OBJECT
+private slots:
+    void copiesAndDamagedFilesStayOutOfTheDays();
+    void listsFollowTheFolder();
+    void qmlSeesTheLists();
+};
+
+namespace {
+
+std::string day(bool inOffice)
+{
+    return std::string(R"({"blockers": [], "dayType": "work", "inOffice": )") + (inOffice ? "true" : "false") +
+           R"(, "questions": [], "tasks": []})";
+}
+
+const char *const halfSynced = "{\"blockers\": [], \"dayType\": \"wo";
+const QString halfSyncedReason = QStringLiteral(
+    "Failed to parse JSON: parse error at line 1, column 32: syntax error while parsing value - invalid string: "
+    "missing closing quote; last read: '\"wo'");
+
+// A synchronised days folder: ten days of January 2025 (six in the office),
+// one of December, three copies left by sync clients (one of a day whose
+// own record is not there), a half-synced day, a day record without its
+// lists and a file that is no day at all.
+void writeSyncedFolder(const UiFixture &f)
+{
+    const std::vector<std::pair<const char *, bool>> days = {
+        {"2025-01-02", true},  {"2025-01-03", true},  {"2025-01-06", true}, {"2025-01-07", false},
+        {"2025-01-08", true},  {"2025-01-09", true},  {"2025-01-10", true}, {"2025-01-14", false},
+        {"2025-01-15", false}, {"2025-01-16", false}, {"2024-12-20", true},
+    };
+    for (const auto &[id, office] : days)
+        f.putRecord("days", id, day(office));
+    f.putRecord("days", "2025-01-09.sync-conflict-20250110-101010-ABCDEFG", day(true));
+    f.putRecord("days", "2025-01-10 (conflicted copy 2025-01-11 101010)", day(false));
+    f.putRecord("days", "2025-01-13 (Laptop's conflicted copy 2025-01-14)", day(true));
+    f.putRecord("days", "2025-01-31", halfSynced);
+    f.putRecord("days", "2025-02-03", R"({"inOffice": true})");
+    f.putRecord("days", "notes", R"({"text": "where the days are"})");
+}
+
+QStringList ids(const std::vector<DaySummary> &days)
+{
+    QStringList out;
+    for (const DaySummary &d : days)
+        out << d.id;
+    return out;
+}
+
+} // namespace
+
+void TestUseDays::copiesAndDamagedFilesStayOutOfTheDays()
+{
+    UiFixture f;
+    f.store.configure();
+    writeSyncedFolder(f);
+
+    UseDays days(f.client);
+    f.waitIdle();
+    QVERIFY(!days.loading());
+
+    // One entry per real date, newest first.
+    QCOMPARE(ids(days.summaries()),
+             (QStringList{"2025-01-16", "2025-01-15", "2025-01-14", "2025-01-10", "2025-01-09", "2025-01-08",
+                          "2025-01-07", "2025-01-06", "2025-01-03", "2025-01-02", "2024-12-20"}));
+    QCOMPARE(days.days().size(), 11);
+
+    const MonthStats january = computeMonthStats(days.summaries(), QStringLiteral("2025-01"));
+    QCOMPARE(january.recordedDays, 10);
+    QCOMPARE(january.officeDays, 6);
+    QCOMPARE(formatPercent(january.officeDays, january.recordedDays), QStringLiteral("60.0%"));
+
+    // The copies under the day they belong to, newest day first.
+    const std::vector<DayCopies> expectedCopies = {
+        {"2025-01-13", false, {"2025-01-13 (Laptop's conflicted copy 2025-01-14)"}},
+        {"2025-01-10", true, {"2025-01-10 (conflicted copy 2025-01-11 101010)"}},
+        {"2025-01-09", true, {"2025-01-09.sync-conflict-20250110-101010-ABCDEFG"}},
+    };
+    QCOMPARE(days.conflicts(), expectedCopies);
+    QCOMPARE(days.conflictDayCount(), 3);
+
+    const std::vector<UnreadableRecord> expectedUnreadable = {
+        {"2025-01-31.json", halfSyncedReason},
+        {"2025-02-03.json", "day record 2025-02-03 has no list tasks"},
+    };
+    QCOMPARE(days.unreadable(), expectedUnreadable);
+    QCOMPARE(days.unreadableCount(), 2);
+    QCOMPARE(days.otherFiles(), QStringList{"notes.json"});
+    QCOMPARE(days.otherCount(), 1);
+}
+
+void TestUseDays::listsFollowTheFolder()
+{
+    UiFixture f;
+    f.store.configure();
+    writeSyncedFolder(f);
+    UseDays days(f.client);
+    f.waitIdle();
+
+    // A second copy of the same day joins its group; repairing the
+    // half-synced day brings it into the list.
+    f.putRecord("days", "2025-01-09 (1)", day(false));
+    f.putRecord("days", "2025-01-31", day(true));
+    QSignalSpy files(&days, &UseDays::filesChanged);
+    QString error = QStringLiteral("not answered");
+    days.reload([&](const Outcome &outcome) { error = QString::fromStdString(outcome.error); });
+    f.waitIdle();
+    QCOMPARE(error, QString());
+    QCOMPARE(files.count(), 1);
+    QCOMPARE(days.summaries().front().id, QStringLiteral("2025-01-31"));
+    QCOMPARE(days.conflicts().back(),
+             (DayCopies{"2025-01-09", true, {"2025-01-09 (1)", "2025-01-09.sync-conflict-20250110-101010-ABCDEFG"}}));
+    QCOMPARE(days.unreadableCount(), 1);
+
+    // Deleting a day whose copies stay leaves the copies without their day.
+    bool deleted = false;
+    days.deleteDay(QStringLiteral("2025-01-10"), [&](const Outcome &outcome) { deleted = outcome.ok; });
+    f.waitIdle();
+    QVERIFY(deleted);
+    QCOMPARE(days.conflicts()[1].dateId, QStringLiteral("2025-01-10"));
+    QVERIFY(!days.conflicts()[1].hasDayRecord);
+
+    // A folder that cannot be listed still fails the load, and the lists stay.
+    std::filesystem::remove_all(f.store.database() / "days");
+    TempStore::writeFile(f.store.database() / "days", "a file");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load days: Failed to read directory: .*"));
+    days.reload([&](const Outcome &outcome) { error = QString::fromStdString(outcome.error); });
+    f.waitIdle();
+    QVERIFY(error.startsWith("Failed to read directory"));
+    QCOMPARE(days.summaries().size(), std::size_t(11));
+    QCOMPARE(days.conflictDayCount(), 3);
+}
+
+void TestUseDays::qmlSeesTheLists()
+{
+    UiFixture f;
+    f.store.configure();
+    writeSyncedFolder(f);
+    FakeColorScheme scheme;
+    AppContext app(f.commands, scheme);
+    QQmlEngine engine;
+    engine.addImportPath("qrc:/");
+    provideServices(engine, {&app});
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Morvanta
+        QtObject {
+            property UseDays useDays: UseDays {}
+            property string firstConflict: useDays.conflictDayCount > 0
+                ? useDays.conflictDays[0].dateId + " " + useDays.conflictDays[0].hasDayRecord + " "
+                  + useDays.conflictDays[0].copyIds.length : ""
+            property string lastConflictCopy: useDays.conflictDayCount > 0
+                ? useDays.conflictDays[useDays.conflictDayCount - 1].copyIds[0] : ""
+            property string unreadable: useDays.unreadableCount > 0
+                ? useDays.unreadableFiles[1].file + ": " + useDays.unreadableFiles[1].reason : ""
+            property string other: useDays.otherCount > 0 ? useDays.otherFiles[0] : ""
+            property int dayCount: useDays.days.length
+        }
+    )", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    waitIdle(app.client());
+    QCOMPARE(root->property("firstConflict").toString(), QStringLiteral("2025-01-13 false 1"));
+    QCOMPARE(root->property("lastConflictCopy").toString(),
+             QStringLiteral("2025-01-09.sync-conflict-20250110-101010-ABCDEFG"));
+    QCOMPARE(root->property("unreadable").toString(),
+             QStringLiteral("2025-02-03.json: day record 2025-02-03 has no list tasks"));
+    QCOMPARE(root->property("other").toString(), QStringLiteral("notes.json"));
+    QCOMPARE(root->property("dayCount").toInt(), 11);
+}
+
+QTEST_GUILESS_MAIN(TestUseDays)
+#include "tst_usedays.moc"
