@@ -102,8 +102,10 @@ void TestCommandRouter::wholeRoundTrip()
     QVERIFY(router.handle("db_set", Json{{"schema", "labels"}, {"id", "x"}, {"data", {{"name", "X"}}}}).ok);
     QCOMPARE_JSON(router.handle("db_list", Json{{"schema", "labels"}}).value,
                   Json::parse(R"([{"id": "x", "name": "X"}])"));
-    QCOMPARE_JSON(router.handle("db_scan", Json{{"schema", "labels"}}).value,
-                  Json::parse(R"({"records": [{"id": "x", "name": "X"}], "failures": []})"));
+    Json scan = router.handle("db_scan", Json{{"schema", "labels"}}).value;
+    QVERIFY(scan["modified"]["x.json"].is_number_integer());
+    scan.erase("modified");
+    QCOMPARE_JSON(scan, Json::parse(R"({"records": [{"id": "x", "name": "X"}], "failures": []})"));
     QVERIFY(router.handle("db_delete", Json{{"schema", "labels"}, {"id", "x"}}).ok);
     QCOMPARE_JSON(router.handle("db_get", Json{{"schema", "labels"}, {"id", "x"}}).value, nullptr);
     QCOMPARE_JSON(router.handle("db_get_previous", Json{{"schema", "labels"}, {"currentId", "x"}}).value, nullptr);

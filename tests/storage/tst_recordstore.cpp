@@ -94,7 +94,7 @@ void TestRecordStore::missingSchemaFolder()
     QCOMPARE_JSON(listed("days"), Json::array());
     const auto scan = RecordStore::dbScan("days");
     QVERIFY(scan.ok);
-    QCOMPARE_JSON(scan.value, Json::parse(R"({"records": [], "failures": []})"));
+    QCOMPARE_JSON(scan.value, Json::parse(R"({"records": [], "failures": [], "modified": {}})"));
     const auto got = RecordStore::dbGet("days", "2025-01-01");
     QVERIFY(got.ok);
     QVERIFY(got.value.is_null());

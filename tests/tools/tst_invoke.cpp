@@ -1,5 +1,7 @@
 #include "support/TempStore.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -48,7 +50,13 @@ void TestInvoke::oneAnswerLinePerRequest()
     QCOMPARE(lines[5], QStringLiteral("{\"ok\":null}"));
     QCOMPARE(lines[6], QString::fromUtf8("{\"ok\":[{\"id\":\"2025-01-01\",\"t\":\"\u00e9\"}]}"));
     QCOMPARE(lines[7], QStringLiteral("{\"error\":\"Invalid arguments for command db_get: key `id` is missing\"}"));
-    QCOMPARE(lines[8], QStringLiteral("{\"ok\":{\"failures\":[{\"file\":\"half.json\",\"reason\":\"Failed to parse JSON: "
+    // The scan also says when each file was last written.
+    QJsonObject scan = QJsonDocument::fromJson(lines[8].toUtf8()).object();
+    QJsonObject scanAnswer = scan.value("ok").toObject();
+    QVERIFY2(scanAnswer.value("modified").toObject().value("half.json").toDouble() > 0, qPrintable(lines[8]));
+    scanAnswer.remove("modified");
+    scan.insert("ok", scanAnswer);
+    QCOMPARE(QString::fromUtf8(QJsonDocument(scan).toJson(QJsonDocument::Compact)), QStringLiteral("{\"ok\":{\"failures\":[{\"file\":\"half.json\",\"reason\":\"Failed to parse JSON: "
                                       "parse error at line 1, column 5: syntax error while parsing value - "
                                       "unexpected end of input; expected '[', '{', or a literal\"}],\"records\":[]}}"));
     QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-01-01.json"),

@@ -152,7 +152,23 @@ void UseDays::load(Done done)
             qCInfo(lcMorvanta) << "Days folder:" << conflicts.size() << "days with copies," << unreadable.size()
                                << "unreadable files";
 
+        // When the versions of each conflicting day were last written.
+        std::map<QString, qint64> modified;
+        if (const auto times = outcome.value.find("modified"); times != outcome.value.end() && times->is_object()) {
+            const auto keep = [&](const QString &id) {
+                const auto it = times->find((id + QStringLiteral(".json")).toStdString());
+                if (it != times->end() && it->is_number_integer())
+                    modified[id] = it->get<qint64>();
+            };
+            for (const DayCopies &day : conflicts) {
+                keep(day.dateId);
+                for (const QString &copy : day.copyIds)
+                    keep(copy);
+            }
+        }
+
         m_days = std::move(list);
+        m_modified = std::move(modified);
         m_conflicts = std::move(conflicts);
         m_unreadable = std::move(unreadable);
         m_otherFiles = std::move(others);
@@ -170,6 +186,12 @@ void UseDays::load(Done done)
         }
         finish(outcome);
     });
+}
+
+QDateTime UseDays::modifiedAt(const QString &id) const
+{
+    const auto it = m_modified.find(id);
+    return it == m_modified.end() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(it->second);
 }
 
 void UseDays::deleteDay(const QString &dateId, Done done)

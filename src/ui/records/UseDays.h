@@ -4,6 +4,7 @@
 
 #include "storage/Outcome.h"
 
+#include <QDateTime>
 #include <QJSValue>
 #include <QObject>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace morvanta {
@@ -130,6 +132,9 @@ public:
     int conflictDayCount() const { return static_cast<int>(m_conflicts.size()); }
     int unreadableCount() const { return static_cast<int>(m_unreadable.size()); }
     int otherCount() const { return static_cast<int>(m_otherFiles.size()); }
+    // When the record `id` of a conflicting day (the day's own record or a
+    // copy) was last written; invalid for any other id.
+    QDateTime modifiedAt(const QString &id) const;
 
     // Loads the list again; `done` gets the outcome of `db_scan` once the
     // lists have been replaced (or kept, on failure).
@@ -158,6 +163,7 @@ private:
     std::vector<DayCopies> m_conflicts;
     std::vector<UnreadableRecord> m_unreadable;
     QStringList m_otherFiles;
+    std::map<QString, qint64> m_modified;
     QVariantList m_conflictsVariant;
     QVariantList m_unreadableVariant;
     bool m_loading = true;

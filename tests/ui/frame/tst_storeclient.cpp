@@ -133,6 +133,8 @@ void TestStoreClient::wrappersUseTheCommandKeys()
     QCOMPARE_JSON(answers[2].value["database"]["url"], db);
     QCOMPARE_JSON(answers[5].value, Json::parse(R"({"id": "2025-03-13", "n": 13})"));
     QCOMPARE_JSON(answers[7].value, Json::parse(R"([{"id": "2025-03-14", "n": 14}])"));
+    QVERIFY(answers[8].value["modified"]["2025-03-14.json"].is_number_integer());
+    answers[8].value.erase("modified");
     QCOMPARE_JSON(answers[8].value, Json::parse(R"({"records": [{"id": "2025-03-14", "n": 14}], "failures": []})"));
 }
 

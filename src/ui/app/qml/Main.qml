@@ -22,6 +22,7 @@ Rectangle {
         "today": todayScreen,
         "history": historyScreen,
         "addDay": addDayScreen,
+        "conflicts": conflictsScreen,
         "day": dayScreen,
         "reports": reportsScreen,
         "labels": labelsScreen,
@@ -36,6 +37,7 @@ Rectangle {
     Component { id: historyScreen; HistoryPage {} }
     Component { id: addDayScreen; AddDayPage {} }
     Component { id: dayScreen; DayPage {} }
+    Component { id: conflictsScreen; ConflictsPage {} }
     Component { id: reportsScreen; ReportsPage {} }
     Component { id: labelsScreen; LabelsPage {} }
     Component { id: settingsScreen; SettingsPage {} }

@@ -46,6 +46,7 @@ Item {
     readonly property alias trackerList: trackerList
     readonly property alias dayList: dayList
     readonly property alias figures: figures
+    readonly property alias syncNotice: syncNotice
     readonly property alias taskFilter: taskFilter
     readonly property alias sortFrame: sortFrame
     readonly property SortableList taskList: tasksSection.list
@@ -59,7 +60,8 @@ Item {
 
     objectName: "dayEditor"
     implicitWidth: 720
-    implicitHeight: ready ? content.implicitHeight + 2 * padding : 0
+    implicitHeight: (ready ? content.implicitHeight + 2 * padding : 0)
+                    + (syncNotice.shown ? syncNotice.height + (ready ? Style.space4 : 2 * padding) : 0)
 
     // Reads the shown day again (Refresh on the same date).
     function reload() {
@@ -139,10 +141,24 @@ Item {
             day.setNotes(notesBox.text)
     }
 
+    // Copies of this day left by a sync client, or its record file that
+    // could not be read: said above the editor (the editor itself is not
+    // drawn while the record cannot be read).
+    SyncNotice {
+        id: syncNotice
+        x: editor.padding
+        y: editor.padding
+        width: editor.width - 2 * editor.padding
+        height: implicitHeight
+        dayList: editor.dayList
+        dateId: editor.dateId
+        loadProblem: day.loadProblem
+    }
+
     Column {
         id: content
         x: editor.padding
-        y: editor.padding
+        y: editor.padding + (syncNotice.shown ? syncNotice.height + Style.space4 : 0)
         width: editor.width - 2 * editor.padding
         visible: editor.ready
         spacing: Style.space6

@@ -12,6 +12,7 @@ Item {
 
     readonly property alias days: useDays
     readonly property alias history: history_
+    readonly property alias syncNotice: syncNotice
     readonly property string mode: Settings.labelDisplay
     // What the screen shows: "loading" (nothing), "empty" (no day at all),
     // "noMatch" (the filter leaves nothing) or "list".
@@ -38,7 +39,8 @@ Item {
 
     Component.onDestruction: lifetime.alive = false
 
-    implicitHeight: view === "list" ? list.implicitHeight + 2 * 16 : 0
+    implicitHeight: (view === "list" ? list.implicitHeight + 2 * 16 : 0)
+                    + (syncNotice.shown ? syncNotice.height + (view === "list" ? Style.space4 : 2 * 16) : 0)
 
     UseDays {
         id: useDays
@@ -92,11 +94,22 @@ Item {
         }
     }
 
+    // Copies, unreadable record files and other files of the days folder:
+    // they are not in the table and not counted, and this says so.
+    SyncNotice {
+        id: syncNotice
+        x: 16
+        y: 16
+        width: parent.width - 2 * 16
+        height: implicitHeight
+        dayList: useDays
+    }
+
     Column {
         id: list
         objectName: "dayList"
         x: 16
-        y: 16
+        y: 16 + (syncNotice.shown ? syncNotice.height + Style.space4 : 0)
         width: parent.width - 2 * 16
         visible: page.view === "list"
         spacing: Style.space4

@@ -1,0 +1,127 @@
+import QtQuick
+import QtTest
+import Morvanta
+import Morvanta.Test
+
+// Copies left by a sync client and a half-synced file in the days folder:
+// History says so above its table and counts each date once, and the
+// review settles a day on disk.
+TestCase {
+    id: testCase
+    name: "HistoryConflicts"
+    width: 1000
+    height: 700
+    visible: true
+    when: windowShown
+
+    readonly property string copyId: "2025-01-09.sync-conflict-20250110-101010-ABCDEFG"
+
+    Component {
+        id: historyPage
+        HistoryPage {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+    Component {
+        id: conflictsPage
+        ConflictsPage {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+    Component {
+        id: dayList
+        UseDays {}
+    }
+
+    function settle() {
+        tryVerify(() => Fixture.storeIdle);
+    }
+
+    function findChild(parent, name) {
+        if (!parent)
+            return null;
+        if (parent.objectName === name)
+            return parent;
+        const kids = parent.children || [];
+        for (let i = 0; i < kids.length; ++i) {
+            const found = findChild(kids[i], name);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    function record(office, notes) {
+        return JSON.stringify({ blockers: [], dayType: "work", inOffice: office, notes: notes,
+                                questions: [], tasks: [] }, null, 2);
+    }
+
+    // Empties the days folder, copies and damaged files included.
+    function clearDays() {
+        const list = createTemporaryObject(dayList, testCase);
+        tryVerify(() => !list.loading);
+        for (const day of list.days)
+            list.deleteDay(day.id);
+        for (const day of list.conflictDays) {
+            for (const copy of day.copyIds)
+                list.deleteDay(copy);
+        }
+        for (const file of list.unreadableFiles)
+            list.deleteDay(file.file.replace(/\.json$/, ""));
+        settle();
+    }
+
+    function init() {
+        settle();
+        clearDays();
+        Fixture.writeRecordFile("days", "2025-01-09", record(true, "From the desk"));
+        Fixture.writeRecordFile("days", copyId, record(false, "From the laptop"));
+        Fixture.writeRecordFile("days", "2025-01-08", record(true, ""));
+        Fixture.writeRecordFile("days", "2025-01-31", "{\"blockers\": [], \"dayType\": \"wo");
+    }
+
+    function cleanup() {
+        clearDays();
+    }
+
+    function test_historyNamesWhatItLeavesOut() {
+        const page = createTemporaryObject(historyPage, testCase);
+        tryVerify(() => page.view === "list");
+        // One row per date: the copy and the damaged file are not rows.
+        compare(page.history.shownCount, 2);
+        const notice = page.syncNotice;
+        tryVerify(() => notice.shown);
+        compare(findChild(notice, "syncConflictText").text, "1 day has conflicting copies");
+        compare(findChild(notice, "syncUnreadableText").text, "1 record file could not be read");
+        verify(findChild(notice, "syncUnreadableFile") === null);
+        mouseClick(findChild(notice, "syncDetailsButton"));
+        tryVerify(() => findChild(notice, "syncUnreadableFile") !== null);
+        compare(findChild(notice, "syncUnreadableFile").text, "2025-01-31.json");
+        verify(findChild(notice, "syncUnreadableReason").text.startsWith("Failed to parse JSON: "));
+        mouseClick(findChild(notice, "syncReviewButton"));
+        compare(Router.path, "/history/conflicts");
+    }
+
+    function test_mergeSettlesTheDayOnDisk() {
+        const page = createTemporaryObject(conflictsPage, testCase);
+        tryVerify(() => !page.review.loading && page.review.days.length === 1);
+        const day = findChild(page, "conflictDay_2025-01-09");
+        verify(day !== null);
+        const asked = Fixture.questionTitles().length;
+        mouseClick(findChild(day, "mergeButton"));
+        tryVerify(() => Fixture.questionTitles().length === asked + 1);
+        compare(Fixture.questionTitles()[asked], "Merge");
+        // Nothing happens before the answer.
+        verify(Fixture.recordFile("days", copyId) !== null);
+        verify(Fixture.answerQuestion(true));
+        tryVerify(() => Fixture.recordFile("days", copyId) === null);
+        settle();
+        const merged = JSON.parse(Fixture.recordFile("days", "2025-01-09"));
+        compare(merged.notes, "From the desk\n\nFrom the laptop");
+        compare(merged.inOffice, true);
+        tryVerify(() => page.review.days.length === 0);
+        tryVerify(() => findChild(page, "conflictsEmptyText").visible);
+    }
+}

@@ -1,0 +1,172 @@
+// Settling the copies a sync client left beside day records, on disk.
+
+#include "support/JsonCompare.h"
+#include "support/UiFixture.h"
+#include "ui/history/ConflictReview.h"
+#include "ui/records/UseDays.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <optional>
+
+using namespace morvanta;
+using morvanta::testing::UiFixture;
+
+class TestConflictReview : public QObject {
+    Q_OBJECT
+private slots:
+    void versionsAreShownSideBySide();
+    void settle_data();
+    void settle();
+    void copyDamagedSinceShownStopsTheStep();
+};
+
+namespace {
+
+const char *const deskRecord = R"({"blockers": [], "dayType": "work", "inOffice": true, "notes": "From the desk",
+  "questions": [], "tasks": [{"completed": false, "id": "t1", "title": "Shared task"}]})";
+const char *const laptopCopy = R"({"blockers": [{"id": "b1", "title": "Waiting on review"}], "dayType": "sick",
+  "inOffice": false, "notes": "From the laptop", "questions": [],
+  "tasks": [{"completed": false, "id": "t1", "title": "Shared task"}, {"completed": true, "id": "t2", "title": "Laptop task"}]})";
+
+const std::string dayId = "2025-01-09";
+const std::string copyId = "2025-01-09.sync-conflict-20250110-101010-ABCDEFG";
+const std::string loneCopyId = "2025-01-13 (Laptop's conflicted copy 2025-01-14)";
+
+void writeFolder(const UiFixture &f)
+{
+    f.putRecord("days", dayId, deskRecord);
+    f.putRecord("days", copyId, laptopCopy);
+    f.putRecord("days", loneCopyId, laptopCopy);
+    f.putRecord("days", "2025-01-10", R"({"blockers": [], "inOffice": false, "questions": [], "tasks": []})");
+}
+
+bool exists(const UiFixture &f, const std::string &id)
+{
+    return std::filesystem::exists(f.recordFile("days", id));
+}
+
+// Runs one step and answers its error text ("" on success).
+template <typename Step>
+QString run(UiFixture &f, ConflictReview &review, Step step)
+{
+    std::optional<QString> answer;
+    step([&](const QString &error) { answer = error; });
+    [&] { QTRY_VERIFY(answer.has_value()); }();
+    f.waitIdle();
+    return answer.value_or(QStringLiteral("no answer"));
+}
+
+} // namespace
+
+void TestConflictReview::versionsAreShownSideBySide()
+{
+    UiFixture f;
+    f.store.configure();
+    writeFolder(f);
+    UseDays days(f.client);
+    ConflictReview review(f.client);
+    review.setDayList(&days);
+    QTRY_VERIFY(!review.loading());
+
+    const QVariantList shown = review.days();
+    QCOMPARE(shown.size(), 2);
+    // Newest day first; the day's own record before its copy.
+    const QVariantMap lone = shown[0].toMap();
+    QCOMPARE(lone.value("dateId").toString(), QStringLiteral("2025-01-13"));
+    QCOMPARE(lone.value("versions").toList().size(), 1);
+    const QVariantList versions = shown[1].toMap().value("versions").toList();
+    QCOMPARE(versions.size(), 2);
+    const QVariantMap own = versions[0].toMap();
+    const QVariantMap copy = versions[1].toMap();
+    QCOMPARE(own.value("file").toString(), QStringLiteral("2025-01-09.json"));
+    QVERIFY(own.value("isDayRecord").toBool());
+    QCOMPARE(copy.value("file").toString(), QString::fromStdString(copyId) + ".json");
+    QVERIFY(!copy.value("isDayRecord").toBool());
+    QVERIFY(!copy.value("modified").toString().isEmpty());
+    QCOMPARE(own.value("inOffice").toBool(), true);
+    QCOMPARE(copy.value("dayType").toString(), QStringLiteral("sick"));
+    QCOMPARE(copy.value("tasks").toStringList(), (QStringList{"Shared task", "\u2713 Laptop task"}));
+    QCOMPARE(copy.value("blockers").toStringList(), QStringList{"Waiting on review"});
+    QCOMPARE(copy.value("notes").toString(), QStringLiteral("From the laptop"));
+}
+
+void TestConflictReview::settle_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dateId");
+    QTest::addColumn<QString>("versionId");
+    // The day's record afterwards, compared as JSON; new item ids read "NEW".
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("merge") << "merge" << "2025-01-09" << ""
+                           << QByteArray(R"({"blockers": [{"id": "b1", "title": "Waiting on review"}], "dayType": "work",
+  "inOffice": true, "notes": "From the desk\n\nFrom the laptop", "questions": [],
+  "tasks": [{"completed": false, "id": "t1", "title": "Shared task"}, {"completed": true, "id": "t2", "title": "Laptop task"}]})");
+    QTest::newRow("keep the copy") << "keep" << "2025-01-09" << QString::fromStdString(copyId)
+                                   << QByteArray(laptopCopy);
+    QTest::newRow("keep the day's record") << "keep" << "2025-01-09" << "2025-01-09" << QByteArray(deskRecord);
+    QTest::newRow("a lone copy becomes the day") << "keep" << "2025-01-13" << QString::fromStdString(loneCopyId)
+                                                 << QByteArray(laptopCopy);
+}
+
+// Each step writes the day's record and removes the copies that went into
+// it; the other days and their copies stay as they were.
+void TestConflictReview::settle()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, dateId);
+    QFETCH(QString, versionId);
+    QFETCH(QByteArray, expected);
+
+    UiFixture f;
+    f.store.configure();
+    writeFolder(f);
+    UseDays days(f.client);
+    ConflictReview review(f.client);
+    review.setDayList(&days);
+    QTRY_VERIFY(!review.loading());
+
+    const QString error = run(f, review, [&](ConflictReview::Done done) {
+        if (action == "merge")
+            review.merge(dateId, std::move(done));
+        else
+            review.keep(dateId, versionId, std::move(done));
+    });
+    QCOMPARE(error, QString());
+
+    QCOMPARE_JSON(f.storedRecord("days", dateId.toStdString()), Json::parse(expected.toStdString()));
+    const bool otherDay = dateId == "2025-01-13";
+    QCOMPARE(exists(f, copyId), otherDay);
+    QCOMPARE(exists(f, loneCopyId), !otherDay);
+    // The list is read again: the settled day has no copies left.
+    QTRY_COMPARE(days.conflicts().size(), std::size_t(1));
+    QTRY_COMPARE(review.days().size(), 1);
+}
+
+// A copy that can no longer be read when the step runs stops it before
+// anything is written or removed.
+void TestConflictReview::copyDamagedSinceShownStopsTheStep()
+{
+    UiFixture f;
+    f.store.configure();
+    writeFolder(f);
+    UseDays days(f.client);
+    ConflictReview review(f.client);
+    review.setDayList(&days);
+    QTRY_VERIFY(!review.loading());
+
+    const std::string half = R"({"blockers": [], "dayType": "wo)";
+    f.putRecord("days", copyId, half);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Conflict not settled"));
+    const QString error = run(f, review, [&](ConflictReview::Done done) { review.merge("2025-01-09", std::move(done)); });
+    QVERIFY2(error.contains("could not be read"), qPrintable(error));
+    QCOMPARE(f.recordBytes("days", dayId), std::string(deskRecord));
+    QCOMPARE(f.recordBytes("days", copyId), half);
+    QVERIFY(!review.busy());
+}
+
+QTEST_MAIN(TestConflictReview)
+#include "tst_conflictreview.moc"
