@@ -149,9 +149,6 @@ Item {
         x: button.width - width
         y: button.height + 4
         width: 224
-        // No height of its own: the entries are drawn over the page and the
-        // face, with its border and shadow, takes no room.
-        implicitHeight: 0
         padding: Style.space2
         faceRadius: Math.min(Style.radiusMd, 10)
         fades: false
