@@ -105,6 +105,33 @@ TestCase {
         return entry
     }
 
+    function test_popupFaceHoldsItsEntries_data() {
+        return [
+            { tag: "both labels listed", search: "" },
+            { tag: "nothing found", search: "zz" }
+        ]
+    }
+
+    // The pop-up's face (border, shadow, popover colour) lies under the
+    // search field and the entries, 8 px around them.
+    function test_popupFaceHoldsItsEntries(data) {
+        openDay("2025-06-09", day => day.addTask("Label me", null, null, null))
+        const editor = makeEditor("2025-06-09")
+        const selector = editor.taskList.shownRows()[0].labelSelector
+        mouseClick(selector.button)
+        tryVerify(() => selector.popup.opened)
+        selector.searchField.text = data.search
+        const popup = selector.popup
+        const content = popup.contentItem
+        tryCompare(content, "height", content.implicitHeight)
+        verify(content.height > 32, "the search field and more")
+        compare(popup.height, content.height + 2 * 8)
+        compare(popup.background.height, popup.height)
+        compare(content.y, 8)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !popup.opened)
+    }
+
     function test_attachBThenA() {
         useLabelDisplay("icon-text")
         openDay("2025-06-01", day => day.addTask("Label me", null, null, null))

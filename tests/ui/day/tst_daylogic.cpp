@@ -4,12 +4,12 @@
 // lines worked out with the office statistics.
 
 #include "support/JsonCompare.h"
+#include "ui/frame/SortableDrag.h"
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayRecord.h"
 #include "ui/day/DayItemModel.h"
 #include "ui/day/LabelPick.h"
 #include "ui/day/OfficeFigures.h"
-#include "ui/day/SortTarget.h"
 #include "ui/day/TaskFilter.h"
 #include "ui/records/DaySummary.h"
 
@@ -143,8 +143,7 @@ void TstDayLogic::dragThreshold()
     QFETCH(bool, starts);
     const QPointF pressed(120, 340);
     QCOMPARE(exceedsDragThreshold(pressed, pressed + moved), starts);
-    SortTarget qml;
-    QCOMPARE(qml.startsDrag(pressed.x(), pressed.y(), pressed.x() + moved.x(), pressed.y() + moved.y()), starts);
+    QCOMPARE(SortableDrag().exceedsThreshold(pressed, pressed + moved), starts);
 }
 
 void TstDayLogic::closestCentre_data()
@@ -174,11 +173,6 @@ void TstDayLogic::closestCentre()
     QFETCH(QRectF, dragged);
     QFETCH(int, expected);
     QCOMPARE(morvanta::closestCentre(candidates, dragged), expected);
-
-    QVariantList asVariants;
-    for (const QRectF &rect : candidates)
-        asVariants << rect;
-    QCOMPARE(SortTarget().closest(asVariants, dragged), expected);
 }
 
 void TstDayLogic::shiftAside_data()

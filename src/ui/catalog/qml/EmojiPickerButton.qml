@@ -51,7 +51,7 @@ Button {
         size: 18
     }
 
-    T.Popup {
+    Popover {
         id: popup
         objectName: "emojiPickerPopup"
 
@@ -59,16 +59,14 @@ Button {
         y: control.height + 4
         width: 350
         height: 450
+        // The picker draws its own face, with the look's corner radius.
         padding: 0
-        margins: 0
-        modal: false
-        dim: false
-        focus: true
+        fades: false
+        background: null
         // Outside both the picker and the button: a press on the button
         // itself is left to the button, which toggles.
         closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnPressOutsideParent
 
-        background: null
         contentItem: Loader {
             id: pickerLoader
             active: false

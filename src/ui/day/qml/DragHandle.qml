@@ -50,7 +50,7 @@ Item {
             if (!handle.frame || !pressed)
                 return
             const at = framePoint(mouse)
-            if (!started && SortTarget.startsDrag(pressAt.x, pressAt.y, at.x, at.y))
+            if (!started && handle.frame.drag.exceedsThreshold(pressAt, at))
                 started = handle.frame.begin(handle.row, pressAt)
             if (started)
                 handle.frame.moveTo(at)

@@ -142,7 +142,7 @@ Item {
         }
     }
 
-    T.Popup {
+    Popover {
         id: popup
         objectName: "labelPopup"
         parent: button
@@ -150,28 +150,15 @@ Item {
         y: button.height + 4
         width: 224
         padding: Style.space2
-        focus: true
+        faceRadius: Math.min(Style.radiusMd, 10)
+        fades: false
+        margins: -1
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
         onAboutToShow: search.text = ""
         onOpened: search.forceActiveFocus()
 
         readonly property var listed: LabelPick.listed(selector.labels, search.text)
-
-        background: Item {
-            SoftShadow {
-                anchors.fill: parent
-                radius: panel.radius
-            }
-            Rectangle {
-                id: panel
-                anchors.fill: parent
-                radius: Math.min(Style.radiusMd, 10)
-                color: Style.popover
-                border.width: 1
-                border.color: Style.border
-            }
-        }
 
         contentItem: Column {
             spacing: Style.space2

@@ -28,30 +28,34 @@ Column {
     // The lists taking part, in the order in which they are searched.
     property var lists: []
 
+    // The controller of the drag under way.
+    readonly property alias drag: drag_
+    // The rows taking part in the drag under way, as the controller's
+    // candidates: { list, itemId, index } with index the row's position
+    // among the shown rows of its list. Taken when the drag begins.
+    property var candidates: []
+
     // The drag under way; activeId is "" when there is none.
-    property string activeList: ""
-    property string activeId: ""
-    readonly property bool dragging: activeId !== ""
+    readonly property bool dragging: drag_.active
+    readonly property var draggedCandidate: drag_.active ? candidates[drag_.draggedIndex] : null
+    readonly property string activeList: draggedCandidate ? draggedCandidate.list : ""
+    readonly property string activeId: draggedCandidate ? draggedCandidate.itemId : ""
     // Position of the dragged item among the shown rows of its list.
-    property int fromIndex: -1
+    readonly property int fromIndex: draggedCandidate ? draggedCandidate.index : -1
     // The item under the drag; overIndex is its position in the dragged
     // item's list, -1 when it belongs to another list.
-    property string overList: ""
-    property string overId: ""
-    property int overIndex: -1
+    readonly property var overCandidate: drag_.active && drag_.overIndex >= 0 ? candidates[drag_.overIndex] : null
+    readonly property string overList: overCandidate ? overCandidate.list : ""
+    readonly property string overId: overCandidate ? overCandidate.itemId : ""
+    readonly property int overIndex: overCandidate && overCandidate.list === activeList ? overCandidate.index : -1
     // How far the pointer has moved since the press.
-    property real deltaX: 0
-    property real deltaY: 0
-    // How far the other items move aside: the dragged item's height and
-    // the gap after it.
-    property real span: 0
+    readonly property real deltaX: drag_.dx
+    readonly property real deltaY: drag_.dy
 
-    // Snapshot taken when the drag begins: every shown row of every list.
-    property var candidates: []
-    property var candidateRects: []
-    property var shownIndex: ({})
+    // Where the drag was pressed, and each row's place among the candidates
+    // by list and id.
     property point pressPoint
-    property rect startRect
+    property var candidateIndex: ({})
 
     // Starts a drag of `row` (a SortableRow) pressed at `pressAt` (in this
     // frame's coordinates). Answers false when no drag could start.
@@ -60,105 +64,65 @@ Column {
             return false
         const found = []
         const rects = []
-        let dragged = null
-        let draggedList = null
+        const groups = []
+        const indexes = {}
+        let dragged = -1
+        let spacing = 0
         for (const list of lists) {
             const rows = list.shownRows()
             for (let i = 0; i < rows.length; ++i) {
                 const r = rows[i]
                 const at = r.mapToItem(frame, 0, 0)
-                const candidate = { list: list.key, itemId: r.itemId, index: i,
-                                    rect: Qt.rect(at.x, at.y, r.width, r.height) }
-                found.push(candidate)
-                rects.push(candidate.rect)
+                indexes[list.key + "\n" + r.itemId] = found.length
                 if (r === row) {
-                    dragged = candidate
-                    draggedList = list
+                    dragged = found.length
+                    spacing = list.spacing
                 }
+                found.push({ list: list.key, itemId: r.itemId, index: i })
+                rects.push(Qt.rect(at.x, at.y, r.width, r.height))
+                groups.push(list.key)
             }
         }
-        if (!dragged)
+        if (dragged < 0)
             return false
-        const indexes = {}
-        for (const candidate of found) {
-            if (candidate.list === dragged.list)
-                indexes[candidate.itemId] = candidate.index
-        }
         candidates = found
-        candidateRects = rects
-        shownIndex = indexes
-        startRect = dragged.rect
+        candidateIndex = indexes
         pressPoint = pressAt
-        span = dragged.rect.height + draggedList.spacing
-        fromIndex = dragged.index
-        overList = dragged.list
-        overId = dragged.itemId
-        overIndex = dragged.index
-        deltaX = 0
-        deltaY = 0
-        activeList = dragged.list
-        activeId = dragged.itemId
-        return true
+        return drag_.begin(dragged, rects, spacing, groups)
     }
 
     // The pointer is at `point` (this frame's coordinates).
     function moveTo(point) {
-        if (!dragging)
-            return
-        deltaX = point.x - pressPoint.x
-        deltaY = point.y - pressPoint.y
-        const moved = Qt.rect(startRect.x + deltaX, startRect.y + deltaY, startRect.width, startRect.height)
-        const index = SortTarget.closest(candidateRects, moved)
-        if (index < 0) {
-            overList = ""
-            overId = ""
-            overIndex = -1
-            return
-        }
-        const candidate = candidates[index]
-        overList = candidate.list
-        overId = candidate.itemId
-        overIndex = candidate.list === activeList ? candidate.index : -1
+        drag_.moveBy(point.x - pressPoint.x, point.y - pressPoint.y)
     }
 
     function drop() {
-        if (!dragging)
-            return
-        const list = lists.find(l => l.key === activeList)
-        const moved = activeId
-        const target = overId
-        const sameList = overList === activeList
-        reset()
-        if (!list || target === "" || target === moved || !sameList)
-            return
-        list.reorderRequested(moved, target)
+        drag_.finish()
+        candidates = []
+        candidateIndex = {}
     }
 
     function cancel() {
-        if (dragging)
-            reset()
+        drag_.cancel()
+        candidates = []
+        candidateIndex = {}
     }
 
     // How far the row `itemId` of the list `listKey` moves aside now.
     function shiftOf(listKey, itemId) {
-        if (!dragging || listKey !== activeList || itemId === activeId)
-            return 0
-        const index = shownIndex[itemId]
-        return index === undefined ? 0 : SortTarget.shift(index, fromIndex, overIndex, span)
+        const index = candidateIndex[listKey + "\n" + itemId]
+        return index === undefined ? 0 : drag_.shifts[index] ?? 0
     }
 
-    function reset() {
-        activeId = ""
-        activeList = ""
-        overList = ""
-        overId = ""
-        overIndex = -1
-        fromIndex = -1
-        deltaX = 0
-        deltaY = 0
-        candidates = []
-        candidateRects = []
-        shownIndex = {}
+    SortableDrag {
+        id: drag_
+        onDropped: (from, to) => {
+            const moved = frame.candidates[from]
+            const target = frame.candidates[to]
+            const list = frame.lists.find(l => l.key === moved.list)
+            if (list)
+                list.reorderRequested(moved.itemId, target.itemId)
+        }
     }
 
     Shortcut {

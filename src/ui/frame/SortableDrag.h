@@ -3,30 +3,46 @@
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/frame/SortRules.h"
 
-#include <span>
 #include <vector>
 
 namespace morvanta {
 
-// The drag rules themselves are shared with the day editor (SortRules.h).
+// One item that takes part in a drag: where it was when the drag began and
+// the group (list) it belongs to.
+struct SortCandidate {
+    QRectF rect;
+    QString group;
+};
 
-// One drag of a sortable list, for QML:
+// One drag of a sortable list, or of several lists side by side (the day
+// editor's tasks, blockers and questions), for QML. The rules themselves
+// are in SortRules.h.
 //
 //   SortableDrag { id: drag; onDropped: (from, to) => move(from, to) }
 //   drag.exceedsThreshold(pressPoint, point)   whether a drag starts
 //   drag.begin(index, rects, spacing)          rects: the rows' rectangles
-//                                              (Qt.rect) in list order
+//                                              (Qt.rect) of one list, in order
+//   drag.begin(index, rects, spacing, groups)  the rows of several lists:
+//                                              groups[i] is the key of the
+//                                              list of rects[i]
 //   drag.moveBy(dx, dy)                        pointer movement since the press
 //   drag.finish()                              the drop: emits dropped(from, to)
-//                                              when the row ends over another row
+//                                              when the row ends over another
+//                                              row of its own list
 //   drag.cancel()                              ends the drag, nothing moves
 //   drag.active, draggedIndex, overIndex, dx, dy
 //   drag.shifts                                per row, how far it moves aside
+//
+// Every index is a place in the rects given to begin(). The row under the
+// drag can be a row of any list (overIndex); only the rows of the dragged
+// row's list move aside, and only while it is over one of them.
 class SortableDrag : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,8 +63,12 @@ public:
     QVariantList shifts() const;
 
     Q_INVOKABLE bool exceedsThreshold(QPointF pressed, QPointF now) const { return exceedsDragThreshold(pressed, now); }
-    Q_INVOKABLE void begin(int index, const QVariantList &rects, qreal spacing);
-    void begin(int index, std::vector<QRectF> rects, qreal spacing);
+    // Starts a drag of the row at `index`; `spacing` is the gap between the
+    // rows of its list. Answers whether a drag started: not while one is
+    // under way, nor for an index outside the rows.
+    Q_INVOKABLE bool begin(int index, const QVariantList &rects, qreal spacing, const QStringList &groups = {});
+    bool begin(int index, std::vector<QRectF> rects, qreal spacing);
+    bool begin(int index, std::vector<SortCandidate> candidates, qreal spacing);
     Q_INVOKABLE void moveBy(qreal dx, qreal dy);
     Q_INVOKABLE void finish();
     Q_INVOKABLE void cancel();
@@ -57,13 +77,14 @@ signals:
     void activeChanged();
     void moved();
     // The dragged row (at `from` when the drag began) was dropped on the row
-    // at `to`, another row.
+    // at `to`, another row of the same list.
     void dropped(int from, int to);
 
 private:
+    bool sameGroup(int a, int b) const;
     void reset();
 
-    std::vector<QRectF> m_rects;
+    std::vector<SortCandidate> m_candidates;
     int m_dragged = -1;
     int m_over = -1;
     qreal m_span = 0;
