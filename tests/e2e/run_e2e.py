@@ -15,6 +15,10 @@
    folder is back.
 5. A file system that never answers: SIGTERM still ends the program
    within the bound, with status 1 and the abandoned request in the log.
+6. A synced folder with copies left by sync clients and a half-synced
+   file: History says so, the review merges one day and keeps one version
+   of another, and afterwards the folder holds the day records with the
+   merged content (the unreadable file untouched).
 A screenshot of each is written to OUTPUT_DIR. The program tells which
 screen it shows through its "morvanta.route" log category.
 """
@@ -95,7 +99,7 @@ def screenshot(case, name):
         fail(case, f"the screenshot is nearly blank ({colours} colours)")
 
 
-def finish(case, process, log):
+def finish(case, process, log, expected_lines=()):
     if process.poll() is not None:
         fail(case, f"the program ended early with status {process.returncode}")
     else:
@@ -106,7 +110,8 @@ def finish(case, process, log):
             process.kill()
             process.wait()
     unexpected = [line for line in log_lines(log)
-                  if not line.startswith(ROUTE_PREFIX) and line not in EXPECTED_LINES and line.strip()]
+                  if not line.startswith(ROUTE_PREFIX) and line not in EXPECTED_LINES
+                  and not any(line.startswith(e) for e in expected_lines) and line.strip()]
     if unexpected:
         fail(case, "unexpected output on standard error:\n  " + "\n  ".join(unexpected))
 
@@ -174,10 +179,13 @@ def today_record(database):
         return None
 
 
-def open_today(case, home):
-    """Starts the program on a prepared database and waits for Today's
-    controls in the accessibility tree; returns (process, log, database, app)."""
+def open_today(case, home, seed=None):
+    """Starts the program on a prepared database (given its first files by
+    `seed`) and waits for Today's controls in the accessibility tree;
+    returns (process, log, database, app)."""
     database = prepare(home)
+    if seed:
+        seed(database)
     process, log = start(home)
     if not wait_for(lambda: today_record(database) is not None or process.poll() is not None):
         fail(case, "today's record was not created")
@@ -340,12 +348,108 @@ def hung_file_system_case():
             fail(case, "the abandoned read is not in the log:\n  " + "\n  ".join(lines))
 
 
+def day_record(office, tasks=(), notes=None):
+    record = {"blockers": [], "dayType": "work", "inOffice": office, "questions": [],
+              "tasks": [{"completed": False, "id": f"task-{title}", "title": title} for title in tasks]}
+    if notes is not None:
+        record["notes"] = notes
+    return record
+
+
+def synced_folder_case():
+    case = "copies left by sync clients are shown and settled"
+    with tempfile.TemporaryDirectory() as home:
+        days = None
+        half = '{"blockers": [], "dayType": "wo'
+
+        def put(name, content):
+            with open(os.path.join(days, name), "w") as f:
+                f.write(content if isinstance(content, str) else json.dumps(content, indent=2))
+
+        def seed(database):
+            # January 2025: ten days, six in the office; three copies; one
+            # half-synced file.
+            nonlocal days
+            days = os.path.join(database, "days")
+            os.makedirs(days)
+            for day, office in [("02", True), ("03", True), ("04", True), ("06", True), ("07", True),
+                                ("08", True), ("09", False), ("10", False), ("13", False), ("14", False)]:
+                put(f"2025-01-{day}.json", day_record(office, tasks=["Desk task"], notes="From the desk"))
+            put("2025-01-09.sync-conflict-20250110-101010-ABCDEFG.json", day_record(True))
+            put("2025-01-10 (conflicted copy 2025-01-11 101010).json", day_record(False, tasks=["Other desk task"]))
+            put("2025-01-13 (Laptop's conflicted copy 2025-01-14).json",
+                day_record(False, tasks=["Desk task", "Laptop task"], notes="From the laptop"))
+            put("2025-01-15.json", half)
+
+        process, log, _, app = open_today(case, home, seed)
+        if app is None:
+            finish(case, process, log)
+            return
+        expected = ("morvanta: Days folder:", "morvanta: Settled the copies of")
+
+        def step(what, node):
+            if node is None:
+                fail(case, what)
+                return False
+            desktop.click(node)
+            return True
+
+        def answer_yes():
+            yes = desktop.wait_find(lambda: desktop.application(process.pid),
+                                    lambda n: n.name in ("Yes", "&Yes") and n.getRole() == desktop.pyatspi.ROLE_PUSH_BUTTON)
+            return step("the question has no Yes button", yes)
+
+        ok = step("the History item is not in the accessibility tree",
+                  desktop.wait_find(lambda: app, desktop.named("History")))
+        notice = desktop.wait_find(lambda: app, desktop.named("3 days have conflicting copies")) if ok else None
+        if notice is None:
+            fail(case, "History does not say that 3 days have conflicting copies")
+        elif "1 record file could not be read" not in (notice.description or ""):
+            fail(case, f"the notice does not name the unreadable file: {notice.description!r}")
+        screenshot(case, "e2e-synced-history.png")
+        if ok and step("there is no Review button", desktop.wait_find(lambda: app, desktop.named("Review"))):
+            if not wait_for(lambda: "/history/conflicts" in routes(log), limit=10):
+                fail(case, f"Review did not open the review (screens: {routes(log)})")
+            # Newest day first: the 13th is merged, then the 10th keeps its own record.
+            if step("there is no Merge button", desktop.wait_find(lambda: app, desktop.named("Merge"))) \
+                    and answer_yes():
+                if not wait_for(lambda: not os.path.exists(
+                        os.path.join(days, "2025-01-13 (Laptop's conflicted copy 2025-01-14).json")), limit=10):
+                    fail(case, "the merged copy is still there")
+            time.sleep(1)
+            if step("there is no Keep this version button",
+                    desktop.wait_find(lambda: app, desktop.named("Keep this version"))) and answer_yes():
+                if not wait_for(lambda: not os.path.exists(
+                        os.path.join(days, "2025-01-10 (conflicted copy 2025-01-11 101010).json")), limit=10):
+                    fail(case, "the copy of the 10th is still there")
+            screenshot(case, "e2e-synced-review.png")
+        finish(case, process, log, expected_lines=expected)
+
+        with open(os.path.join(days, "2025-01-13.json")) as f:
+            merged = json.load(f)
+        if [t["title"] for t in merged.get("tasks", [])] != ["Desk task", "Laptop task"] \
+                or merged.get("notes") != "From the desk\n\nFrom the laptop":
+            fail(case, f"the merged record is {merged!r}")
+        with open(os.path.join(days, "2025-01-10.json")) as f:
+            kept = json.load(f)
+        if [t["title"] for t in kept.get("tasks", [])] != ["Desk task"]:
+            fail(case, f"the kept record of the 10th is {kept!r}")
+        with open(os.path.join(days, "2025-01-15.json")) as f:
+            if f.read() != half:
+                fail(case, "the half-synced file was changed")
+        left = sorted(name for name in os.listdir(days) if not name.startswith("2025-01-") or len(name) != 15)
+        today_file = datetime.date.today().isoformat() + ".json"
+        if left != sorted([today_file, "2025-01-09.sync-conflict-20250110-101010-ABCDEFG.json"]):
+            fail(case, f"the folder holds {left}")
+
+
 os.makedirs(OUTPUT, exist_ok=True)
 setup_wizard_case()
 today_case()
 notes_kept_on_close_cases()
 failed_save_case()
 hung_file_system_case()
+synced_folder_case()
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)
     sys.exit(1)

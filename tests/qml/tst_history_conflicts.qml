@@ -100,7 +100,11 @@ TestCase {
         tryVerify(() => findChild(notice, "syncUnreadableFile") !== null);
         compare(findChild(notice, "syncUnreadableFile").text, "2025-01-31.json");
         verify(findChild(notice, "syncUnreadableReason").text.startsWith("Failed to parse JSON: "));
-        mouseClick(findChild(notice, "syncReviewButton"));
+        const review = findChild(notice, "syncReviewButton");
+        verify(review.visible && review.enabled);
+        // Not a double click with the Details click before it.
+        wait(Qt.styleHints.mouseDoubleClickInterval + 50);
+        mouseClick(review, review.width / 2, review.height / 2);
         compare(Router.path, "/history/conflicts");
     }
 

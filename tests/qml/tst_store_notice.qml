@@ -158,6 +158,11 @@ TestCase {
         verify(lines.some(l => l.startsWith("Read the day 2025-03-16: Failed to parse JSON: ")), lines.join("\n"))
         verify(!editor.day.hasDay)
 
+        // The editor says itself that its day cannot be read; in the window
+        // it sits below the notice, here it is moved off "Try again".
+        verify(editor.syncNotice.visible)
+        editor.y = notice.height + 20
+
         // Mended by hand: "Try again" gives the editor its day.
         Fixture.writeRecordFile("days", "2025-03-16", JSON.stringify(
             { blockers: [], notes: "mended", questions: [], tasks: [] }))

@@ -249,7 +249,10 @@ void TestRecordStore::scanKeepsEveryReadableRecord()
     // A name that is not UTF-8 is shown with U+FFFD for its stray bytes.
     const std::string shown = QString::fromUtf8(file).toStdString();
     QCOMPARE_JSON(scan.value["failures"], Json::array({Json{{"file", shown}, {"reason", reason.toStdString()}}}));
-    QCOMPARE(scan.value.size(), std::size_t(2));
+    // When each listed file was last written, the unreadable one included.
+    QCOMPARE(scan.value["modified"].size(), std::size_t(3));
+    QVERIFY(scan.value["modified"][shown].is_number_integer());
+    QCOMPARE(scan.value.size(), std::size_t(3));
     // The answer can always be written out.
     QVERIFY(!scan.value.dump().empty());
 

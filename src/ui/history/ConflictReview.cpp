@@ -74,9 +74,13 @@ void ConflictReview::setDayList(UseDays *dayList)
     if (dayList == m_dayList)
         return;
     disconnect(m_followed);
+    disconnect(m_followedLoading);
     m_dayList = dayList;
-    if (dayList)
+    if (dayList) {
+        // The lists are replaced before the first load counts as finished.
         m_followed = connect(dayList, &UseDays::filesChanged, this, &ConflictReview::reload);
+        m_followedLoading = connect(dayList, &UseDays::loadingChanged, this, &ConflictReview::reload);
+    }
     emit dayListChanged();
     reload();
 }

@@ -101,6 +101,7 @@ private:
     StoreClient *m_client = nullptr;
     QPointer<UseDays> m_dayList;
     QMetaObject::Connection m_followed;
+    QMetaObject::Connection m_followedLoading;
     QVariantList m_days;
     quint64 m_serial = 0;
     bool m_loading = true;
