@@ -34,6 +34,13 @@ TestCase {
         id: dayList
         UseDays {}
     }
+    Component {
+        id: reportsPage
+        ReportsPage {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
 
     function settle() {
         tryVerify(() => Fixture.storeIdle);
@@ -127,5 +134,25 @@ TestCase {
         compare(merged.inOffice, true);
         tryVerify(() => page.review.days.length === 0);
         tryVerify(() => findChild(page, "conflictsEmptyText").visible);
+    }
+
+    // January 2025: ten days, six in the office, with copies of three days
+    // (one of a day without its own record) and a half-synced file: the
+    // report counts each date once.
+    function test_reportsCountEachDateOnce() {
+        clearDays();
+        const office = { "02": true, "03": true, "04": true, "06": true, "07": true, "08": true,
+                         "09": false, "10": false, "13": false, "14": false };
+        for (const day in office)
+            Fixture.writeRecordFile("days", "2025-01-" + day, record(office[day], ""));
+        Fixture.writeRecordFile("days", copyId, record(true, ""));
+        Fixture.writeRecordFile("days", "2025-01-10 (conflicted copy 2025-01-11 101010)", record(true, ""));
+        Fixture.writeRecordFile("days", "2025-01-16 (Laptop's conflicted copy 2025-01-17)", record(true, ""));
+        Fixture.writeRecordFile("days", "2025-01-31", "{\"blockers\": [], \"dayType\": \"wo");
+        const page = createTemporaryObject(reportsPage, testCase);
+        tryVerify(() => !page.loading && page.report.shownYear === "2025");
+        const january = findChild(page, "monthRow2025-01");
+        verify(january !== null);
+        compare(findChild(january, "cell1").text, "6/10");
     }
 }
