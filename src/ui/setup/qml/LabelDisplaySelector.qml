@@ -59,7 +59,7 @@ Rectangle {
         Repeater {
             model: selector.choices
 
-            ThemeToggle.Segment {
+            SegmentButton {
                 required property var modelData
 
                 objectName: "labelDisplay_" + modelData.value
