@@ -31,7 +31,9 @@ namespace morvanta {
 //   labelList.refresh()           lists again
 // As a model (ListView { model: labelList }), the roles are recordId,
 // record, emoji, name and order.
-class UseLabels : public RecordCatalog {
+// The base is named with its namespace: QML's type registration looks the
+// base up by the name moc records, as written here.
+class UseLabels : public morvanta::RecordCatalog {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList labels READ labels NOTIFY recordsChanged)

@@ -28,7 +28,9 @@ namespace morvanta {
 //   trackerList.deleteTracker(id)
 // As a model, the roles are recordId, record, title, url and order. The
 // rule that picks a task's tracker and builds its links is TrackerLinks.
-class UseTrackers : public RecordCatalog {
+// The base is named with its namespace: QML's type registration looks the
+// base up by the name moc records, as written here.
+class UseTrackers : public morvanta::RecordCatalog {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList trackers READ trackers NOTIFY recordsChanged)

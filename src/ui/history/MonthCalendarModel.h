@@ -20,7 +20,9 @@ namespace morvanta {
 //
 // The rows have the roles of CalendarDaysModel; of the range flags only
 // `isToday` and `isSelected` are ever set.
-class MonthCalendarModel : public CalendarDaysModel {
+// The base is named with its namespace: QML's type registration looks the
+// base up by the name moc records, as written here.
+class MonthCalendarModel : public morvanta::CalendarDaysModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString selected READ selected WRITE setSelected NOTIFY selectedChanged)

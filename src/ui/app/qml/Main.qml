@@ -55,8 +55,11 @@ Rectangle {
         objectName: "layoutLoader"
         anchors.fill: parent
         active: main.hasRoute && Router.insideLayout
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         sourceComponent: MainLayout {
-            screen: main.screen
+            screen: main.screen // qmllint disable unqualified
         }
     }
 
@@ -84,7 +87,9 @@ Rectangle {
     // Ctrl+Q ends the program the same way as closing its window: what is
     // being typed is saved first.
     Shortcut {
-        sequences: [StandardKey.Quit]
+        // StandardKey (QKeySequence's key list) is missing from Qt 6.4's type
+        // information for qmllint, though the engine knows it.
+        sequences: [StandardKey.Quit] // qmllint disable unqualified
         context: Qt.ApplicationShortcut
         onActivated: WindowShell.close()
     }

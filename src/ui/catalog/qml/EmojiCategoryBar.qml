@@ -24,15 +24,18 @@ Row {
         id: repeater
         model: bar.emojis.categories
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         T.AbstractButton {
             id: categoryButton
             required property var modelData
             required property int index
-            readonly property bool current: !bar.emojis.searching && bar.emojis.category === index
+            readonly property bool current: !bar.emojis.searching && bar.emojis.category === index // qmllint disable unqualified
 
             objectName: "emojiCategory" + index
-            width: bar.buttonSize
-            height: bar.buttonSize
+            width: bar.buttonSize // qmllint disable unqualified
+            height: bar.buttonSize // qmllint disable unqualified
             hoverEnabled: true
             focusPolicy: Qt.NoFocus
             text: modelData.name
@@ -41,7 +44,7 @@ Row {
             Accessible.name: modelData.name
             Accessible.selected: current
 
-            onClicked: bar.chosen(index)
+            onClicked: bar.chosen(index) // qmllint disable unqualified
 
             background: Rectangle {
                 radius: Math.min(Style.radiusSm, height / 2)
@@ -61,7 +64,7 @@ Row {
             }
             contentItem: EmojiText {
                 emoji: categoryButton.modelData.icon
-                size: Math.round(bar.buttonSize * 0.6)
+                size: Math.round(bar.buttonSize * 0.6) // qmllint disable unqualified
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 opacity: categoryButton.current || categoryButton.hovered ? 1 : 0.7

@@ -168,25 +168,31 @@ Rectangle {
         Accessible.role: Accessible.List
         Accessible.name: emojiModel.title
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         highlight: Rectangle {
-            visible: grid.activeFocus
+            visible: grid.activeFocus // qmllint disable unqualified
             radius: Style.radiusPlain
             color: Style.accent
             border.width: 1
             border.color: Style.ring
         }
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         delegate: EmojiCell {
             id: cell
-            width: grid.cellWidth
-            height: grid.cellHeight
+            width: grid.cellWidth // qmllint disable unqualified
+            height: grid.cellHeight // qmllint disable unqualified
             onPointerOver: over => {
                 if (over)
                     picker.hoveredRow = cell.index;
                 else if (picker.hoveredRow === cell.index)
                     picker.hoveredRow = -1;
             }
-            onChosen: picker.pick(cell.index)
+            onChosen: picker.pick(cell.index) // qmllint disable unqualified
         }
 
         Keys.onReturnPressed: event => { event.accepted = true; picker.pick(currentIndex) }

@@ -18,11 +18,14 @@ Row {
     Repeater {
         model: tones.emojis.skinTones
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         T.AbstractButton {
             id: toneButton
             required property var modelData
             required property int index
-            readonly property bool current: tones.emojis.skinTone === index
+            readonly property bool current: tones.emojis.skinTone === index // qmllint disable unqualified
 
             objectName: "emojiTone" + index
             width: 24
@@ -35,8 +38,8 @@ Row {
             Accessible.name: modelData.name
             Accessible.checked: current
 
-            onClicked: tones.emojis.skinTone = index
-            Keys.onReturnPressed: tones.emojis.skinTone = index
+            onClicked: tones.emojis.skinTone = index // qmllint disable unqualified
+            Keys.onReturnPressed: tones.emojis.skinTone = index // qmllint disable unqualified
 
             background: Rectangle {
                 radius: Style.radiusPlain

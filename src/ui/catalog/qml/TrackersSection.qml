@@ -60,10 +60,13 @@ Column {
         Repeater {
             model: section.trackerList
 
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
             TrackerRow {
                 objectName: "trackerRow" + index
                 width: parent.width
-                trackerList: section.trackerList
+                trackerList: section.trackerList // qmllint disable unqualified
             }
         }
     }

@@ -60,7 +60,7 @@ RowLayout {
         objectName: "addTaskTracker"
         visible: form.trackers.length > 0
         enabled: !form.busy
-        entries: [{ value: "", text: "-" }].concat(form.trackers.map(tracker => ({ value: tracker.id, text: tracker.title })))
+        entries: [{ value: "", text: "-" }, ...form.trackers.map(tracker => ({ value: tracker.id, text: tracker.title }))]
         value: form.trackerChoice
         onPicked: value => {
             form.pickedTracker = value

@@ -27,7 +27,7 @@ import Morvanta
 Column {
     id: section
 
-    property Item frame
+    property SortableFrame frame
     property string key
     property string icon
     property color iconColor: Style.foreground

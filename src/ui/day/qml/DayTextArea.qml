@@ -76,12 +76,15 @@ Item {
         Repeater {
             // length of each stroke and how far its centre sits from the corner
             model: [[11, 5.5], [5, 3]]
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
             Rectangle {
                 required property var modelData
                 width: 1.5
                 height: modelData[0]
-                x: grip.width - modelData[1] - width / 2
-                y: grip.height - modelData[1] - height / 2
+                x: grip.width - modelData[1] - width / 2 // qmllint disable unqualified
+                y: grip.height - modelData[1] - height / 2 // qmllint disable unqualified
                 rotation: 45
                 antialiasing: true
                 color: Style.mutedForeground

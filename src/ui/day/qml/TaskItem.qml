@@ -39,9 +39,11 @@ SortableRow {
         const own = task && typeof task.tracker === "string" ? task.tracker : ""
         return own !== "" && !trackers.some(tracker => tracker.id === own) ? own : ""
     }
-    readonly property var trackerEntries: [{ value: "", text: "-" }].concat(
-        deletedTracker !== "" ? [{ value: deletedTracker, text: qsTr("Deleted tracker"), enabled: false }] : [],
-        trackers.map(tracker => ({ value: tracker.id, text: tracker.title })))
+    readonly property var trackerEntries: [
+        { value: "", text: "-" },
+        ...(deletedTracker !== "" ? [{ value: deletedTracker, text: qsTr("Deleted tracker"), enabled: false }] : []),
+        ...trackers.map(tracker => ({ value: tracker.id, text: tracker.title }))
+    ]
     readonly property alias titleField: titleField
     readonly property alias ticketField: ticketField
     readonly property alias epicField: epicField

@@ -43,7 +43,7 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         contentWidth: width
-        contentHeight: Math.max(height, screenLoader.item ? screenLoader.item.implicitHeight : 0)
+        contentHeight: Math.max(height, screenLoader.item ? (screenLoader.item as Item).implicitHeight : 0)
         boundsBehavior: Flickable.StopAtBounds
         Accessible.role: Accessible.Pane
 

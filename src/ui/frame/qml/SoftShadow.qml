@@ -12,13 +12,16 @@ Item {
     Repeater {
         // spread, drop and opacity of each ring
         model: [[1, 0, 0.06], [2, 1, 0.04], [3, 1, 0.02]]
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         Rectangle {
             required property var modelData
             x: -modelData[0]
             y: -modelData[0] + modelData[1]
-            width: shadow.width + 2 * modelData[0]
-            height: shadow.height + 2 * modelData[0]
-            radius: shadow.radius + modelData[0]
+            width: shadow.width + 2 * modelData[0] // qmllint disable unqualified
+            height: shadow.height + 2 * modelData[0] // qmllint disable unqualified
+            radius: shadow.radius + modelData[0] // qmllint disable unqualified
             color: "transparent"
             border.width: 1
             border.color: Qt.rgba(0, 0, 0, modelData[2])

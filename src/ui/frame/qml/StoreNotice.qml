@@ -60,11 +60,14 @@ Rectangle {
                 id: repeater
                 objectName: "storeNoticeLines"
                 model: StoreProblems
+                // Outer ids used here: qmllint 6.4 calls any id used across a
+                // component boundary unqualified (Bound components come with
+                // 6.5), hence the disables.
                 Text {
                     required property string what
                     required property string error
                     objectName: "storeNoticeLine"
-                    width: column.width
+                    width: column.width // qmllint disable unqualified
                     text: what + ": " + error
                     Accessible.ignored: true
                     font.pixelSize: Style.fontNote

@@ -25,7 +25,7 @@ Item {
         { name: "Settings", path: "/settings", caption: qsTr("Settings"), icon: "settings", tint: "slate" }
     ]
 
-    implicitHeight: shape.item ? shape.item.implicitHeight : 0
+    implicitHeight: shape.item ? (shape.item as Item).implicitHeight : 0
 
     TitleBarState {
         id: state_
@@ -43,6 +43,9 @@ Item {
     Component {
         id: windowsShape
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         Rectangle {
             id: row
             objectName: "windowsTitleBar"
@@ -75,7 +78,10 @@ Item {
                 x: 12
                 anchors.bottom: parent.bottom
                 Repeater {
-                    model: titleBar.navItems
+                    model: titleBar.navItems // qmllint disable unqualified
+                    // Outer ids used here: qmllint 6.4 calls any id used across
+                    // a component boundary unqualified (Bound components come
+                    // with 6.5), hence the disables.
                     NavItemTab {
                         required property var modelData
                         objectName: "nav" + modelData.name
@@ -83,7 +89,7 @@ Item {
                         caption: modelData.caption
                         iconName: modelData.icon
                         iconColor: Style[modelData.tint]
-                        mode: titleBar.mode
+                        mode: titleBar.mode // qmllint disable unqualified
                     }
                 }
             }
@@ -107,8 +113,8 @@ Item {
                 WindowButton {
                     objectName: "windowMaximize"
                     height: parent.height
-                    accessibleName: titleBar.maximized ? qsTr("Restore") : qsTr("Maximize")
-                    iconName: titleBar.maximized ? "restore" : "maximize"
+                    accessibleName: titleBar.maximized ? qsTr("Restore") : qsTr("Maximize") // qmllint disable unqualified
+                    iconName: titleBar.maximized ? "restore" : "maximize" // qmllint disable unqualified
                     iconSize: 14
                     onClicked: WindowShell.toggleMaximize()
                 }
@@ -131,6 +137,9 @@ Item {
     Component {
         id: defaultShape
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         Rectangle {
             id: row
             objectName: "defaultTitleBar"
@@ -168,14 +177,17 @@ Item {
                     y: 5
                     spacing: Style.space1
                     Repeater {
-                        model: titleBar.navItems
+                        model: titleBar.navItems // qmllint disable unqualified
+                        // Outer ids used here: qmllint 6.4 calls any id used
+                        // across a component boundary unqualified (Bound
+                        // components come with 6.5), hence the disables.
                         NavItemPill {
                             required property var modelData
                             objectName: "nav" + modelData.name
                             path: modelData.path
                             caption: modelData.caption
                             iconName: modelData.icon
-                            mode: titleBar.mode
+                            mode: titleBar.mode // qmllint disable unqualified
                         }
                     }
                 }

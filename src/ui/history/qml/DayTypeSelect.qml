@@ -15,7 +15,7 @@ Select {
     signal chosen(string key)
 
     value: "work"
-    entries: DayInfo.dayTypes.map(type => ({ value: type.key, text: type.text }))
+    entries: Array.from(DayInfo.dayTypes).map(type => ({ value: type.key, text: type.text }))
     onPicked: key => control.chosen(key)
 
     implicitWidth: 240

@@ -87,6 +87,9 @@ Rectangle {
             id: rowRepeater
             model: table.rows
 
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
             Item {
                 id: row
 
@@ -100,7 +103,7 @@ Rectangle {
                 required property bool hasNotes
 
                 objectName: "historyRow" + dateId
-                width: body.width
+                width: body.width // qmllint disable unqualified
                 height: 49
 
                 activeFocusOnTab: true
@@ -125,7 +128,7 @@ Rectangle {
                     y: 1
                     width: parent.width
                     height: parent.height - 1
-                    radius: row.index === rowRepeater.count - 1 ? Style.radiusMd - 1 : 0
+                    radius: row.index === rowRepeater.count - 1 ? Style.radiusMd - 1 : 0 // qmllint disable unqualified
                     color: rowHover.hovered || row.activeFocus ? Style.alpha(Style.muted, 0.5) : "transparent"
                     // Square top corners on a rounded last row.
                     Rectangle {
@@ -154,7 +157,7 @@ Rectangle {
 
                     Text {
                         objectName: "dateCell"
-                        width: table.dateWidth
+                        width: table.dateWidth // qmllint disable unqualified
                         height: parent.height
                         leftPadding: Style.space2
                         rightPadding: Style.space2
@@ -166,7 +169,7 @@ Rectangle {
                         elide: Text.ElideRight
                     }
                     Item {
-                        width: table.locationWidth
+                        width: table.locationWidth // qmllint disable unqualified
                         height: parent.height
                         Badge {
                             objectName: "locationBadge"
@@ -176,26 +179,26 @@ Rectangle {
                             icon: row.inOffice === true ? "building" : "home"
                             iconColor: row.inOffice === true ? Style.orange : Style.blue
                             text: row.inOffice === true ? qsTr("Office") : qsTr("Remote")
-                            mode: table.mode
+                            mode: table.mode // qmllint disable unqualified
                         }
                     }
                     CountText {
                         objectName: "tasksCell"
-                        width: table.tasksWidth
+                        width: table.tasksWidth // qmllint disable unqualified
                         text: row.tasksText
                     }
                     CountText {
                         objectName: "blockersCell"
-                        width: table.countWidth
+                        width: table.countWidth // qmllint disable unqualified
                         text: row.blockersText
                     }
                     CountText {
                         objectName: "questionsCell"
-                        width: table.countWidth
+                        width: table.countWidth // qmllint disable unqualified
                         text: row.questionsText
                     }
                     Item {
-                        width: table.countWidth
+                        width: table.countWidth // qmllint disable unqualified
                         height: parent.height
                         Icon {
                             objectName: "notesIcon"
@@ -208,11 +211,11 @@ Rectangle {
                         }
                     }
                     Item {
-                        width: table.deleteWidth
+                        width: table.deleteWidth // qmllint disable unqualified
                         height: parent.height
                         DeleteDayButton {
                             anchors.centerIn: parent
-                            onClicked: table.deleteRequested(row.dateId)
+                            onClicked: table.deleteRequested(row.dateId) // qmllint disable unqualified
                         }
                     }
                 }

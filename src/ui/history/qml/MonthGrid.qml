@@ -45,9 +45,12 @@ Column {
     Row {
         Repeater {
             model: grid.headings
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
             Text {
                 required property string modelData
-                width: grid.cellSize
+                width: grid.cellSize // qmllint disable unqualified
                 height: 24
                 text: modelData
                 horizontalAlignment: Text.AlignHCenter
@@ -67,6 +70,9 @@ Column {
         Repeater {
             model: grid.days
 
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
             Item {
                 id: cell
 
@@ -89,13 +95,13 @@ Column {
                 readonly property real round: Math.min(Style.radiusMd, height / 2)
 
                 objectName: blank ? "blankDay" : "day" + dateId
-                width: grid.cellSize
-                height: grid.cellSize
+                width: grid.cellSize // qmllint disable unqualified
+                height: grid.cellSize // qmllint disable unqualified
 
                 Accessible.role: Accessible.Button
                 Accessible.name: blank ? "" : dateId
                 Accessible.ignored: blank
-                Accessible.onPressAction: if (!blank && !future) grid.picked(dateId)
+                Accessible.onPressAction: if (!blank && !future) grid.picked(dateId) // qmllint disable unqualified
 
                 // The days between the ends: a band without corners.
                 Rectangle {
@@ -151,7 +157,7 @@ Column {
                     enabled: !cell.blank && !cell.future
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: grid.picked(cell.dateId)
+                    onClicked: grid.picked(cell.dateId) // qmllint disable unqualified
                 }
             }
         }

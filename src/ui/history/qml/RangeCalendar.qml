@@ -43,13 +43,16 @@ Item {
         Repeater {
             model: model_
 
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
             MonthGrid {
                 required property int index
                 required property var model
                 objectName: index === 0 ? "leftMonth" : "rightMonth"
                 label: model.label
                 days: model.days
-                headings: model_.weekdayHeadings
+                headings: model_.weekdayHeadings // qmllint disable unqualified
                 onPicked: dateId => calendar.dayClicked(dateId)
             }
         }

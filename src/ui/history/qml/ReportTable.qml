@@ -65,6 +65,9 @@ Rectangle {
     }
 
     component FigureRow: Item {
+        // Outer ids used here: qmllint 6.4 calls any id used across a
+        // component boundary unqualified (Bound components come with 6.5),
+        // hence the disables.
         id: figureRow
         property string label
         property var cells: []
@@ -72,7 +75,7 @@ Rectangle {
         property int weekdaysDue
         property bool total: false
         readonly property bool hovered: pointer.hovered
-        width: body.width
+        width: body.width // qmllint disable unqualified
         height: 40
         Accessible.role: Accessible.Row
         Accessible.name: label
@@ -88,14 +91,17 @@ Rectangle {
             height: parent.height
             Repeater {
                 model: figureRow.cells
+                // Outer ids used here: qmllint 6.4 calls any id used across a
+                // component boundary unqualified (Bound components come with
+                // 6.5), hence the disables.
                 Cell {
                     required property string modelData
                     required property int index
                     objectName: "cell" + index
-                    width: table.cellWidth(index)
+                    width: table.cellWidth(index) // qmllint disable unqualified
                     text: modelData
-                    color: table.cellColor(figureRow, index)
-                    font.weight: index === 0 || figureRow.total ? Font.Medium : Font.Normal
+                    color: table.cellColor(figureRow, index) // qmllint disable unqualified
+                    font.weight: index === 0 || figureRow.total ? Font.Medium : Font.Normal // qmllint disable unqualified
                 }
             }
         }
@@ -112,10 +118,13 @@ Rectangle {
             height: 40
             Repeater {
                 model: table.columns
+                // Outer ids used here: qmllint 6.4 calls any id used across a
+                // component boundary unqualified (Bound components come with
+                // 6.5), hence the disables.
                 Cell {
                     required property string modelData
                     required property int index
-                    width: table.cellWidth(index)
+                    width: table.cellWidth(index) // qmllint disable unqualified
                     text: modelData
                     color: Style.mutedForeground
                     font.weight: Font.Medium
@@ -125,6 +134,9 @@ Rectangle {
 
         Repeater {
             model: table.rows
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
             Column {
                 id: monthRow
                 required property string monthId
@@ -132,7 +144,7 @@ Rectangle {
                 required property var cells
                 required property int daysDue
                 required property int weekdaysDue
-                width: body.width
+                width: body.width // qmllint disable unqualified
                 Line { height: 1 }
                 FigureRow {
                     objectName: "monthRow" + monthRow.monthId

@@ -101,7 +101,7 @@ Item {
 
             ReportTable {
                 id: table
-                width: Math.max(tableScroller.width, neededWidth)
+                width: Math.max(tableScroller.width, table.neededWidth)
                 columns: report_.columns
                 rows: report_
                 yearRow: report_.yearRow

@@ -53,6 +53,9 @@ Item {
             Repeater {
                 model: menu.years
 
+                // Outer ids used here: qmllint 6.4 calls any id used across a
+                // component boundary unqualified (Bound components come with
+                // 6.5), hence the disables.
                 T.ItemDelegate {
                     id: item
                     required property string modelData
@@ -83,13 +86,13 @@ Item {
                         anchors.right: parent.right
                         anchors.rightMargin: Style.space2
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: item.modelData === menu.year
+                        visible: item.modelData === menu.year // qmllint disable unqualified
                         name: "check"
                         size: 16
                         color: Style.popoverForeground
                     }
                     onClicked: {
-                        panel.close();
+                        panel.close(); // qmllint disable unqualified
                         menu.chosen(item.modelData);
                     }
                 }

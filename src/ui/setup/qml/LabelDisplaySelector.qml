@@ -59,14 +59,17 @@ Rectangle {
         Repeater {
             model: selector.choices
 
-            ThemeToggle.Segment {
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
+            SegmentButton {
                 required property var modelData
 
                 objectName: "labelDisplay_" + modelData.value
                 text: modelData.caption
                 position: modelData.position
-                highlighted: selector.highlighted === modelData.value
-                onClicked: selector.choose(modelData.value)
+                highlighted: selector.highlighted === modelData.value // qmllint disable unqualified
+                onClicked: selector.choose(modelData.value) // qmllint disable unqualified
             }
         }
     }

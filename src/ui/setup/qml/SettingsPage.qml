@@ -17,7 +17,7 @@ Item {
     readonly property alias trackerList: pageTrackers
 
     implicitWidth: 640
-    implicitHeight: content.item ? content.item.implicitHeight + 2 * 16 : 0
+    implicitHeight: content.item ? (content.item as Item).implicitHeight + 2 * 16 : 0
 
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Settings")
@@ -37,6 +37,9 @@ Item {
         y: 16
         width: parent.width - 2 * 16
         active: page.ready
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         sourceComponent: Column {
             spacing: Style.space8
 
@@ -100,6 +103,9 @@ Item {
 
                     // One clickable unit: a click on the caption or the
                     // trailing text puts the focus in the field.
+                    // Outer ids used here: qmllint 6.4 calls any id used across
+                    // a component boundary unqualified (Bound components come
+                    // with 6.5), hence the disables.
                     Row {
                         id: targetRow
                         required property var modelData
@@ -124,9 +130,9 @@ Item {
                             id: targetField
                             objectName: targetRow.modelData.key
                             key: targetRow.modelData.key
-                            stored: pageGuard.settings
+                            stored: pageGuard.settings // qmllint disable unqualified
                             Accessible.name: targetRow.modelData.caption
-                            onCommitted: pageGuard.refreshSettings()
+                            onCommitted: pageGuard.refreshSettings() // qmllint disable unqualified
                         }
                         Text {
                             objectName: "trailing"
@@ -146,7 +152,7 @@ Item {
 
             TrackersSection {
                 width: Math.min(448, parent.width)
-                trackerList: page.trackerList
+                trackerList: page.trackerList // qmllint disable unqualified
             }
         }
     }

@@ -16,7 +16,7 @@ Flickable {
     // "welcome", "database", "trackers" or "theme"; "welcome" whenever the
     // wizard is shown.
     property string step: "welcome"
-    readonly property Item stepItem: stepLoader.item
+    readonly property Item stepItem: stepLoader.item as Item
     readonly property real margin: Style.space4
     readonly property real columnWidth: Math.min(448, width - 2 * margin)
 
@@ -60,6 +60,9 @@ Flickable {
     Component {
         id: welcomeStep
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         Column {
             objectName: "welcomeStep"
             spacing: Style.space6
@@ -104,7 +107,7 @@ Flickable {
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: "lg"
                 text: qsTr("Get Started")
-                onClicked: wizard.step = "database"
+                onClicked: wizard.step = "database" // qmllint disable unqualified
             }
         }
     }
@@ -112,15 +115,21 @@ Flickable {
     Component {
         id: databaseStep
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         DatabaseLocation {
             objectName: "databaseStep"
-            onSaveSucceeded: wizard.step = "trackers"
+            onSaveSucceeded: wizard.step = "trackers" // qmllint disable unqualified
         }
     }
 
     Component {
         id: trackersStep
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         Column {
             objectName: "trackersStep"
             spacing: Style.space6
@@ -142,7 +151,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     variant: "outline"
                     text: qsTr("Back")
-                    onClicked: wizard.step = "database"
+                    onClicked: wizard.step = "database" // qmllint disable unqualified
                 }
                 Button {
                     objectName: "trackersNextButton"
@@ -150,7 +159,7 @@ Flickable {
                     width: parent.width - trackersBack.width - parent.spacing
                     size: "lg"
                     text: qsTr("Next")
-                    onClicked: wizard.step = "theme"
+                    onClicked: wizard.step = "theme" // qmllint disable unqualified
                 }
             }
         }
@@ -159,6 +168,9 @@ Flickable {
     Component {
         id: themeStep
 
+        // Outer ids used here: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5), hence the
+        // disables.
         Column {
             objectName: "themeStep"
             spacing: Style.space6
@@ -186,7 +198,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     variant: "outline"
                     text: qsTr("Back")
-                    onClicked: wizard.step = "trackers"
+                    onClicked: wizard.step = "trackers" // qmllint disable unqualified
                 }
                 Button {
                     objectName: "finishSetupButton"
@@ -194,7 +206,7 @@ Flickable {
                     width: parent.width - themeBack.width - parent.spacing
                     size: "lg"
                     text: qsTr("Finish Setup")
-                    onClicked: wizard.finish()
+                    onClicked: wizard.finish() // qmllint disable unqualified
                 }
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Morvanta
 
 // The theme toggle: one bordered group of three buttons, "Light", "Dark"
@@ -9,10 +8,8 @@ import Morvanta
 // The captions always show with their icons, whatever the label display
 // mode.
 //
-// The group's button is offered to other groups of the same kind as
-// ThemeToggle.Segment (the label display selector of the Settings screen):
-//
-//   ThemeToggle.Segment { text: qsTr("Text"); highlighted: mode === "text"; position: "last" }
+// Its buttons are SegmentButtons, shared with the label display selector
+// of the Settings screen.
 Rectangle {
     id: toggle
     objectName: "themeToggle"
@@ -22,94 +19,6 @@ Rectangle {
         { value: "dark", caption: qsTr("Dark"), icon: "moon", tint: Style.indigo, position: "middle" },
         { value: "system", caption: qsTr("System"), icon: "monitor", tint: Style.blue, position: "last" }
     ]
-
-    // One button of a group: 12 px space left and right, 6 px above and
-    // below, 14 px medium-weight caption with an optional 16 px icon 6 px
-    // before it. The first button of a group has its left corners rounded,
-    // the last its right ones; every other has a 1 px line at its left.
-    component Segment: T.AbstractButton {
-        id: segment
-
-        property bool highlighted: false
-        // "first", "middle" or "last"
-        property string position: "middle"
-        property string iconName
-        property color iconColor: Style.foreground
-        // The corner radius of the group inside its border.
-        property real cornerRadius: Math.max(0, Style.radiusMd - 1)
-
-        readonly property color fill: highlighted ? Style.accent
-                                    : hovered ? Style.alpha(Style.accent, 0.5) : "transparent"
-
-        hoverEnabled: true
-        focusPolicy: Qt.StrongFocus
-        leftPadding: (position === "first" ? 0 : 1) + 12
-        rightPadding: Style.space3
-        topPadding: 6
-        bottomPadding: 6
-        implicitWidth: Math.ceil(caption.implicitWidth) + leftPadding + rightPadding
-        implicitHeight: 20 + topPadding + bottomPadding
-        font.pixelSize: Style.fontSm
-        font.weight: Font.Medium
-
-        checkable: false
-        checked: highlighted
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-        Accessible.checkable: true
-        Accessible.checked: highlighted
-
-        Keys.onReturnPressed: event => { event.accepted = true; segment.clicked() }
-        Keys.onEnterPressed: event => { event.accepted = true; segment.clicked() }
-
-        background: Item {
-            // The fill, with only the group's outer corners rounded.
-            Rectangle {
-                objectName: "segmentFill"
-                anchors.fill: parent
-                radius: segment.position === "middle" ? 0 : segment.cornerRadius
-                color: segment.fill
-                Rectangle {
-                    // Squares off the corners on the inner side.
-                    visible: segment.position !== "middle"
-                    x: segment.position === "first" ? parent.width / 2 : 0
-                    width: parent.width / 2
-                    height: parent.height
-                    color: segment.fill
-                }
-            }
-            Rectangle {
-                objectName: "segmentDivider"
-                visible: segment.position !== "first"
-                width: 1
-                height: parent.height
-                color: Style.dark ? Style.input : Style.border
-            }
-            Rectangle {
-                // Keyboard focus.
-                anchors.fill: parent
-                visible: segment.visualFocus
-                radius: segment.position === "middle" ? 0 : segment.cornerRadius
-                color: "transparent"
-                border.width: 2
-                border.color: Style.alpha(Style.ring, 0.5)
-            }
-        }
-
-        contentItem: IconCaption {
-            id: caption
-            objectName: "segmentCaption"
-            icon: segment.iconName
-            text: segment.text
-            mode: "icon-text"
-            gap: 6
-            iconSize: 16
-            iconColor: segment.iconColor
-            color: segment.highlighted || segment.hovered ? Style.accentForeground : Style.mutedForeground
-            font: segment.font
-            Accessible.ignored: true
-        }
-    }
 
     implicitWidth: row.implicitWidth + 2
     implicitHeight: row.implicitHeight + 2
@@ -129,7 +38,7 @@ Rectangle {
         Repeater {
             model: toggle.choices
 
-            Segment {
+            SegmentButton {
                 required property var modelData
 
                 objectName: "theme_" + modelData.value

@@ -122,14 +122,16 @@ T.ComboBox {
         }
     }
 
+    // Outer ids used here: qmllint 6.4 calls any id used across a component
+    // boundary unqualified (Bound components come with 6.5), hence the disables.
     delegate: T.ItemDelegate {
         id: entry
         required property var modelData
         required property int index
         // Drawn in the accent colour: the keyboard's entry, or the one
         // under the pointer where the select asks for it.
-        readonly property bool lit: highlighted || (select.hoverHighlights && hovered)
-        objectName: select.entryObjectName(modelData, index)
+        readonly property bool lit: highlighted || (select.hoverHighlights && hovered) // qmllint disable unqualified
+        objectName: select.entryObjectName(modelData, index) // qmllint disable unqualified
         width: ListView.view ? ListView.view.width : implicitWidth
         implicitHeight: 32
         leftPadding: Style.space2
@@ -137,7 +139,7 @@ T.ComboBox {
         hoverEnabled: true
         enabled: modelData.enabled !== false
         opacity: enabled ? 1 : 0.5
-        highlighted: select.highlightedIndex === index
+        highlighted: select.highlightedIndex === index // qmllint disable unqualified
         text: modelData.text
         font.pixelSize: Style.fontSm
         Accessible.role: Accessible.ListItem
@@ -157,7 +159,7 @@ T.ComboBox {
             name: "check"
             size: 16
             color: Style.popoverForeground
-            visible: select.currentIndex === entry.index
+            visible: select.currentIndex === entry.index // qmllint disable unqualified
         }
         background: Rectangle {
             radius: Style.radiusPlain

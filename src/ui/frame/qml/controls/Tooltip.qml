@@ -117,7 +117,7 @@ Item {
 
         // While hidden the box stays with the tooltip, so that an unused
         // tooltip leaves the overlay alone.
-        parent: tip.active || opacity > 0 ? tip.T.Overlay.overlay : tip
+        parent: tip.active || opacity > 0 ? tip.T.Overlay.overlay as Item : tip
         visible: opacity > 0 && tip.text !== ""
         opacity: tip.active ? 1 : 0
         z: 1000
@@ -134,12 +134,15 @@ Item {
         // A light shadow: two faint rings one pixel lower than the box.
         Repeater {
             model: 2
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
             Rectangle {
                 required property int index
                 x: -index
                 y: 1 - index
-                width: box.width + 2 * index
-                height: box.height + 2 * index
+                width: box.width + 2 * index // qmllint disable unqualified
+                height: box.height + 2 * index // qmllint disable unqualified
                 radius: Style.radiusPlain + index
                 color: Style.alpha(Style.shadow, 1 - 0.5 * index)
             }
