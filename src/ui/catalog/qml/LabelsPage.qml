@@ -124,7 +124,7 @@ Item {
                 return rects;
             }
             function begin(index) {
-                dragIds = labelStore.labels.map(label => label.id);
+                dragIds = Array.from(labelStore.labels).map(label => label.id);
                 drag_.begin(index, rowRects(), rows.spacing);
             }
             function moveBy(dx, dy) {
@@ -162,17 +162,19 @@ Item {
                     id: repeater
                     model: labelStore
 
+                    // Outer ids in the delegate: fine for the engine, reported as
+                    // unqualified by qmllint of Qt 6.4, hence the disables.
                     LabelRow {
                         id: labelRow
                         objectName: "labelRow" + index
-                        width: rows.width
-                        labelList: page.labelList
-                        sortable: list
+                        width: rows.width // qmllint disable unqualified
+                        labelList: page.labelList // qmllint disable unqualified
+                        sortable: list // qmllint disable unqualified
                         transform: Translate {
-                            x: labelRow.dragged ? drag_.dx : 0
-                            y: labelRow.dragged ? drag_.dy : (drag_.shifts[labelRow.index] ?? 0)
+                            x: labelRow.dragged ? drag_.dx : 0 // qmllint disable unqualified
+                            y: labelRow.dragged ? drag_.dy : (drag_.shifts[labelRow.index] ?? 0) // qmllint disable unqualified
                             Behavior on y {
-                                enabled: drag_.active && !labelRow.dragged
+                                enabled: drag_.active && !labelRow.dragged // qmllint disable unqualified
                                 NumberAnimation {
                                     duration: 250
                                     easing.type: Easing.InOutQuad

@@ -293,13 +293,15 @@ Item {
                 // The tasks the label filter lets through; a drop still
                 // moves the task within the day's whole list.
                 model: taskFilter
+                // Outer ids in the delegates: fine for the engine, reported as
+                // unqualified by qmllint of Qt 6.4, hence the disables.
                 delegate: TaskItem {
                     required property var item
-                    width: tasksSection.width
-                    frame: sortFrame
+                    width: tasksSection.width // qmllint disable unqualified
+                    frame: sortFrame // qmllint disable unqualified
                     task: item
-                    labels: labelList.labels
-                    trackers: trackerList.trackers
+                    labels: labelList.labels // qmllint disable unqualified
+                    trackers: trackerList.trackers // qmllint disable unqualified
                     updateTask: (id, changes, done) => day.updateTask(id, changes, done)
                     deleteTask: id => day.deleteTask(id)
                 }
@@ -328,8 +330,8 @@ Item {
                 model: day.blockers
                 delegate: BlockerItem {
                     required property var item
-                    width: blockersSection.width
-                    frame: sortFrame
+                    width: blockersSection.width // qmllint disable unqualified
+                    frame: sortFrame // qmllint disable unqualified
                     blocker: item
                     updateBlocker: (id, changes, done) => day.updateBlocker(id, changes, done)
                     deleteBlocker: id => day.deleteBlocker(id)
@@ -360,8 +362,8 @@ Item {
                 model: day.questions
                 delegate: QuestionItem {
                     required property var item
-                    width: questionsSection.width
-                    frame: sortFrame
+                    width: questionsSection.width // qmllint disable unqualified
+                    frame: sortFrame // qmllint disable unqualified
                     question: item
                     updateQuestion: (id, changes, done) => day.updateQuestion(id, changes, done)
                     deleteQuestion: id => day.deleteQuestion(id)
@@ -390,7 +392,7 @@ Item {
             }
             Select {
                 objectName: "dayTypeSelect"
-                entries: DayInfo.dayTypes.map(type => ({ value: type.key, text: type.text }))
+                entries: Array.from(DayInfo.dayTypes).map(type => ({ value: type.key, text: type.text }))
                 value: day.dayType
                 onPicked: key => day.setDayType(key)
             }

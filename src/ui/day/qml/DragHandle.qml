@@ -9,9 +9,9 @@ Item {
     id: handle
 
     // The SortableRow this handle drags.
-    property Item row
+    property SortableRow row
 
-    readonly property Item frame: row ? row.frame : null
+    readonly property SortableFrame frame: row ? row.frame : null
 
     implicitWidth: 16
     implicitHeight: 16

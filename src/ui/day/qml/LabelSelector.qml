@@ -97,6 +97,8 @@ Item {
 
                 Repeater {
                     model: selector.chosen
+                    // Outer ids in the delegate: fine for the engine, reported as
+                    // unqualified by qmllint of Qt 6.4, hence the disables.
                     Row {
                         id: chip
                         required property var modelData
@@ -107,9 +109,9 @@ Item {
                         EmojiText {
                             objectName: "chosenEmoji"
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: selector.mode !== "text"
+                            visible: selector.mode !== "text" // qmllint disable unqualified
                             emoji: chip.modelData.emoji
-                            size: button.font.pixelSize
+                            size: button.font.pixelSize // qmllint disable unqualified
 
                             HoverHandler {
                                 id: emojiHover
@@ -117,15 +119,15 @@ Item {
                             Tooltip {
                                 objectName: "chosenTooltip"
                                 text: chip.modelData.name
-                                shown: selector.mode === "icon" && emojiHover.hovered
+                                shown: selector.mode === "icon" && emojiHover.hovered // qmllint disable unqualified
                             }
                         }
                         Text {
                             objectName: "chosenName"
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: selector.mode !== "icon"
+                            visible: selector.mode !== "icon" // qmllint disable unqualified
                             text: chip.modelData.name
-                            font: button.font
+                            font: button.font // qmllint disable unqualified
                             color: Style.foreground
                             textFormat: Text.PlainText
                         }
@@ -181,11 +183,13 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 model: popup.listed
 
+                // Outer ids in the delegate: fine for the engine, reported as
+                // unqualified by qmllint of Qt 6.4, hence the disables.
                 delegate: T.AbstractButton {
                     id: entry
                     required property var modelData
                     required property int index
-                    readonly property bool chosen: selector.selectedIds.indexOf(modelData.id) >= 0
+                    readonly property bool chosen: selector.selectedIds.indexOf(modelData.id) >= 0 // qmllint disable unqualified
                     objectName: "labelEntry_" + modelData.id
                     width: ListView.view.width
                     implicitHeight: 32
@@ -200,7 +204,7 @@ Item {
                     Accessible.checked: chosen
                     Accessible.name: modelData.name
 
-                    onClicked: selector.selectionEdited(LabelPick.toggled(selector.selectedIds, modelData.id))
+                    onClicked: selector.selectionEdited(LabelPick.toggled(selector.selectedIds, modelData.id)) // qmllint disable unqualified
 
                     background: Rectangle {
                         radius: Style.radiusPlain

@@ -8,7 +8,7 @@ import QtQuick
 Column {
     id: list
 
-    property Item frame
+    property SortableFrame frame
     property string key
     property alias model: repeater.model
     property alias delegate: repeater.delegate

@@ -9,7 +9,7 @@ Rectangle {
     id: row
 
     // The SortableFrame, the key of the row's list and the item's id.
-    property Item frame: null
+    property SortableFrame frame: null
     property string listKey
     property string itemId
     readonly property bool dragged: frame !== null && itemId !== "" && frame.activeId === itemId

@@ -12,18 +12,18 @@ Item {
     id: page
 
     property string dateId: DayInfo.todayDateId()
-    readonly property Item editor: loader.item
+    readonly property DayEditor editor: loader.item as DayEditor
 
     objectName: "todayPage"
-    implicitWidth: loader.item ? loader.item.implicitWidth : 0
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitWidth: editor ? editor.implicitWidth : 0
+    implicitHeight: editor ? editor.implicitHeight : 0
 
     function refresh() {
         const today = DayInfo.todayDateId()
         if (today !== dateId)
             dateId = today
-        else if (loader.item)
-            loader.item.reload()
+        else if (editor)
+            editor.reload()
     }
 
     SettingsGuard {
@@ -33,12 +33,14 @@ Item {
     Loader {
         id: loader
         width: page.width
-        height: item ? item.implicitHeight : 0
+        height: page.editor ? page.editor.implicitHeight : 0
         active: !guard.loading
+        // The page's id inside the component is fine for the engine; qmllint
+        // of Qt 6.4 reports it as unqualified, hence the disables.
         sourceComponent: DayEditor {
-            dateId: page.dateId
+            dateId: page.dateId // qmllint disable unqualified
             todayActions: true
-            onRefreshRequested: page.refresh()
+            onRefreshRequested: page.refresh() // qmllint disable unqualified
         }
     }
 }

@@ -100,6 +100,8 @@ Item {
             Accessible.name: text
         }
 
+        // Outer ids used in the delegates: fine for the engine, reported as
+        // unqualified by qmllint of Qt 6.4, hence the disables.
         Repeater {
             model: review_.days
 
@@ -107,7 +109,7 @@ Item {
                 id: dayBlock
                 required property var modelData
                 objectName: "conflictDay_" + modelData.dateId
-                width: content.width
+                width: content.width // qmllint disable unqualified
                 spacing: Style.space2
 
                 Item {
@@ -130,8 +132,8 @@ Item {
                         size: "sm"
                         text: qsTr("Merge")
                         labelMode: "text"
-                        enabled: !review_.busy && dayBlock.modelData.versions.every(v => v.readable)
-                        onClicked: page.confirmMerge(dayBlock.modelData)
+                        enabled: !review_.busy && dayBlock.modelData.versions.every(v => v.readable) // qmllint disable unqualified
+                        onClicked: page.confirmMerge(dayBlock.modelData) // qmllint disable unqualified
                     }
                 }
 
@@ -147,7 +149,7 @@ Item {
                             id: card
                             required property var modelData
                             objectName: "version_" + modelData.id
-                            width: (versionRow.width - (dayBlock.modelData.versions.length - 1) * versionRow.spacing)
+                            width: (versionRow.width - (dayBlock.modelData.versions.length - 1) * versionRow.spacing) // qmllint disable unqualified
                                    / dayBlock.modelData.versions.length
                             height: cardColumn.implicitHeight + 2 * 12
                             radius: Style.radiusMd
@@ -163,13 +165,13 @@ Item {
                                 spacing: Style.space1
 
                                 component Line: Text {
-                                    width: cardColumn.width
+                                    width: cardColumn.width // qmllint disable unqualified
                                     font.pixelSize: Style.fontSm
                                     color: Style.foreground
                                     wrapMode: Text.Wrap
                                 }
                                 component Caption: Text {
-                                    width: cardColumn.width
+                                    width: cardColumn.width // qmllint disable unqualified
                                     font.pixelSize: Style.fontXs
                                     font.weight: Font.Medium
                                     color: Style.mutedForeground
@@ -235,9 +237,9 @@ Item {
                                     size: "sm"
                                     text: qsTr("Keep this version")
                                     labelMode: "text"
-                                    enabled: !review_.busy && card.modelData.readable
+                                    enabled: !review_.busy && card.modelData.readable // qmllint disable unqualified
                                     Accessible.description: card.modelData.file
-                                    onClicked: page.confirmKeep(dayBlock.modelData, card.modelData)
+                                    onClicked: page.confirmKeep(dayBlock.modelData, card.modelData) // qmllint disable unqualified
                                 }
                             }
                         }

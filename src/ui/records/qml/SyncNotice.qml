@@ -28,13 +28,13 @@ Rectangle {
         if (!dayList)
             return [];
         const all = dayList.conflictDays;
-        return dateId === "" ? all : all.filter(day => day.dateId === dateId);
+        return dateId === "" ? all : Array.from(all).filter(day => day.dateId === dateId);
     }
     readonly property var unreadable: {
         const all = dayList ? dayList.unreadableFiles : [];
         if (dateId === "")
             return all;
-        const own = all.filter(entry => entry.file === dateId + ".json");
+        const own = Array.from(all).filter(entry => entry.file === dateId + ".json");
         if (own.length === 0 && loadProblem !== "")
             return [{ file: dateId + ".json", reason: loadProblem }];
         return own;
@@ -59,7 +59,7 @@ Rectangle {
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: conflictLine.text !== "" ? conflictLine.text : unreadableLine.text
-    Accessible.description: [conflictLine.text, unreadableLine.text, otherLine.text].filter(t => t !== "").join(". ")
+    Accessible.description: Array.from([conflictLine.text, unreadableLine.text, otherLine.text]).filter(t => t !== "").join(". ")
 
     Row {
         id: layoutRow
@@ -147,9 +147,13 @@ Rectangle {
             Repeater {
                 model: notice.detailsOpen ? notice.unreadable : []
 
+                // The notice's ids inside the delegate are fine for the
+                // engine; qmllint of Qt 6.4 reports them as unqualified,
+                // hence the disables.
                 Row {
+                    id: entry
                     required property var modelData
-                    width: column.width
+                    width: column.width // qmllint disable unqualified
                     spacing: Style.space2
 
                     Column {
@@ -159,7 +163,7 @@ Rectangle {
                         Text {
                             objectName: "syncUnreadableFile"
                             width: parent.width
-                            text: modelData.file
+                            text: entry.modelData.file
                             font.pixelSize: Style.fontSm
                             color: Style.foreground
                             elide: Text.ElideMiddle
@@ -167,7 +171,7 @@ Rectangle {
                         Text {
                             objectName: "syncUnreadableReason"
                             width: parent.width
-                            text: modelData.reason
+                            text: entry.modelData.reason
                             font.pixelSize: Style.fontXs
                             color: Style.mutedForeground
                             wrapMode: Text.Wrap
@@ -181,9 +185,9 @@ Rectangle {
                         size: "xs"
                         text: qsTr("Show file")
                         labelMode: "text"
-                        Accessible.description: modelData.file
+                        Accessible.description: entry.modelData.file
                         onClicked: {
-                            const error = Platform.showFile(notice.pathOf(modelData.file));
+                            const error = Platform.showFile(notice.pathOf(entry.modelData.file)); // qmllint disable unqualified
                             if (error !== "")
                                 console.warn(error);
                         }
