@@ -101,7 +101,7 @@ QStringList ConflictReview::versionIds(const QString &dateId) const
     return {};
 }
 
-void ConflictReview::readVersions(const QString &dateId, const QStringList &ids, Read done)
+void ConflictReview::readVersions(const QStringList &ids, Read done)
 {
     auto versions = std::make_shared<Versions>();
     versions->ids = ids;
@@ -110,7 +110,6 @@ void ConflictReview::readVersions(const QString &dateId, const QStringList &ids,
         done(*versions);
         return;
     }
-    Q_UNUSED(dateId);
     for (const QString &id : ids) {
         m_client->dbGet(daysSchema, id.toStdString(), this, [versions, waiting, done, id](const Outcome &outcome) {
             if (!outcome.ok)
@@ -153,7 +152,7 @@ void ConflictReview::reload()
         const QStringList ids = versionIds(day.dateId);
         const QString dateId = day.dateId;
         const QPointer<UseDays> list = m_dayList;
-        readVersions(dateId, ids, [this, serial, pending, waiting, i, dateId, list](const Versions &versions) {
+        readVersions(ids, [this, serial, pending, waiting, i, dateId, list](const Versions &versions) {
             if (serial != m_serial)
                 return;
             QVariantList shown;
@@ -253,7 +252,7 @@ void ConflictReview::resolve(const QString &dateId,
         return;
     }
     setBusy(true);
-    readVersions(dateId, ids, [this, dateId, pick, copies, done](const Versions &versions) {
+    readVersions(ids, [this, dateId, pick, copies, done](const Versions &versions) {
         QString error;
         std::optional<Json> record = pick(versions, error);
         if (!record) {

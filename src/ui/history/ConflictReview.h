@@ -88,7 +88,7 @@ private:
     using Read = std::function<void(const Versions &)>;
 
     void reload();
-    void readVersions(const QString &dateId, const QStringList &ids, Read done);
+    void readVersions(const QStringList &ids, Read done);
     void resolve(const QString &dateId, const std::function<std::optional<Json>(const Versions &, QString &)> &pick,
                  Done done);
     void deleteCopies(QStringList copies, Done done);

@@ -48,9 +48,28 @@ bool exists(const UiFixture &f, const std::string &id)
     return std::filesystem::exists(f.recordFile("days", id));
 }
 
+// The folder above, written before the list is made (it starts reading at
+// once), the list, and its review.
+struct Review {
+    struct Folder {
+        explicit Folder(const UiFixture &f)
+        {
+            f.store.configure();
+            writeFolder(f);
+        }
+    };
+
+    UiFixture f;
+    Folder folder{f};
+    UseDays days{f.client};
+    ConflictReview review{f.client};
+
+    Review() { review.setDayList(&days); }
+};
+
 // Runs one step and answers its error text ("" on success).
 template <typename Step>
-QString run(UiFixture &f, ConflictReview &review, Step step)
+QString run(UiFixture &f, Step step)
 {
     std::optional<QString> answer;
     step([&](const QString &error) { answer = error; });
@@ -63,13 +82,11 @@ QString run(UiFixture &f, ConflictReview &review, Step step)
 
 void TestConflictReview::versionsAreShownSideBySide()
 {
-    UiFixture f;
-    f.store.configure();
-    writeFolder(f);
-    UseDays days(f.client);
-    ConflictReview review(f.client);
-    review.setDayList(&days);
-    QTRY_VERIFY(!review.loading());
+    Review r;
+    QTRY_VERIFY(!r.review.loading());
+    [[maybe_unused]] UiFixture &f = r.f;
+    [[maybe_unused]] UseDays &days = r.days;
+    ConflictReview &review = r.review;
 
     const QVariantList shown = review.days();
     QCOMPARE(shown.size(), 2);
@@ -121,15 +138,13 @@ void TestConflictReview::settle()
     QFETCH(QString, versionId);
     QFETCH(QByteArray, expected);
 
-    UiFixture f;
-    f.store.configure();
-    writeFolder(f);
-    UseDays days(f.client);
-    ConflictReview review(f.client);
-    review.setDayList(&days);
-    QTRY_VERIFY(!review.loading());
+    Review r;
+    QTRY_VERIFY(!r.review.loading());
+    [[maybe_unused]] UiFixture &f = r.f;
+    [[maybe_unused]] UseDays &days = r.days;
+    ConflictReview &review = r.review;
 
-    const QString error = run(f, review, [&](ConflictReview::Done done) {
+    const QString error = run(f, [&](ConflictReview::Done done) {
         if (action == "merge")
             review.merge(dateId, std::move(done));
         else
@@ -150,18 +165,16 @@ void TestConflictReview::settle()
 // anything is written or removed.
 void TestConflictReview::copyDamagedSinceShownStopsTheStep()
 {
-    UiFixture f;
-    f.store.configure();
-    writeFolder(f);
-    UseDays days(f.client);
-    ConflictReview review(f.client);
-    review.setDayList(&days);
-    QTRY_VERIFY(!review.loading());
+    Review r;
+    QTRY_VERIFY(!r.review.loading());
+    [[maybe_unused]] UiFixture &f = r.f;
+    [[maybe_unused]] UseDays &days = r.days;
+    ConflictReview &review = r.review;
 
     const std::string half = R"({"blockers": [], "dayType": "wo)";
     f.putRecord("days", copyId, half);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Conflict not settled"));
-    const QString error = run(f, review, [&](ConflictReview::Done done) { review.merge("2025-01-09", std::move(done)); });
+    const QString error = run(f, [&](ConflictReview::Done done) { review.merge("2025-01-09", std::move(done)); });
     QVERIFY2(error.contains("could not be read"), qPrintable(error));
     QCOMPARE(f.recordBytes("days", dayId), std::string(deskRecord));
     QCOMPARE(f.recordBytes("days", copyId), half);
