@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,7 +62,39 @@ mode_t newFileMode()
 
 } // namespace
 
+namespace {
+
+long long nanoseconds(const timespec &time)
+{
+    return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+}
+
+FileIdentity identityFrom(const struct stat &st)
+{
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+} // namespace
+
+std::optional<FileIdentity> identityOf(const fs::path &path, std::string *error)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (error && errno != ENOENT && errno != ENOTDIR)
+            *error = osError(errno);
+        return std::nullopt;
+    }
+    return identityFrom(st);
+}
+
 std::optional<std::string> readUtf8File(const fs::path &path, std::string &error)
+{
+    FileIdentity ignored;
+    return readUtf8File(path, error, ignored);
+}
+
+std::optional<std::string> readUtf8File(const fs::path &path, std::string &error, FileIdentity &identity)
 {
     Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd < 0) {
@@ -77,6 +110,7 @@ std::optional<std::string> readUtf8File(const fs::path &path, std::string &error
         error = osError(EISDIR);
         return std::nullopt;
     }
+    identity = identityFrom(st);
     // One byte more than the file's size, so the read that finds the end
     // needs no growing of the buffer.
     std::string text;
@@ -106,6 +140,14 @@ std::optional<std::string> readUtf8File(const fs::path &path, std::string &error
 
 std::optional<std::string> replaceFile(const fs::path &requested, const std::string &bytes)
 {
+    bool changed = false;
+    return replaceFileIf(requested, bytes, {}, false, changed);
+}
+
+std::optional<std::string> replaceFileIf(const fs::path &requested, const std::string &bytes,
+                                         const std::function<bool()> &stillSame, bool createOnly, bool &changed)
+{
+    changed = false;
     fs::path path = requested;
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(path, ec))) {
@@ -141,6 +183,29 @@ std::optional<std::string> replaceFile(const fs::path &requested, const std::str
         return fail(errno);
     if (::close(tmp.release()) != 0)
         return fail(errno);
+    if (stillSame && !stillSame()) {
+        ::unlink(tmpl.c_str());
+        changed = true;
+        return std::nullopt;
+    }
+    if (createOnly) {
+        // Only where no file is: a record that arrived since the check is
+        // never replaced.
+        if (::renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+            Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (dir.fd >= 0)
+                ::fsync(dir.fd);
+            return std::nullopt;
+        }
+        if (errno == EEXIST) {
+            ::unlink(tmpl.c_str());
+            changed = true;
+            return std::nullopt;
+        }
+        // File systems without the flag: the check above is all there is.
+        if (errno != EINVAL && errno != ENOSYS)
+            return fail(errno);
+    }
     if (::rename(tmpl.c_str(), path.c_str()) != 0)
         return fail(errno);
 

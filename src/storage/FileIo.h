@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,30 @@ std::string osError(int errnum);
 // A file that is not well-formed UTF-8 fails with a cause saying so.
 std::optional<std::string> readUtf8File(const std::filesystem::path &path, std::string &error);
 
+// What tells one state of a file from another without reading it: a file
+// replaced by rename gets another inode, one rewritten in place another size
+// or modification time, and any change of the inode (even one that puts the
+// old modification time back) another change time. Times in nanoseconds.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedNs = 0;
+    long long changedNs = 0;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
+// The identity of the file at `path` (symbolic links followed), or nothing
+// when there is none; `error` is set when it exists but cannot be looked at.
+std::optional<FileIdentity> identityOf(const std::filesystem::path &path, std::string *error = nullptr);
+
+// Reads a whole file like readUtf8File and gives the identity of the file
+// that was read (taken from the open file, so it belongs to these bytes even
+// when the path is replaced meanwhile).
+std::optional<std::string> readUtf8File(const std::filesystem::path &path, std::string &error,
+                                        FileIdentity &identity);
+
 // Replaces `path` with `bytes` so that a reader never sees half a file and a
 // crash never damages the old one: a temporary file in the same folder
 // (its name starts with '.' and never ends in ".json"), flushed to disk,
@@ -24,6 +49,20 @@ std::optional<std::string> readUtf8File(const std::filesystem::path &path, std::
 // Answers the cause on failure; the old file is then untouched and no
 // temporary file is left behind.
 std::optional<std::string> replaceFile(const std::filesystem::path &path, const std::string &bytes);
+
+// What replaceFileIf() found right before it would have put the new file in
+// place.
+enum class Precondition { Holds, Changed };
+
+// replaceFile(), but `stillSame` is asked at the last moment before the
+// rename (after the new bytes are on disk, so the slow part is behind it):
+// when it answers false nothing is replaced, no temporary is left and
+// `changed` is set. With `createOnly` the file must not exist: the rename
+// refuses to replace one that appeared meanwhile (where the file system can
+// tell), which also counts as changed.
+std::optional<std::string> replaceFileIf(const std::filesystem::path &path, const std::string &bytes,
+                                         const std::function<bool()> &stillSame, bool createOnly,
+                                         bool &changed);
 
 // Whether `name` is the temporary file of a replaceFile() that never
 // finished (".<target>.tmp-" and six more characters): a write killed

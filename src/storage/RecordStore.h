@@ -1,13 +1,42 @@
 #pragma once
 
+#include "FileIo.h"
 #include "Outcome.h"
 
+#include <functional>
 #include <string>
 
 namespace morvanta {
 
 // Records as JSON files: <database folder>/<schema>/<id>.json. The database
 // folder is looked up in the settings file at every call; nothing is cached.
+// One change of a record, worked out against what the file holds at the
+// moment of writing rather than against an older copy in memory.
+struct RecordChange {
+    enum class Result {
+        // Store `data` as the record.
+        Write,
+        // Nothing to write: the record already is as the change wants it.
+        Keep,
+        // The change no longer applies to this record (`reason` says why);
+        // nothing is written.
+        Refuse,
+    };
+    Result result = Result::Keep;
+    Json data;
+    std::string reason;
+
+    static RecordChange write(Json data) { return {Result::Write, std::move(data), {}}; }
+    static RecordChange keep() { return {Result::Keep, nullptr, {}}; }
+    static RecordChange refuse(std::string reason) { return {Result::Refuse, nullptr, std::move(reason)}; }
+};
+
+// Works one change out from the stored record, or from null when there is
+// no file. Called on the store's thread, possibly more than once for one
+// update (each time the file changed under it), so it must only depend on
+// its argument and on values it holds.
+using RecordChangeFn = std::function<RecordChange(const Json &current)>;
+
 class RecordStore {
 public:
     static Outcome ensureDatabaseDir(const std::string &path);
@@ -27,7 +56,25 @@ public:
     static Outcome dbGet(const std::string &schema, const std::string &id);
     static Outcome dbGetPrevious(const std::string &schema, const std::string &currentId);
     static Outcome dbSet(const std::string &schema, const std::string &id, const Json &data);
+    // Read, change, write without losing a change made meanwhile by someone
+    // else (another computer through a sync client): the file is read,
+    // `change` works out the new record from it, and the result replaces the
+    // file only if the file is still the one that was read (same device,
+    // inode, size, modification and change time) right before the rename;
+    // otherwise everything starts again from the new file. A record that
+    // did not exist is created only where still no file is. Answers
+    //   {"record": R, "written": W, "refused": null or TEXT, "version": V}
+    // where R is the stored record after the update (null when there is no
+    // file), W whether this call wrote it, and V the identity of the file
+    // now in place ("device:inode:size:modified-ns", null when none); V
+    // stays the same when the file is renamed to another name of the folder.
+    // Fails, writing nothing, when the file cannot be read or parsed, or
+    // when it kept changing through every attempt.
+    static Outcome dbUpdate(const std::string &schema, const std::string &id, const RecordChangeFn &change);
     static Outcome dbDelete(const std::string &schema, const std::string &id);
+
+    // A file identity as the version text of dbUpdate's answer.
+    static std::string versionOf(const fileio::FileIdentity &identity);
 };
 
 } // namespace morvanta

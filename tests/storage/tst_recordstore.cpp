@@ -37,6 +37,10 @@ private slots:
     void failures_data();
     void failures();
     void failedWriteKeepsOldRecord();
+    void updateWorksFromTheFileAsItIsNow_data();
+    void updateWorksFromTheFileAsItIsNow();
+    void updateOfUnreadableFileWritesNothing();
+    void updateVersionFollowsTheFileNotItsName();
     void ensureDatabaseDir();
 };
 
@@ -529,6 +533,141 @@ void TestRecordStore::failedWriteKeepsOldRecord()
     for (const auto &e : fs::directory_iterator(store.database() / "days"))
         entries << QString::fromStdString(e.path().filename().string());
     QCOMPARE(entries, QStringList({"2025-01-01.json"}));
+}
+
+namespace {
+
+using morvanta::RecordChange;
+
+// Adds `value` to the array "items" of the record (a new record when there is none).
+RecordChange appendItem(const Json &current, int value)
+{
+    Json next = current.is_object() ? current : Json{{"items", Json::array()}};
+    next["items"].push_back(value);
+    return RecordChange::write(next);
+}
+
+// Another writer: replaces the file by rename, as a sync client does, or
+// rewrites it in place.
+void writeBehind(const fs::path &file, const std::string &text, bool inPlace)
+{
+    if (inPlace) {
+        TempStore::writeFile(file, text);
+        return;
+    }
+    const fs::path temporary = file.parent_path() / ".sync-temp";
+    TempStore::writeFile(temporary, text);
+    fs::rename(temporary, file);
+}
+
+} // namespace
+
+void TestRecordStore::updateWorksFromTheFileAsItIsNow_data()
+{
+    QTest::addColumn<QString>("before");      // the file before the update ("" for none)
+    QTest::addColumn<QString>("meanwhile");   // written between the read and the write ("" for nothing)
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("after");       // the record afterwards
+    QTest::addColumn<int>("rounds");          // how often the change was worked out
+
+    QTest::newRow("new record") << "" << "" << false << R"({"items":[7]})" << 1;
+    QTest::newRow("existing record") << R"({"items":[1]})" << "" << false << R"({"items":[1,7]})" << 1;
+    QTest::newRow("replaced by rename meanwhile")
+        << R"({"items":[1]})" << R"({"items":[1,2],"notes":"laptop"})" << false
+        << R"({"items":[1,2,7],"notes":"laptop"})" << 2;
+    QTest::newRow("rewritten in place meanwhile, same size")
+        << R"({"items":[1]})" << R"({"items":[3]})" << true << R"({"items":[3,7]})" << 2;
+    QTest::newRow("created meanwhile") << "" << R"({"items":[5]})" << false << R"({"items":[5,7]})" << 2;
+}
+
+void TestRecordStore::updateWorksFromTheFileAsItIsNow()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, inPlace);
+    QFETCH(QString, after);
+    QFETCH(int, rounds);
+
+    TempStore store;
+    store.configure();
+    const fs::path file = store.database() / "days" / "2025-03-14.json";
+    if (!before.isEmpty())
+        TempStore::writeFile(file, before.toStdString());
+
+    int calls = 0;
+    const auto outcome = RecordStore::dbUpdate("days", "2025-03-14", [&](const Json &current) {
+        // The other writer strikes after the first read, before the rename.
+        if (++calls == 1 && !meanwhile.isEmpty())
+            writeBehind(file, meanwhile.toStdString(), inPlace);
+        return appendItem(current, 7);
+    });
+    QVERIFY2(outcome.ok, outcome.error.c_str());
+    QCOMPARE(calls, rounds);
+    const Json expected = Json::parse(after.toStdString());
+    QCOMPARE_JSON(RecordStore::dbGet("days", "2025-03-14").value, expected);
+    QCOMPARE_JSON(outcome.value["record"], expected);
+    QCOMPARE_JSON(outcome.value["written"], Json(true));
+    QVERIFY(outcome.value["refused"].is_null());
+    QVERIFY(outcome.value["version"].is_string());
+
+    // Nothing to do and no longer applicable: the file stays as it is.
+    const auto identity = morvanta::fileio::identityOf(file);
+    const auto kept = RecordStore::dbUpdate("days", "2025-03-14", [](const Json &) { return RecordChange::keep(); });
+    QVERIFY(kept.ok);
+    QCOMPARE_JSON(kept.value["written"], Json(false));
+    QCOMPARE_JSON(kept.value["record"], expected);
+    const auto refused = RecordStore::dbUpdate("days", "2025-03-14",
+                                               [](const Json &) { return RecordChange::refuse("gone"); });
+    QVERIFY(refused.ok);
+    QCOMPARE_JSON(refused.value["refused"], Json("gone"));
+    QCOMPARE_JSON(refused.value["version"], outcome.value["version"]);
+    QVERIFY(morvanta::fileio::identityOf(file) == identity);
+}
+
+void TestRecordStore::updateOfUnreadableFileWritesNothing()
+{
+    TempStore store;
+    store.configure();
+    const fs::path file = store.database() / "days" / "2025-03-14.json";
+    TempStore::writeFile(file, "{\"items\": [1");
+    bool asked = false;
+    const auto outcome = RecordStore::dbUpdate("days", "2025-03-14", [&](const Json &current) {
+        asked = true;
+        return appendItem(current, 7);
+    });
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.error.rfind("Failed to parse JSON: ", 0) == 0, outcome.error.c_str());
+    QVERIFY(!asked);
+    QCOMPARE(TempStore::readFile(file), std::string("{\"items\": [1"));
+
+    // A writer that never stops: the update gives up instead of looping.
+    TempStore::writeFile(file, "{}");
+    int round = 0;
+    const auto busy = RecordStore::dbUpdate("days", "2025-03-14", [&](const Json &current) {
+        writeBehind(file, "{\"round\": " + std::to_string(++round) + "}", false);
+        return appendItem(current, 7);
+    });
+    QVERIFY(!busy.ok);
+    QVERIFY(round > 1);
+    QCOMPARE(TempStore::readFile(file), "{\"round\": " + std::to_string(round) + "}");
+}
+
+void TestRecordStore::updateVersionFollowsTheFileNotItsName()
+{
+    // A sync client that renames a record into a copy keeps the file: the
+    // copy has the version the record had.
+    TempStore store;
+    store.configure();
+    const auto written =
+        RecordStore::dbUpdate("days", "2025-03-14", [](const Json &current) { return appendItem(current, 1); });
+    QVERIFY(written.ok);
+    fs::rename(store.database() / "days" / "2025-03-14.json", store.database() / "days" / "2025-03-14 (1).json");
+    const auto copy = RecordStore::dbUpdate("days", "2025-03-14 (1)", [](const Json &) { return RecordChange::keep(); });
+    QVERIFY(copy.ok);
+    QCOMPARE_JSON(copy.value["version"], written.value["version"]);
+    const auto none = RecordStore::dbUpdate("days", "2025-03-14", [](const Json &) { return RecordChange::keep(); });
+    QVERIFY(none.value["version"].is_null());
+    QVERIFY(none.value["record"].is_null());
 }
 
 void TestRecordStore::ensureDatabaseDir()

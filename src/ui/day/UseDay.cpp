@@ -4,9 +4,12 @@
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/StoreClient.h"
+#include "storage/RecordStore.h"
 
 #include <QJSValueIterator>
 #include <QMetaObject>
+
+#include <algorithm>
 
 namespace morvanta {
 
@@ -123,10 +126,30 @@ void UseDay::reload()
         load();
 }
 
+void UseDay::refresh()
+{
+    if (!m_started || !m_client || !m_day)
+        return;
+    const quint64 serial = m_loadSerial;
+    const QString id = m_day->id();
+    m_client->dbGet(daysSchema, id.toStdString(), this, [this, serial, id](const Outcome &outcome) {
+        if (serial != m_loadSerial || !m_day || m_day->id() != id)
+            return;
+        if (!outcome.ok) {
+            // Half a file, a folder that went away: the next change of the
+            // file brings another look; what is held stays on show.
+            qCWarning(lcMorvanta) << "Failed to read day" << id << "again:" << errorText(outcome);
+            return;
+        }
+        if (!outcome.value.is_null() && !outcome.value.is_object())
+            return;
+        takeStored(outcome.value);
+    });
+}
+
 void UseDay::load()
 {
     const quint64 serial = ++m_loadSerial;
-    const quint64 changes = m_changeSerial;
     const QString id = m_dateId;
     if (!m_client || id.isEmpty())
         return;
@@ -139,8 +162,9 @@ void UseDay::load()
     }
 
     // The answer counts only while this is still the latest load of the
-    // shown day and the held record has not changed since it was sent.
-    const auto current = [this, serial, changes] { return serial == m_loadSerial && changes == m_changeSerial; };
+    // shown day. Changes sent before it are in the answer; changes sent
+    // after it are still pending and are applied on top.
+    const auto current = [this, serial] { return serial == m_loadSerial; };
 
     m_client->dbGet(daysSchema, id.toStdString(), this, [this, id, current](const Outcome &outcome) {
         if (!current())
@@ -154,19 +178,28 @@ void UseDay::load()
         }
         setLoadProblem({});
         if (outcome.value.is_null()) {
-            DayRecord fresh = DayRecord::newDay(id);
-            m_client->dbSet(daysSchema, id.toStdString(), fresh.stored(), this,
-                            [this, id, current, fresh](const Outcome &written) {
-                                if (!current())
-                                    return;
-                                if (!written.ok) {
-                                    qCWarning(lcMorvanta) << "Failed to create day" << id << errorText(written);
-                                    letGo();
-                                } else {
-                                    hold(fresh);
-                                }
-                                finishLoading();
-                            });
+            // The new day record, stored only where still no record is: one
+            // that arrived meanwhile is taken instead.
+            const Json fresh = DayRecord::newDay(id).stored();
+            const RecordChangeFn create = [fresh](const Json &stored) {
+                return stored.is_null() ? RecordChange::write(fresh) : RecordChange::keep();
+            };
+            m_client->dbUpdate(daysSchema, id.toStdString(), create, fresh, this,
+                               [this, id, current](const Outcome &written) {
+                                   if (!current())
+                                       return;
+                                   const Json stored = written.ok ? written.value.value("record", Json()) : Json();
+                                   if (!written.ok || !stored.is_object()) {
+                                       qCWarning(lcMorvanta) << "Failed to create day" << id
+                                                             << (written.ok ? QStringLiteral("- not a day record")
+                                                                            : errorText(written));
+                                       letGo();
+                                   } else {
+                                       m_stored = stored;
+                                       hold(DayRecord::fromStored(stored, id));
+                                   }
+                                   finishLoading();
+                               });
             return;
         }
         if (!outcome.value.is_object()) {
@@ -177,7 +210,12 @@ void UseDay::load()
             finishLoading();
             return;
         }
-        hold(DayRecord::fromStored(outcome.value, id));
+        m_stored = outcome.value;
+        m_stored.erase("id");
+        DayRecord record = DayRecord::fromStored(m_stored, id);
+        for (const Pending &pending : m_pending)
+            pending.apply(record);
+        hold(std::move(record));
         finishLoading();
     });
 }
@@ -191,6 +229,8 @@ void UseDay::hold(DayRecord record)
 
 void UseDay::letGo()
 {
+    m_pending.clear();
+    m_stored = Json();
     if (!m_day)
         return;
     m_day.reset();
@@ -203,6 +243,19 @@ void UseDay::setLoadProblem(const QString &problem)
         return;
     m_loadProblem = problem;
     emit loadProblemChanged();
+}
+
+void UseDay::setRefusal(const QString &text)
+{
+    if (text == m_refusal)
+        return;
+    m_refusal = text;
+    emit refusalChanged();
+}
+
+void UseDay::clearRefusal()
+{
+    setRefusal({});
 }
 
 void UseDay::finishLoading()
@@ -222,6 +275,44 @@ void UseDay::publish()
     emit dayChanged();
 }
 
+void UseDay::takeStored(const Json &stored)
+{
+    Json next = stored;
+    if (next.is_object())
+        next.erase("id");
+    if (next == m_stored)
+        return;
+    m_stored = std::move(next);
+    rebuild(true);
+}
+
+void UseDay::rebuild(bool fromDisk)
+{
+    if (!m_day)
+        return;
+    const QString id = m_day->id();
+    DayRecord next = m_stored.is_object() ? DayRecord::fromStored(m_stored, id) : DayRecord::newDay(id);
+    for (const Pending &pending : m_pending)
+        pending.apply(next);
+    if (next.json() == m_day->json())
+        return;
+    QStringList fields;
+    const Json &before = m_day->json();
+    const Json &after = next.json();
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const auto old = before.find(it.key());
+        if (old == before.end() || *old != it.value())
+            fields << QString::fromStdString(it.key());
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key()))
+            fields << QString::fromStdString(it.key());
+    m_day = std::move(next);
+    publish();
+    if (fromDisk)
+        emit dayRefreshed(fields);
+}
+
 void UseDay::answerLater(Done done, bool value)
 {
     if (!done)
@@ -230,35 +321,95 @@ void UseDay::answerLater(Done done, bool value)
         this, [done = std::move(done), value] { done(value); }, Qt::QueuedConnection);
 }
 
-void UseDay::change(const Change &apply, Done done)
+void UseDay::change(Change apply, const QString &whenGone, Done done)
 {
     if (!m_day) {
         answerLater(std::move(done), false);
         return;
     }
     DayRecord next = *m_day;
-    if (!apply(next)) {
+    if (apply(next) != Verdict::Changed) {
         answerLater(std::move(done), true);
         return;
     }
     m_day = std::move(next);
-    ++m_changeSerial;
+    const quint64 serial = ++m_nextChange;
+    m_pending.push_back({serial, apply, false});
     publish();
-    write(std::move(done));
-}
 
-void UseDay::write(Done done)
-{
-    // The id travels with the request: a write always lands under the Date
+    // The id travels with the request: a change always lands under the Date
     // id the record was loaded for, whatever is shown when it is handled.
     const QString id = m_day->id();
-    m_client->dbSet(daysSchema, id.toStdString(), m_day->stored(), this,
-                    [id, done = std::move(done)](const Outcome &outcome) {
-                        if (!outcome.ok)
-                            qCWarning(lcMorvanta) << "Failed to save day" << id << errorText(outcome);
-                        if (done)
-                            done(outcome.ok);
-                    });
+    const std::string reason = whenGone.toStdString();
+    const RecordChangeFn onDisk = [apply, id, reason](const Json &stored) {
+        if (!stored.is_null() && !stored.is_object())
+            return RecordChange::refuse("The stored value is not a day record");
+        // A record deleted elsewhere comes back as a new day with the change.
+        DayRecord record = stored.is_null() ? DayRecord::newDay(id) : DayRecord::fromStored(stored, id);
+        switch (apply(record)) {
+        case Verdict::Changed:
+            return RecordChange::write(record.stored());
+        case Verdict::Unchanged:
+            return RecordChange::keep();
+        case Verdict::Gone:
+            break;
+        }
+        return RecordChange::refuse(reason);
+    };
+    const quint64 dateSerial = m_dateSerial;
+    m_client->dbUpdate(
+        daysSchema, id.toStdString(), onDisk, m_day->stored(), this,
+        [this, id, serial, dateSerial, done = std::move(done)](const Outcome &outcome) {
+            const auto answer = [&done](bool value) {
+                if (done)
+                    done(value);
+            };
+            const bool shown = dateSerial == m_dateSerial && m_day && m_day->id() == id;
+            const auto pending = std::find_if(m_pending.begin(), m_pending.end(),
+                                              [serial](const Pending &p) { return p.serial == serial; });
+            if (!outcome.ok) {
+                qCWarning(lcMorvanta) << "Failed to save day" << id << errorText(outcome);
+                // Kept on show: the store client writes it again.
+                if (shown && pending != m_pending.end())
+                    pending->failed = true;
+                answer(false);
+                return;
+            }
+            if (!shown) {
+                answer(outcome.value.value("refused", Json()).is_null());
+                return;
+            }
+            Change applied;
+            if (pending != m_pending.end()) {
+                applied = pending->apply;
+                m_pending.erase(pending);
+            }
+            // Failed changes that went to disk with this one (or by a retry).
+            if (!m_client->isUnsaved(daysSchema, id.toStdString()))
+                std::erase_if(m_pending, [](const Pending &p) { return p.failed; });
+            const Json &refused = outcome.value.value("refused", Json());
+            if (refused.is_string()) {
+                qCInfo(lcMorvanta) << "Day" << id << "- a change no longer applied:"
+                                   << QString::fromStdString(refused.get<std::string>());
+                setRefusal(QString::fromStdString(refused.get<std::string>()));
+            }
+            Json stored = outcome.value.value("record", Json());
+            if (stored.is_object())
+                stored.erase("id");
+            // What the store wrote is this change on the record it found;
+            // when that record was not the one held, another computer's
+            // change came with it.
+            bool echo = false;
+            if (applied) {
+                DayRecord expected =
+                    m_stored.is_object() ? DayRecord::fromStored(m_stored, id) : DayRecord::newDay(id);
+                applied(expected);
+                echo = expected.stored() == stored;
+            }
+            m_stored = std::move(stored);
+            rebuild(!echo);
+            answer(refused.is_null());
+        });
 }
 
 // ---- changes ------------------------------------------------------------
@@ -267,12 +418,13 @@ void UseDay::setInOffice(bool inOffice, Done done)
 {
     change(
         [inOffice](DayRecord &day) {
+            if (day.inOffice() == inOffice && day.json().contains("inOffice"))
+                return Verdict::Unchanged;
             day.setInOffice(inOffice);
-            return true;
+            return Verdict::Changed;
         },
-        std::move(done));
+        {}, std::move(done));
 }
-
 void UseDay::setDayType(const QString &key, Done done)
 {
     if (!isDayTypeKey(key)) {
@@ -280,63 +432,115 @@ void UseDay::setDayType(const QString &key, Done done)
         answerLater(std::move(done), false);
         return;
     }
-    change([&key](DayRecord &day) { return day.setDayType(key); }, std::move(done));
+    change(
+        [key](DayRecord &day) {
+            const Json before = day.json();
+            day.setDayType(key);
+            return day.json() == before ? Verdict::Unchanged : Verdict::Changed;
+        },
+        {}, std::move(done));
 }
 
 void UseDay::setNotes(const QString &text, Done done)
 {
     change(
-        [&text](DayRecord &day) {
+        [text](DayRecord &day) {
+            if (day.notes().value_or(QString()) == text && (text.isEmpty() || day.notes()))
+                return Verdict::Unchanged;
             day.setNotes(text);
-            return true;
+            return Verdict::Changed;
         },
-        std::move(done));
+        {}, std::move(done));
 }
+
+namespace {
+
+bool hasItem(const DayRecord &day, DayList list, const std::string &itemId)
+{
+    for (const Json &item : day.items(list)) {
+        const auto id = item.find("id");
+        if (item.is_object() && id != item.end() && id->is_string() && id->get_ref<const std::string &>() == itemId)
+            return true;
+    }
+    return false;
+}
+
+QString goneText(DayList list, const char *what)
+{
+    const char *item = list == DayList::Tasks ? "task" : list == DayList::Blockers ? "blocker" : "question";
+    return QStringLiteral("This %1 was deleted on another computer, so %2 was not saved.")
+        .arg(QLatin1String(item), QLatin1String(what));
+}
+
+} // namespace
 
 void UseDay::addTask(const QString &title, const std::optional<QString> &ticket, const std::optional<QString> &epic,
                      const std::optional<QString> &tracker, Done done)
 {
+    const Json task = makeTask(newItemId(), title, ticket, epic, tracker);
     change(
-        [&](DayRecord &day) {
-            day.appendItem(DayList::Tasks, makeTask(newItemId(), title, ticket, epic, tracker));
-            return true;
+        [task](DayRecord &day) {
+            // Sent again after a failed write: the task is there already.
+            if (hasItem(day, DayList::Tasks, task.value("id", std::string())))
+                return Verdict::Unchanged;
+            day.appendItem(DayList::Tasks, task);
+            return Verdict::Changed;
         },
-        std::move(done));
+        {}, std::move(done));
 }
 
 void UseDay::addItem(DayList list, const QString &title, Done done)
 {
+    const Json item{{"id", newItemId().toStdString()}, {"title", title.toStdString()}};
     change(
-        [&](DayRecord &day) {
-            day.appendItem(list, Json{{"id", newItemId().toStdString()}, {"title", title.toStdString()}});
-            return true;
+        [list, item](DayRecord &day) {
+            if (hasItem(day, list, item.value("id", std::string())))
+                return Verdict::Unchanged;
+            day.appendItem(list, item);
+            return Verdict::Changed;
         },
-        std::move(done));
+        {}, std::move(done));
 }
 
 void UseDay::updateItem(DayList list, const QString &itemId, const Json &changes, Done done)
 {
+    const std::string id = itemId.toStdString();
     change(
-        [&](DayRecord &day) {
+        [list, itemId, id, changes](DayRecord &day) {
+            if (!hasItem(day, list, id))
+                return Verdict::Gone;
+            const Json before = day.json();
             day.updateItem(list, itemId, changes);
-            return true;
+            return day.json() == before ? Verdict::Unchanged : Verdict::Changed;
         },
-        std::move(done));
+        goneText(list, "the change"), std::move(done));
 }
 
 void UseDay::deleteItem(DayList list, const QString &itemId, Done done)
 {
+    const std::string id = itemId.toStdString();
     change(
-        [&](DayRecord &day) {
+        [list, itemId, id](DayRecord &day) {
+            // Deleted elsewhere too: nothing left to do.
+            if (!hasItem(day, list, id))
+                return Verdict::Unchanged;
             day.deleteItem(list, itemId);
-            return true;
+            return Verdict::Changed;
         },
-        std::move(done));
+        {}, std::move(done));
 }
 
 void UseDay::reorderItems(DayList list, const QString &movedId, const QString &targetId, Done done)
 {
-    change([&](DayRecord &day) { return day.reorderItems(list, movedId, targetId); }, std::move(done));
+    change(
+        [list, movedId, targetId](DayRecord &day) {
+            if (!hasItem(day, list, movedId.toStdString()) || !hasItem(day, list, targetId.toStdString()))
+                return Verdict::Gone;
+            const Json before = day.json();
+            day.reorderItems(list, movedId, targetId);
+            return day.json() == before ? Verdict::Unchanged : Verdict::Changed;
+        },
+        goneText(list, "the move"), std::move(done));
 }
 
 void UseDay::updateTask(const QString &taskId, const Json &changes, Done done)
@@ -403,7 +607,7 @@ void UseDay::importPreviousDay(Done done)
     const QString id = m_day->id();
     const quint64 dateSerial = m_dateSerial;
     m_client->dbGetPrevious(
-        daysSchema, id.toStdString(), this, [this, id, dateSerial, done = std::move(done)](const Outcome &outcome) {
+        daysSchema, id.toStdString(), this, [this, id, dateSerial, done = std::move(done)](const Outcome &outcome) mutable {
             const auto answer = [&done](bool imported) {
                 if (done)
                     done(imported);
@@ -428,14 +632,26 @@ void UseDay::importPreviousDay(Done done)
                 answer(false);
                 return;
             }
-            m_day = DayRecord::importedFrom(outcome.value, id);
-            ++m_changeSerial;
-            publish();
+            // The import replaces the day as it is shown now; should the
+            // record on disk have become something else by the time it is
+            // written (another computer's change), it is not replaced.
+            const Json imported = DayRecord::importedFrom(outcome.value, id).stored();
+            const Json replaced = m_day->stored();
+            change(
+                [imported, replaced](DayRecord &day) {
+                    if (day.stored() == imported)
+                        return Verdict::Unchanged;
+                    if (day.stored() != replaced)
+                        return Verdict::Gone;
+                    day = DayRecord::fromStored(imported, day.id());
+                    return Verdict::Changed;
+                },
+                QStringLiteral("The day was changed on another computer, so nothing was imported."),
+                [done = std::move(done)](bool) {
+                    if (done)
+                        done(true);
+                });
             emit dayLoaded();
-            write([done](bool) {
-                if (done)
-                    done(true);
-            });
         });
 }
 

@@ -11,14 +11,23 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace morvanta {
 
 class StoreClient;
 
 // The day access behind the day editor: holds the record of one Date id,
-// applies every change to the held record at once and writes the whole
-// record with `db_set`.
+// applies every change to the held record at once and stores it as a
+// change (`StoreClient::dbUpdate`): the store applies the same change to the
+// record as it is on disk at that moment, so a change made meanwhile on
+// another computer (brought in by a sync client) is kept, not overwritten
+// by the older record held here. A change that no longer applies there (a
+// task edited here was deleted there) writes nothing; `refusal` says why.
+//
+// The held record is the last one known on disk with the changes not
+// stored yet applied on top, in order; every answer of the store replaces
+// the part known on disk, so the screen follows the file as it is.
 //
 // Loading: `db_get` for the Date id; a day without a record gets the new
 // day record, which is stored before it is held. Until the first load has
@@ -26,8 +35,11 @@ class StoreClient;
 // after a change of `dateId` until the new day arrives, after a failed read)
 // `hasDay` is false and every change is ignored. Answers of a load for a
 // Date id that is no longer shown are dropped, and a load answer is also
-// dropped when a change was made after the load was sent (the held record
-// is then newer than the answer and is being written whole).
+// answered with the changes still on their way applied on top.
+//
+// `refresh()` reads the file again without starting over (a sync client
+// replaced it): the held record follows, `dayRefreshed` names the fields
+// whose value changed, and views keep what is being typed.
 //
 // QML:
 //   UseDay { id: day; dateId: "2025-03-14" }
@@ -62,6 +74,9 @@ class UseDay : public QObject, public QQmlParserStatus {
     // when there is none yet). Such a record is never replaced: nothing is
     // held and nothing is written until a load succeeds.
     Q_PROPERTY(QString loadProblem READ loadProblem NOTIFY loadProblemChanged)
+    // Why the latest change was not stored because it no longer applied to
+    // the record on disk ("" when none, or after clearRefusal()).
+    Q_PROPERTY(QString refusal READ refusal NOTIFY refusalChanged)
     Q_PROPERTY(morvanta::DayItemModel *tasks READ tasks CONSTANT)
     Q_PROPERTY(morvanta::DayItemModel *blockers READ blockers CONSTANT)
     Q_PROPERTY(morvanta::DayItemModel *questions READ questions CONSTANT)
@@ -90,11 +105,15 @@ public:
     QString notes() const;
     bool unsaved() const;
     QString loadProblem() const { return m_loadProblem; }
+    QString refusal() const { return m_refusal; }
     DayItemModel *tasks() const { return m_tasks; }
     DayItemModel *blockers() const { return m_blockers; }
     DayItemModel *questions() const { return m_questions; }
 
     Q_INVOKABLE void reload();
+    // Reads the record again and follows it without starting over.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void clearRefusal();
 
     // The changes as QML calls them; `done` is optional.
     Q_INVOKABLE void setInOffice(bool inOffice, const QJSValue &done = QJSValue());
@@ -151,11 +170,33 @@ signals:
     void dayLoaded();
     void unsavedChanged();
     void loadProblemChanged();
+    void refusalChanged();
+    // The record on disk changed under the held one (a refresh, or an answer
+    // of the store that found another computer's change): `fields` names
+    // the top-level fields whose value is now different ("notes", "tasks",
+    // "inOffice", ...).
+    void dayRefreshed(const QStringList &fields);
 
 private:
-    // Applies one change to a copy of the held record; returns false when
-    // there is nothing to write.
-    using Change = std::function<bool(DayRecord &)>;
+    // What one change did to a record.
+    enum class Verdict {
+        Changed,
+        // Nothing to do: the record already is as the change wants it.
+        Unchanged,
+        // The change no longer applies (its item is gone).
+        Gone,
+    };
+    // Applies one change to a record. It runs on the record held here and
+    // again, on the store's thread, on the record as it is on disk, so it
+    // holds only values (never `this`).
+    using Change = std::function<Verdict(DayRecord &)>;
+
+    struct Pending {
+        quint64 serial = 0;
+        Change apply;
+        // A write that failed: the store client keeps it and writes it again.
+        bool failed = false;
+    };
 
     void followClient();
     void load();
@@ -163,9 +204,13 @@ private:
     void letGo();
     void finishLoading();
     void setLoadProblem(const QString &problem);
+    void setRefusal(const QString &text);
     void publish();
-    void change(const Change &apply, Done done);
-    void write(Done done);
+    // The held record from the one on disk and the pending changes; tells
+    // views which fields the disk changed when `fromDisk` is set.
+    void rebuild(bool fromDisk);
+    void takeStored(const Json &stored);
+    void change(Change apply, const QString &whenGone, Done done);
     void answerLater(Done done, bool value);
 
     void addItem(DayList list, const QString &title, Done done);
@@ -181,6 +226,12 @@ private:
     std::optional<DayRecord> m_day;
     bool m_loading = true;
     QString m_loadProblem;
+    QString m_refusal;
+    // The record as last read from or written to disk (stored form, without
+    // id); null when there is none.
+    Json m_stored;
+    std::vector<Pending> m_pending;
+    quint64 m_nextChange = 0;
     bool m_started = false;
     // Bumped by every load and every change of Date id; an answer carrying
     // an older value belongs to a load that no longer counts.
@@ -188,8 +239,6 @@ private:
     // Bumped by every change of Date id; an import answer for another day
     // is dropped.
     quint64 m_dateSerial = 0;
-    // Bumped by every change applied to the held record.
-    quint64 m_changeSerial = 0;
     DayItemModel *m_tasks;
     DayItemModel *m_blockers;
     DayItemModel *m_questions;

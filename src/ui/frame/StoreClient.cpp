@@ -16,7 +16,7 @@ constexpr int defaultRetryMs = 3000;
 
 bool isWrite(const std::string &command)
 {
-    return command == "save_settings" || command == "db_set" || command == "db_delete";
+    return command == "save_settings" || command == "db_set" || command == "db_delete" || command == "db_update";
 }
 
 bool isRead(const std::string &command)
@@ -69,7 +69,7 @@ QString describeForPeople(const std::string &command, const Json &args)
         return QStringLiteral("Save the settings");
     if (command == "settings")
         return QStringLiteral("Read the settings");
-    if (command == "db_set")
+    if (command == "db_set" || command == "db_update")
         return QStringLiteral("Save %1").arg(recordName(text(args, "schema"), text(args, "id")));
     if (command == "db_delete")
         return QStringLiteral("Delete %1").arg(recordName(text(args, "schema"), text(args, "id")));
@@ -95,7 +95,35 @@ QString describeForLog(const std::string &command, const Json &args)
     return line;
 }
 
+// One change that does `first`, then `then` on its result. The later change
+// decides, unless only the first one has something to write.
+RecordChangeFn compose(RecordChangeFn first, RecordChangeFn then)
+{
+    return [first = std::move(first), then = std::move(then)](const Json &current) {
+        RecordChange one = first(current);
+        const bool firstWrites = one.result == RecordChange::Result::Write;
+        RecordChange two = then(firstWrites ? one.data : current);
+        if (two.result == RecordChange::Result::Write || !firstWrites)
+            return two;
+        return one;
+    };
+}
+
+// A whole-record write as a change, for an unsaved `db_set` that an update
+// of the same record now follows.
+RecordChangeFn writeWhole(Json data)
+{
+    return [data = std::move(data)](const Json &) { return RecordChange::write(data); };
+}
+
 } // namespace
+
+Outcome StoreClient::run(const CommandRouter &router, const Request &request)
+{
+    if (request.command == "db_update")
+        return RecordStore::dbUpdate(text(request.args, "schema"), text(request.args, "id"), request.change);
+    return router.handle(request.command, request.args);
+}
 
 StoreClient::StoreClient(const CommandRouter &router, QObject *parent)
     : QObject(parent), m_router(router), m_thread(new QThread(this)), m_worker(new QObject)
@@ -125,7 +153,7 @@ StoreClient::~StoreClient()
         m_worker,
         [router = &m_router, rest = std::move(rest), thread = m_thread] {
             for (const Request &request : rest) {
-                const Outcome outcome = router->handle(request.command, request.args);
+                const Outcome outcome = run(*router, request);
                 if (!outcome.ok)
                     qCWarning(lcMorvanta).noquote() << "Failed while ending:"
                                                     << describeForLog(request.command, request.args) << '-'
@@ -158,6 +186,24 @@ void StoreClient::invoke(std::string command, Json args, QObject *context, Callb
 
 void StoreClient::enqueue(Request request)
 {
+    if (request.command == "db_update") {
+        // The unsaved changes of the record go first, in the same write.
+        Entry *entry = findEntry(request.key);
+        if (entry && entry->write && !entry->carried && request.carries == 0) {
+            if (entry->command == "db_update") {
+                request.change = compose(entry->change, std::move(request.change));
+            } else if (entry->command == "db_set") {
+                request.change = compose(writeWhole(entry->args.value("data", Json())), std::move(request.change));
+            }
+            // (An unsaved deletion is simply overtaken: the record is shown
+            // and changed again, so it is to be stored.)
+            request.carries = entry->generation;
+            entry->carried = true;
+        }
+        m_queue.push_back(std::move(request));
+        schedule();
+        return;
+    }
     if (isWrite(request.command)) {
         request.serial = ++m_nextSerial;
         m_writesInFlight[request.key] = request.serial;
@@ -187,8 +233,8 @@ void StoreClient::processNext()
     // object's thread. Only the command and its arguments cross over.
     QMetaObject::invokeMethod(
         m_worker,
-        [this, router = &m_router, command = m_current.command, args = m_current.args] {
-            Outcome outcome = router->handle(command, args);
+        [this, router = &m_router, request = m_current] {
+            Outcome outcome = run(*router, request);
             QMetaObject::invokeMethod(
                 this, [this, outcome = std::move(outcome)]() mutable { finish(std::move(outcome)); },
                 Qt::QueuedConnection);
@@ -213,8 +259,55 @@ void StoreClient::finish(Outcome outcome)
         schedule();
 }
 
+void StoreClient::noteUpdate(const Request &request, const Outcome &outcome)
+{
+    Entry *entry = findEntry(request.key);
+    if (entry && !entry->write)
+        entry = nullptr;
+    const bool carriesEntry = entry && request.carries != 0 && request.carries == entry->generation;
+    if (carriesEntry)
+        entry->carried = false;
+    if (outcome.ok) {
+        // On disk now, with every unsaved change it carried.
+        if (carriesEntry) {
+            m_entries.erase(m_entries.begin() + (entry - m_entries.data()));
+            updateRetryTimer();
+            emit problemsChanged();
+        }
+        return;
+    }
+    if (!entry) {
+        m_entries.push_back({});
+        entry = &m_entries.back();
+        entry->key = request.key;
+        entry->write = true;
+        entry->change = request.change;
+    } else if (carriesEntry) {
+        entry->change = request.change;
+    } else if (entry->command == "db_update") {
+        entry->change = compose(entry->change, request.change);
+    } else if (entry->command == "db_set") {
+        entry->change = compose(writeWhole(entry->args.value("data", Json())), request.change);
+    } else {
+        // An unsaved deletion followed by a change: the record is shown
+        // again, so the change is what must reach the disk.
+        entry->change = request.change;
+    }
+    entry->command = request.command;
+    entry->args = request.args;
+    entry->shown = request.shown;
+    entry->error = outcome.error;
+    entry->generation = ++m_nextGeneration;
+    updateRetryTimer();
+    emit problemsChanged();
+}
+
 void StoreClient::noteOutcome(const Request &request, const Outcome &outcome)
 {
+    if (request.command == "db_update") {
+        noteUpdate(request, outcome);
+        return;
+    }
     bool changed = false;
     if (isWrite(request.command)) {
         const auto newest = m_writesInFlight.find(request.key);
@@ -275,6 +368,16 @@ void StoreClient::answerFromUnsaved(const Request &request, Outcome &outcome) co
     const Entry *entry = findEntry(writeKey("db_set", request.args));
     if (!entry || !entry->write)
         return;
+    if (entry->command == "db_update") {
+        if (!outcome.ok) {
+            outcome = Outcome::success(entry->shown);
+            return;
+        }
+        const RecordChange next = entry->change(outcome.value);
+        if (next.result == RecordChange::Result::Write)
+            outcome.value = next.data;
+        return;
+    }
     outcome = Outcome::success(entry->command == "db_set" ? entry->args.value("data", Json()) : Json());
 }
 
@@ -356,7 +459,18 @@ QStringList StoreClient::unsavedDescriptions() const
 
 void StoreClient::resendUnsaved()
 {
-    for (const Entry &entry : m_entries) {
+    for (Entry &entry : m_entries) {
+        if (entry.write && entry.command == "db_update") {
+            if (entry.carried)
+                continue;
+            entry.carried = true;
+            Request request{entry.command, entry.args, {}, false, {}, entry.key, 0};
+            request.change = entry.change;
+            request.shown = entry.shown;
+            request.carries = entry.generation;
+            enqueue(std::move(request));
+            continue;
+        }
         if (entry.write && !m_writesInFlight.contains(entry.key))
             enqueue({entry.command, entry.args, {}, false, {}, entry.key, 0});
     }
@@ -428,6 +542,16 @@ void StoreClient::dbSet(const std::string &schema, const std::string &id, Json d
 void StoreClient::dbDelete(const std::string &schema, const std::string &id, QObject *context, Callback cb)
 {
     invoke("db_delete", Json{{"schema", schema}, {"id", id}}, context, std::move(cb));
+}
+
+void StoreClient::dbUpdate(const std::string &schema, const std::string &id, RecordChangeFn change, Json shown,
+                           QObject *context, Callback cb)
+{
+    Request request{"db_update", Json{{"schema", schema}, {"id", id}}, QPointer<QObject>(context), context != nullptr,
+                    std::move(cb), schema + '/' + id, 0};
+    request.change = std::move(change);
+    request.shown = std::move(shown);
+    enqueue(std::move(request));
 }
 
 } // namespace morvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/Outcome.h"
+#include "storage/RecordStore.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
@@ -77,6 +78,19 @@ public:
     void dbGetPrevious(const std::string &schema, const std::string &currentId, QObject *context, Callback cb);
     void dbSet(const std::string &schema, const std::string &id, Json data, QObject *context, Callback cb);
     void dbDelete(const std::string &schema, const std::string &id, QObject *context, Callback cb);
+    // Read, change, write on the store's thread (RecordStore::dbUpdate): the
+    // change is worked out from the record as it is on disk at that moment,
+    // so a change made meanwhile elsewhere is kept. `shown` is the record as
+    // the caller expects it after the change; it answers a `db_get` of the
+    // record while the update is unsaved and the file cannot be read.
+    //
+    // An update that fails stays unsaved like any write, but as a change,
+    // not as a whole record: a later update of the same record carries it
+    // along (the earlier change first), and a retry applies it to the file
+    // as it is then. A `db_get` of the record while it is unsaved answers
+    // the file with the unsaved changes applied.
+    void dbUpdate(const std::string &schema, const std::string &id, RecordChangeFn change, Json shown,
+                  QObject *context, Callback cb);
 
     // Requests not answered yet, including the one being handled.
     int pendingCount() const { return static_cast<int>(m_queue.size()) + (m_busy ? 1 : 0); }
@@ -119,6 +133,11 @@ private:
         // for a write, its place among the writes of that key.
         std::string key;
         quint64 serial = 0;
+        // db_update: the change, and the generation of the unsaved entry of
+        // its key whose changes it carries (0 for none).
+        RecordChangeFn change;
+        Json shown;
+        quint64 carries = 0;
     };
     struct Entry {
         std::string key;
@@ -130,9 +149,18 @@ private:
         QPointer<QObject> context;
         bool hasContext = false;
         Callback callback;
+        // An unsaved db_update: every change not on disk yet, in order, the
+        // record as last shown, a generation bumped whenever it takes in
+        // another change, and whether a request carrying it is on its way.
+        RecordChangeFn change;
+        Json shown;
+        quint64 generation = 0;
+        bool carried = false;
     };
 
     void enqueue(Request request);
+    void noteUpdate(const Request &request, const Outcome &outcome);
+    static Outcome run(const CommandRouter &router, const Request &request);
     void schedule();
     void processNext();
     void finish(Outcome outcome);
@@ -158,6 +186,7 @@ private:
     std::unordered_map<std::string, quint64> m_writesInFlight;
     quint64 m_nextSerial = 0;
     quint64 m_nextReadKey = 0;
+    quint64 m_nextGeneration = 0;
     QTimer m_retryTimer;
     QDeadlineTimer m_finishDeadline{QDeadlineTimer::Forever};
 };
