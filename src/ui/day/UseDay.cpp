@@ -141,7 +141,10 @@ void UseDay::refresh()
             qCWarning(lcMorvanta) << "Failed to read day" << id << "again:" << errorText(outcome);
             return;
         }
-        if (!outcome.value.is_null() && !outcome.value.is_object())
+        // A file gone for the moment (a sync client between deleting and
+        // writing, a folder away) does not empty the day on show; a record
+        // that is not a day record is not taken either.
+        if (!outcome.value.is_object())
             return;
         takeStored(outcome.value);
     });
@@ -328,7 +331,8 @@ void UseDay::change(Change apply, const QString &whenGone, Done done)
         return;
     }
     DayRecord next = *m_day;
-    if (apply(next) != Verdict::Changed) {
+    if (apply(next) == Verdict::Gone) {
+        // A reorder that finds nothing to move writes nothing.
         answerLater(std::move(done), true);
         return;
     }
@@ -341,20 +345,19 @@ void UseDay::change(Change apply, const QString &whenGone, Done done)
     // id the record was loaded for, whatever is shown when it is handled.
     const QString id = m_day->id();
     const std::string reason = whenGone.toStdString();
-    const RecordChangeFn onDisk = [apply, id, reason](const Json &stored) {
+    // A record that is gone from disk (deleted elsewhere, or a folder on its
+    // way back) comes back as it was last known here, with the change: a
+    // record is never made smaller by a file that is missing.
+    const Json lastKnown = m_stored;
+    const RecordChangeFn onDisk = [apply, id, reason, lastKnown](const Json &stored) {
         if (!stored.is_null() && !stored.is_object())
             return RecordChange::refuse("The stored value is not a day record");
-        // A record deleted elsewhere comes back as a new day with the change.
-        DayRecord record = stored.is_null() ? DayRecord::newDay(id) : DayRecord::fromStored(stored, id);
-        switch (apply(record)) {
-        case Verdict::Changed:
-            return RecordChange::write(record.stored());
-        case Verdict::Unchanged:
-            return RecordChange::keep();
-        case Verdict::Gone:
-            break;
-        }
-        return RecordChange::refuse(reason);
+        const Json &base = stored.is_null() ? lastKnown : stored;
+        DayRecord record = base.is_object() ? DayRecord::fromStored(base, id) : DayRecord::newDay(id);
+        // Written also when unchanged: every change is one write.
+        if (apply(record) == Verdict::Gone)
+            return RecordChange::refuse(reason);
+        return RecordChange::write(record.stored());
     };
     const quint64 dateSerial = m_dateSerial;
     m_client->dbUpdate(
@@ -418,8 +421,7 @@ void UseDay::setInOffice(bool inOffice, Done done)
 {
     change(
         [inOffice](DayRecord &day) {
-            if (day.inOffice() == inOffice && day.json().contains("inOffice"))
-                return Verdict::Unchanged;
+            // Written even when unchanged, like every other setting of it.
             day.setInOffice(inOffice);
             return Verdict::Changed;
         },
@@ -434,9 +436,8 @@ void UseDay::setDayType(const QString &key, Done done)
     }
     change(
         [key](DayRecord &day) {
-            const Json before = day.json();
             day.setDayType(key);
-            return day.json() == before ? Verdict::Unchanged : Verdict::Changed;
+            return Verdict::Changed;
         },
         {}, std::move(done));
 }
@@ -445,8 +446,6 @@ void UseDay::setNotes(const QString &text, Done done)
 {
     change(
         [text](DayRecord &day) {
-            if (day.notes().value_or(QString()) == text && (text.isEmpty() || day.notes()))
-                return Verdict::Unchanged;
             day.setNotes(text);
             return Verdict::Changed;
         },
@@ -505,13 +504,15 @@ void UseDay::addItem(DayList list, const QString &title, Done done)
 void UseDay::updateItem(DayList list, const QString &itemId, const Json &changes, Done done)
 {
     const std::string id = itemId.toStdString();
+    // An id that matches no item here writes the record unchanged; an item
+    // shown here that is gone from disk was deleted elsewhere.
+    const bool shown = m_day && hasItem(*m_day, list, id);
     change(
-        [list, itemId, id, changes](DayRecord &day) {
+        [list, itemId, id, changes, shown](DayRecord &day) {
             if (!hasItem(day, list, id))
-                return Verdict::Gone;
-            const Json before = day.json();
+                return shown ? Verdict::Gone : Verdict::Unchanged;
             day.updateItem(list, itemId, changes);
-            return day.json() == before ? Verdict::Unchanged : Verdict::Changed;
+            return Verdict::Changed;
         },
         goneText(list, "the change"), std::move(done));
 }
@@ -534,11 +535,7 @@ void UseDay::reorderItems(DayList list, const QString &movedId, const QString &t
 {
     change(
         [list, movedId, targetId](DayRecord &day) {
-            if (!hasItem(day, list, movedId.toStdString()) || !hasItem(day, list, targetId.toStdString()))
-                return Verdict::Gone;
-            const Json before = day.json();
-            day.reorderItems(list, movedId, targetId);
-            return day.json() == before ? Verdict::Unchanged : Verdict::Changed;
+            return day.reorderItems(list, movedId, targetId) ? Verdict::Changed : Verdict::Gone;
         },
         goneText(list, "the move"), std::move(done));
 }

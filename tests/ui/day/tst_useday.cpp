@@ -142,6 +142,9 @@ private slots:
     void dayTypeAndOfficeFlag();
     void changesIgnoredWithoutDay();
     void failedWriteKeepsChange();
+    void changeKeepsAnotherComputersChange_data();
+    void changeKeepsAnotherComputersChange();
+    void refreshFollowsTheFile();
 
     void importPreviousDay();
     void importWithoutDayTypeOrNotes();
@@ -524,6 +527,218 @@ void TestUseDay::failedWriteKeepsChange()
     QCOMPARE(answer.value, std::optional<bool>(true));
     QCOMPARE_JSON(dayFile(f, "2025-03-14")["notes"], "kept");
     QCOMPARE_JSON(dayFile(f, "2025-03-14")["inOffice"], true);
+}
+
+namespace {
+
+// The record with new item ids (not in `known`) read as "NEW".
+Json withNewIdsMarked(Json record, const Json &known)
+{
+    std::set<std::string> before;
+    for (const char *list : {"tasks", "blockers", "questions"})
+        for (const Json &item : known.value(list, Json::array()))
+            before.insert(item.value("id", ""));
+    for (const char *list : {"tasks", "blockers", "questions"})
+        for (Json &item : record[list])
+            if (!before.count(item.value("id", "")))
+                item["id"] = "NEW";
+    return record;
+}
+
+// The other computer's versions of the fixture day, as merge patches.
+const char *laptopAdded = R"({"notes": "from the laptop", "tasks": [
+    {"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+    {"completed": false, "id": "t2", "labels": [], "title": "B"},
+    {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+    {"completed": false, "id": "t4", "labels": [], "title": "D"},
+    {"completed": false, "id": "tl", "labels": [], "title": "Task typed on the laptop"}]})";
+const char *laptopDeletedB = R"({"notes": "from the laptop", "tasks": [
+    {"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+    {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+    {"completed": false, "id": "t4", "labels": [], "title": "D"}],
+    "questions": [{"id": "q1", "title": "Q1"}]})";
+
+} // namespace
+
+void TestUseDay::changeKeepsAnotherComputersChange_data()
+{
+    QTest::addColumn<QByteArray>("laptop");  // the other computer's change, a patch on the fixture
+    QTest::addColumn<bool>("inPlace");       // written in place, or by rename as sync clients do
+    QTest::addColumn<DayOp>("op");
+    QTest::addColumn<QByteArray>("patch");   // the file afterwards, a patch on the laptop's version
+    QTest::addColumn<bool>("applies");       // false: nothing written, the reason shown
+
+    using D = UseDay::Done;
+    struct Row {
+        const char *name;
+        const char *laptop;
+        DayOp op;
+        const char *patch;
+        bool applies;
+    };
+    const std::vector<Row> rows = {
+        {"add task", laptopAdded,
+         [](UseDay &d, D done) { d.addTask("E", std::nullopt, std::nullopt, std::nullopt, done); },
+         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+            {"completed": false, "id": "t2", "labels": [], "title": "B"},
+            {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+            {"completed": false, "id": "t4", "labels": [], "title": "D"},
+            {"completed": false, "id": "tl", "labels": [], "title": "Task typed on the laptop"},
+            {"completed": false, "id": "NEW", "labels": [], "title": "E"}]})",
+         true},
+        {"tick a task", laptopAdded,
+         [](UseDay &d, D done) { d.updateTask("t2", Json{{"completed", true}}, done); },
+         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+            {"completed": true, "id": "t2", "labels": [], "title": "B"},
+            {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+            {"completed": false, "id": "t4", "labels": [], "title": "D"},
+            {"completed": false, "id": "tl", "labels": [], "title": "Task typed on the laptop"}]})",
+         true},
+        {"delete a task", laptopAdded, [](UseDay &d, D done) { d.deleteTask("t1", done); },
+         R"({"tasks": [{"completed": false, "id": "t2", "labels": [], "title": "B"},
+            {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+            {"completed": false, "id": "t4", "labels": [], "title": "D"},
+            {"completed": false, "id": "tl", "labels": [], "title": "Task typed on the laptop"}]})",
+         true},
+        {"move a task up", laptopAdded, [](UseDay &d, D done) { d.reorderTasks("t4", "t1", done); },
+         R"({"tasks": [{"completed": false, "id": "t4", "labels": [], "title": "D"},
+            {"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+            {"completed": false, "id": "t2", "labels": [], "title": "B"},
+            {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+            {"completed": false, "id": "tl", "labels": [], "title": "Task typed on the laptop"}]})",
+         true},
+        {"office", laptopAdded, [](UseDay &d, D done) { d.setInOffice(true, done); }, R"({"inOffice": true})", true},
+        {"day type", laptopAdded, [](UseDay &d, D done) { d.setDayType("sick", done); },
+         R"({"dayType": "sick", "inOffice": true})", true},
+        {"notes typed here win", laptopAdded, [](UseDay &d, D done) { d.setNotes("typed here", done); },
+         R"({"notes": "typed here"})", true},
+        {"add blocker", laptopAdded, [](UseDay &d, D done) { d.addBlocker("B3", done); },
+         R"({"blockers": [{"id": "b1", "title": "B1"}, {"id": "b2", "title": "B2"}, {"id": "NEW", "title": "B3"}]})",
+         true},
+        {"rename blocker", laptopAdded, [](UseDay &d, D done) { d.updateBlocker("b2", Json{{"title", "B2!"}}, done); },
+         R"({"blockers": [{"id": "b1", "title": "B1"}, {"id": "b2", "title": "B2!"}]})", true},
+        {"move blocker", laptopAdded, [](UseDay &d, D done) { d.reorderBlockers("b1", "b2", done); },
+         R"({"blockers": [{"id": "b2", "title": "B2"}, {"id": "b1", "title": "B1"}]})", true},
+        {"add question", laptopAdded, [](UseDay &d, D done) { d.addQuestion("Q3", done); },
+         R"({"questions": [{"id": "q1", "title": "Q1"}, {"id": "q2", "title": "Q2"}, {"id": "NEW", "title": "Q3"}]})",
+         true},
+        {"delete question", laptopAdded, [](UseDay &d, D done) { d.deleteQuestion("q1", done); },
+         R"({"questions": [{"id": "q2", "title": "Q2"}]})", true},
+        // The same item changed on both computers.
+        {"tick a task deleted there", laptopDeletedB,
+         [](UseDay &d, D done) { d.updateTask("t2", Json{{"completed", true}}, done); }, "{}", false},
+        {"move a task deleted there", laptopDeletedB, [](UseDay &d, D done) { d.reorderTasks("t2", "t1", done); },
+         "{}", false},
+        {"edit a question deleted there", laptopDeletedB,
+         [](UseDay &d, D done) { d.updateQuestion("q2", Json{{"title", "Q2?"}}, done); }, "{}", false},
+        {"delete a task deleted there", laptopDeletedB, [](UseDay &d, D done) { d.deleteTask("t2", done); }, "{}",
+         true},
+        {"tick a task, another deleted there", laptopDeletedB,
+         [](UseDay &d, D done) { d.updateTask("t4", Json{{"completed", true}}, done); },
+         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
+            {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
+            {"completed": true, "id": "t4", "labels": [], "title": "D"}]})",
+         true},
+    };
+    for (const Row &row : rows) {
+        for (const bool inPlace : {false, true}) {
+            QTest::newRow(QStringLiteral("%1, %2").arg(QLatin1String(row.name), inPlace ? "in place" : "by rename")
+                              .toUtf8()
+                              .constData())
+                << QByteArray(row.laptop) << inPlace << row.op << QByteArray(row.patch) << row.applies;
+        }
+    }
+}
+
+void TestUseDay::changeKeepsAnotherComputersChange()
+{
+    QFETCH(QByteArray, laptop);
+    QFETCH(bool, inPlace);
+    QFETCH(DayOp, op);
+    QFETCH(QByteArray, patch);
+    QFETCH(bool, applies);
+
+    UiFixture f;
+    f.store.configure();
+    putDay(f, "2025-03-14", fixture);
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
+    QVERIFY(day.hasDay());
+
+    // The other computer's version arrives while the day is shown, unseen.
+    Json theirs = Json::parse(fixture);
+    theirs.merge_patch(Json::parse(laptop.toStdString()));
+    const std::filesystem::path file = dayPath(f, "2025-03-14");
+    const std::string bytes = theirs.dump(2);
+    if (inPlace) {
+        TempStore::writeFile(file, bytes);
+    } else {
+        TempStore::writeFile(file.parent_path() / ".sync-tmp", bytes);
+        std::filesystem::rename(file.parent_path() / ".sync-tmp", file);
+    }
+
+    QSignalSpy refreshed(&day, &UseDay::dayRefreshed);
+    Answer answered;
+    op(day, answered.done());
+    f.waitIdle();
+    QCOMPARE(answered.value, std::optional<bool>(applies));
+
+    Json expected = theirs;
+    expected.merge_patch(Json::parse(patch.toStdString()));
+    const Json stored = dayFile(f, "2025-03-14");
+    QCOMPARE_JSON(withNewIdsMarked(stored, theirs), expected);
+    // The screen shows the record as stored, with the laptop's change.
+    QCOMPARE_JSON(held(day), stored);
+    QCOMPARE(refreshed.count(), 1);
+    QVERIFY(!refreshed.first().first().toStringList().isEmpty());
+    if (applies) {
+        QCOMPARE(day.refusal(), QString());
+    } else {
+        QVERIFY2(day.refusal().contains("deleted on another computer"), qPrintable(day.refusal()));
+        QCOMPARE(dayBytes(f, "2025-03-14"), bytes);
+    }
+}
+
+void TestUseDay::refreshFollowsTheFile()
+{
+    UiFixture f;
+    f.store.configure();
+    putDay(f, "2025-03-14", fixture);
+    UseDay day(f.client, "2025-03-14");
+    f.waitIdle();
+    QSignalSpy refreshed(&day, &UseDay::dayRefreshed);
+    QSignalSpy loaded(&day, &UseDay::dayLoaded);
+
+    // Nothing changed: nothing to tell.
+    day.refresh();
+    f.waitIdle();
+    QCOMPARE(refreshed.count(), 0);
+
+    Json theirs = Json::parse(fixture);
+    theirs.merge_patch(Json::parse(R"({"notes": "laptop", "inOffice": true})"));
+    putDay(f, "2025-03-14", theirs.dump());
+    day.refresh();
+    f.waitIdle();
+    QCOMPARE(refreshed.count(), 1);
+    QStringList fields = refreshed.first().first().toStringList();
+    fields.sort();
+    QCOMPARE(fields, QStringList({"inOffice", "notes"}));
+    QCOMPARE(day.notes(), QString("laptop"));
+    QVERIFY(day.inOffice());
+    // A refresh is not a new load: views keep what is being typed.
+    QCOMPARE(loaded.count(), 0);
+
+    // A file gone for a moment, or half written, leaves the day on show.
+    std::filesystem::remove(dayPath(f, "2025-03-14"));
+    day.refresh();
+    f.waitIdle();
+    putDay(f, "2025-03-14", "{\"tasks\": [");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to read day .*2025-03-14.* again"));
+    day.refresh();
+    f.waitIdle();
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(day.notes(), QString("laptop"));
+    QCOMPARE(day.tasks()->count(), 4);
 }
 
 void TestUseDay::importPreviousDay()
