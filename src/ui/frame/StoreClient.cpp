@@ -369,7 +369,9 @@ void StoreClient::answerFromUnsaved(const Request &request, Outcome &outcome) co
     if (!entry || !entry->write)
         return;
     if (entry->command == "db_update") {
-        if (!outcome.ok) {
+        // No file to apply the changes to (the folder is away, or its file
+        // is): the record as last shown.
+        if (!outcome.ok || (outcome.value.is_null() && !entry->shown.is_null())) {
             outcome = Outcome::success(entry->shown);
             return;
         }

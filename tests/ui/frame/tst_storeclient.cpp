@@ -27,6 +27,7 @@ private slots:
     void newerWriteReplacesTheUnsavedOne();
     void readOfAnUnsavedRecordAnswersWhatWaits();
     void failedReadIsAskedAgainForItsCaller();
+    void unsavedUpdatesReachTheFileAsItIsWhenTheFolderIsBack();
 };
 
 namespace {
@@ -317,3 +318,77 @@ void TestStoreClient::failedReadIsAskedAgainForItsCaller()
 
 QTEST_GUILESS_MAIN(TestStoreClient)
 #include "tst_storeclient.moc"
+
+namespace {
+
+// A change that appends `item` to the array "tasks" of the record.
+morvanta::RecordChangeFn appendTask(const std::string &item)
+{
+    return [item](const Json &current) {
+        Json next = current.is_object() ? current : Json{{"tasks", Json::array()}};
+        next["tasks"].push_back(item);
+        return morvanta::RecordChange::write(next);
+    };
+}
+
+} // namespace
+
+void TestStoreClient::unsavedUpdatesReachTheFileAsItIsWhenTheFolderIsBack()
+{
+    // Two changes fail while the folder is away; meanwhile the other
+    // computer's version arrives. Both changes land on that version, in
+    // order, and neither is lost to a later update or to the end of the
+    // program.
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    const auto file = store.database() / "days" / "2025-03-14.json";
+    TempStore::writeFile(file, R"({"tasks": ["mine"]})");
+    {
+        StoreClient client(router);
+        client.setRetryInterval(60 * 60 * 1000);
+        VanishedFolder gone(store.database());
+        std::vector<bool> answers;
+        const auto note = [&](const Outcome &o) { answers.push_back(o.ok); };
+        client.dbUpdate("days", "2025-03-14", appendTask("a"), Json{{"tasks", {"mine", "a"}}}, nullptr, note);
+        client.dbUpdate("days", "2025-03-14", appendTask("b"), Json{{"tasks", {"mine", "a", "b"}}}, nullptr, note);
+        QVERIFY(waitIdle(client));
+        QCOMPARE(answers, std::vector<bool>({false, false}));
+        QVERIFY(client.isUnsaved("days", "2025-03-14"));
+        QCOMPARE(client.unsavedDescriptions(), QStringList{"Save the day 2025-03-14"});
+
+        // While away, a read answers the record as last shown.
+        std::optional<Outcome> read;
+        client.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
+        QVERIFY(waitIdle(client));
+        QVERIFY(read && read->ok);
+        QCOMPARE_JSON(read->value, Json::parse(R"({"tasks": ["mine", "a", "b"]})"));
+
+        gone.restore();
+        TempStore::writeFile(file, R"({"tasks": ["mine", "laptop"]})");
+        // Back, but not retried yet: a read answers the file with the
+        // unsaved changes on it.
+        client.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
+        QVERIFY(waitIdle(client));
+        QCOMPARE_JSON(read->value, Json::parse(R"({"tasks": ["mine", "laptop", "a", "b"]})"));
+
+        // The next update carries the unsaved ones along, first.
+        client.dbUpdate("days", "2025-03-14", appendTask("c"), Json(), nullptr, note);
+        QVERIFY(waitIdle(client));
+        QCOMPARE(answers.back(), true);
+        QVERIFY(!client.hasUnsaved());
+        QCOMPARE_JSON(Json::parse(TempStore::readFile(file)),
+                      Json::parse(R"({"tasks": ["mine", "laptop", "a", "b", "c"]})"));
+
+        // Failing again, then the program ends: the queued retry still
+        // applies the change to the file as it is then.
+        VanishedFolder again(store.database());
+        client.dbUpdate("days", "2025-03-14", appendTask("d"), Json(), nullptr, note);
+        QVERIFY(waitIdle(client));
+        QVERIFY(client.hasUnsaved());
+        again.restore();
+        TempStore::writeFile(file, R"({"tasks": ["laptop 2"]})");
+        client.retry();
+    }
+    QCOMPARE_JSON(Json::parse(TempStore::readFile(file)), Json::parse(R"({"tasks": ["laptop 2", "d"]})"));
+}
