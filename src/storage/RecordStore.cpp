@@ -170,7 +170,10 @@ Outcome RecordStore::dbScan(const std::string &schema)
     if (db.error)
         return Outcome::failure(*db.error);
 
-    Json answer{{"records", Json::array()}, {"failures", Json::array()}, {"modified", Json::object()}};
+    Json answer{{"records", Json::array()},
+                {"failures", Json::array()},
+                {"modified", Json::object()},
+                {"versions", Json::object()}};
     const fs::path folder = db.path / schema;
     if (!existsAt(folder))
         return Outcome::success(std::move(answer));
@@ -184,13 +187,14 @@ Outcome RecordStore::dbScan(const std::string &schema)
     Json &records = answer["records"];
     Json &failures = answer["failures"];
     Json &modified = answer["modified"];
+    Json &versions = answer["versions"];
     for (const std::string &name : listing.names) {
         // When each file was last written, in milliseconds since the epoch,
-        // for telling versions of a day apart.
-        struct stat info {};
-        if (::stat((folder / name).c_str(), &info) == 0)
-            modified[displayName(name)] =
-                static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+        // for telling versions of a day apart, and which file it is.
+        if (const auto identity = fileio::identityOf(folder / name)) {
+            modified[displayName(name)] = identity->modifiedNs / 1000000;
+            versions[displayName(name)] = versionOf(*identity);
+        }
         Json value;
         if (auto error = readRecord(folder / name, value)) {
             failures.push_back(Json{{"file", displayName(name)}, {"reason", std::move(*error)}});

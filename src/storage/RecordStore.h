@@ -47,7 +47,8 @@ public:
     // order and form dbList gives them, and each failure names the file
     // (its name in the folder, ".json" included) and the error dbList would
     // have failed with; `modified` maps every listed file's name to the
-    // time it was last written, in milliseconds since the epoch. A missing
+    // time it was last written, in milliseconds since the epoch, and
+    // `versions` its version as dbUpdate gives it. A missing
     // schema folder answers empty lists; a
     // bad schema name, missing settings or a folder that cannot be listed
     // still fail the command. Nothing in the folder is written, renamed or

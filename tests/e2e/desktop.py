@@ -64,6 +64,15 @@ def wait_find(root_of, predicate, limit=20):
     return None
 
 
+def text_of(node):
+    """The text an editable or text object holds ("" when it has none)."""
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        return ""
+
+
 def named(name, role=None):
     def accept(node):
         return node.name == name and (role is None or node.getRole() == role)

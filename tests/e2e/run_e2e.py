@@ -19,6 +19,13 @@
    file: History says so, the review merges one day and keeps one version
    of another, and afterwards the folder holds the day records with the
    merged content (the unreadable file untouched).
+7. Another computer changes today's record while the program shows it (a
+   sync client writing a temporary file and renaming it over the record):
+   the window shows the other computer's task and notes without Refresh,
+   and a task added in the window afterwards is stored beside them.
+8. Today's new, empty record meets the other computer's record of the day,
+   which the sync client brings in as a conflict copy: the content wins by
+   itself, the copy is gone and the window shows the other computer's day.
 A screenshot of each is written to OUTPUT_DIR. The program tells which
 screen it shows through its "morvanta.route" log category.
 """
@@ -443,6 +450,89 @@ def synced_folder_case():
             fail(case, f"the folder holds {left}")
 
 
+def replace_behind(path, record):
+    """Writes `record` over `path` as a sync client does: a temporary file
+    in the same folder, renamed over the record."""
+    temporary = os.path.join(os.path.dirname(path), ".sync-" + os.path.basename(path) + ".part")
+    with open(temporary, "w") as f:
+        f.write(json.dumps(record, indent=2))
+    os.rename(temporary, path)
+
+
+def other_computer_changes_today_case():
+    case = "another computer's change of today is shown and kept"
+    with tempfile.TemporaryDirectory() as home:
+        process, log, database, app = open_today(case, home)
+        if app is None:
+            finish(case, process, log)
+            return
+        add = desktop.wait_find(lambda: app, desktop.named("Add a task…"))
+        if add is None:
+            fail(case, "the add-task field is not in the accessibility tree")
+            finish(case, process, log)
+            return
+        path = os.path.join(database, "days", datetime.date.today().isoformat() + ".json")
+        theirs = today_record(database)
+        theirs["tasks"].append({"completed": False, "id": "laptop-1", "labels": [],
+                                "title": "Task typed on the laptop"})
+        theirs["notes"] = "Notes from the laptop"
+        replace_behind(path, theirs)
+        changed_at = time.monotonic()
+        shown = desktop.wait_find(lambda: app, desktop.named("Task typed on the laptop"))
+        if shown is None:
+            fail(case, "the other computer's task is not shown without Refresh")
+        else:
+            print(f"{case}: shown {time.monotonic() - changed_at:.1f} s after the file changed", flush=True)
+        notes = desktop.find(app, desktop.named("Jot down notes for the day…"))
+        if notes is None or "Notes from the laptop" not in desktop.text_of(notes):
+            fail(case, "the notes box does not show the other computer's notes")
+        screenshot(case, "e2e-live-refresh.png")
+
+        desktop.click(add)
+        time.sleep(0.3)
+        desktop.type_text("Task typed here")
+        desktop.key("Return")
+
+        def both_on_disk():
+            record = today_record(database) or {}
+            titles = [task.get("title") for task in record.get("tasks", [])]
+            return titles == ["Task typed on the laptop", "Task typed here"] \
+                and record.get("notes") == "Notes from the laptop"
+
+        if not wait_for(both_on_disk, limit=10):
+            fail(case, f"the file does not hold both changes: {today_record(database)!r}")
+        finish(case, process, log)
+
+
+def empty_new_day_gives_way_case():
+    case = "today's empty new record gives way to the other computer's"
+    with tempfile.TemporaryDirectory() as home:
+        process, log, database, app = open_today(case, home)
+        if app is None:
+            finish(case, process, log)
+            return
+        if desktop.wait_find(lambda: app, desktop.named("Add a task…")) is None:
+            fail(case, "Today is not shown")
+        today = datetime.date.today().isoformat()
+        days = os.path.join(database, "days")
+        copy = os.path.join(days, f"{today} (desktop's conflicted copy).json")
+        theirs = day_record(True, tasks=["Task of the desktop"], notes="Planned on the desktop")
+        replace_behind(copy, theirs)
+
+        def settled():
+            record = today_record(database) or {}
+            return not os.path.exists(copy) and record.get("notes") == "Planned on the desktop"
+
+        if not wait_for(settled, limit=10):
+            fail(case, f"the copy was not taken: {sorted(os.listdir(days))}, today {today_record(database)!r}")
+        elif today_record(database) != theirs:
+            fail(case, f"today's record is {today_record(database)!r}")
+        if desktop.wait_find(lambda: app, desktop.named("Task of the desktop")) is None:
+            fail(case, "the window does not show the other computer's day")
+        screenshot(case, "e2e-empty-day-gives-way.png")
+        finish(case, process, log, expected_lines=("morvanta: Days folder:", "morvanta: Day "))
+
+
 os.makedirs(OUTPUT, exist_ok=True)
 setup_wizard_case()
 today_case()
@@ -450,6 +540,8 @@ notes_kept_on_close_cases()
 failed_save_case()
 hung_file_system_case()
 synced_folder_case()
+other_computer_changes_today_case()
+empty_new_day_gives_way_case()
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)
     sys.exit(1)

@@ -98,7 +98,7 @@ void TestRecordStore::missingSchemaFolder()
     QCOMPARE_JSON(listed("days"), Json::array());
     const auto scan = RecordStore::dbScan("days");
     QVERIFY(scan.ok);
-    QCOMPARE_JSON(scan.value, Json::parse(R"({"records": [], "failures": [], "modified": {}})"));
+    QCOMPARE_JSON(scan.value, Json::parse(R"({"records": [], "failures": [], "modified": {}, "versions": {}})"));
     const auto got = RecordStore::dbGet("days", "2025-01-01");
     QVERIFY(got.ok);
     QVERIFY(got.value.is_null());
@@ -256,7 +256,9 @@ void TestRecordStore::scanKeepsEveryReadableRecord()
     // When each listed file was last written, the unreadable one included.
     QCOMPARE(scan.value["modified"].size(), std::size_t(3));
     QVERIFY(scan.value["modified"][shown].is_number_integer());
-    QCOMPARE(scan.value.size(), std::size_t(3));
+    QCOMPARE(scan.value["versions"].size(), std::size_t(3));
+    QVERIFY(scan.value["versions"][shown].is_string());
+    QCOMPARE(scan.value.size(), std::size_t(4));
     // The answer can always be written out.
     QVERIFY(!scan.value.dump().empty());
 

@@ -198,6 +198,12 @@ void UseDay::load()
                                                                             : errorText(written));
                                        letGo();
                                    } else {
+                                       // Created here and untouched: it gives way to another
+                                       // computer's version of the day (UntouchedDays).
+                                       const Json &version = written.value.value("version", Json());
+                                       if (written.value.value("written", false) && version.is_string())
+                                           m_client->rememberUntouched(daysSchema, id.toStdString(),
+                                                                       version.get<std::string>());
                                        m_stored = stored;
                                        hold(DayRecord::fromStored(stored, id));
                                    }
@@ -338,6 +344,7 @@ void UseDay::change(Change apply, const QString &whenGone, Done done)
     }
     m_day = std::move(next);
     const quint64 serial = ++m_nextChange;
+    m_client->forgetUntouched(daysSchema, m_day->id().toStdString());
     m_pending.push_back({serial, apply, false});
     publish();
 

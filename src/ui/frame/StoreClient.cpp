@@ -500,6 +500,22 @@ void StoreClient::retry()
         emit problemsChanged();
 }
 
+void StoreClient::rememberUntouched(const std::string &schema, const std::string &id, const std::string &version)
+{
+    m_untouched[schema + '/' + id] = version;
+}
+
+void StoreClient::forgetUntouched(const std::string &schema, const std::string &id)
+{
+    m_untouched.erase(schema + '/' + id);
+}
+
+std::string StoreClient::untouchedVersion(const std::string &schema, const std::string &id) const
+{
+    const auto it = m_untouched.find(schema + '/' + id);
+    return it != m_untouched.end() ? it->second : std::string();
+}
+
 void StoreClient::settings(QObject *context, Callback cb)
 {
     invoke("settings", Json::object(), context, std::move(cb));

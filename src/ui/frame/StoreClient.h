@@ -92,6 +92,16 @@ public:
     void dbUpdate(const std::string &schema, const std::string &id, RecordChangeFn change, Json shown,
                   QObject *context, Callback cb);
 
+    // The records this client created empty and nobody has changed since,
+    // by the version of the file it wrote ("schema/id" → version). Such a
+    // record gives way to another computer's version of it without asking:
+    // nothing can be lost by removing it. Kept in memory for the session.
+    void rememberUntouched(const std::string &schema, const std::string &id, const std::string &version);
+    void forgetUntouched(const std::string &schema, const std::string &id);
+    // The version of the file the client created, or "" when the record is
+    // not one it created untouched.
+    std::string untouchedVersion(const std::string &schema, const std::string &id) const;
+
     // Requests not answered yet, including the one being handled.
     int pendingCount() const { return static_cast<int>(m_queue.size()) + (m_busy ? 1 : 0); }
     // The requests not answered yet, for the log: "db_set days/2025-03-14".
@@ -187,6 +197,7 @@ private:
     quint64 m_nextSerial = 0;
     quint64 m_nextReadKey = 0;
     quint64 m_nextGeneration = 0;
+    std::unordered_map<std::string, std::string> m_untouched;
     QTimer m_retryTimer;
     QDeadlineTimer m_finishDeadline{QDeadlineTimer::Forever};
 };

@@ -1,4 +1,5 @@
 #include "UseDays.h"
+#include "UntouchedDays.h"
 
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
@@ -185,6 +186,13 @@ void UseDays::load(Done done)
             emit loadingChanged();
         }
         finish(outcome);
+        // An empty day record created here that met another computer's
+        // version of the day gives way; the folder is then read again.
+        if (!m_conflicts.empty())
+            resolveUntouchedDays(*m_client, outcome.value, m_conflicts, this, [this](bool changed) {
+                if (changed)
+                    load({});
+            });
     });
 }
 

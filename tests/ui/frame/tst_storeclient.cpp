@@ -136,6 +136,7 @@ void TestStoreClient::wrappersUseTheCommandKeys()
     QCOMPARE_JSON(answers[7].value, Json::parse(R"([{"id": "2025-03-14", "n": 14}])"));
     QVERIFY(answers[8].value["modified"]["2025-03-14.json"].is_number_integer());
     answers[8].value.erase("modified");
+    answers[8].value.erase("versions");
     QCOMPARE_JSON(answers[8].value, Json::parse(R"({"records": [{"id": "2025-03-14", "n": 14}], "failures": []})"));
 }
 

@@ -29,6 +29,12 @@ import Morvanta
 // from each record the editor receives from storage (first load, reload,
 // another date, an import). Text typed but not yet written when the editor
 // goes away is written then.
+//
+// The shown record follows its file (a sync client bringing another
+// computer's change): the rest of the day refreshes around a field being
+// edited, which keeps its text; when that field's own value changed there
+// too, a notice under it offers "Use theirs" or "Keep mine". A change that
+// no longer applied there (its item was deleted) is said above the editor.
 Item {
     id: editor
 
@@ -54,9 +60,14 @@ Item {
     readonly property SortableList questionList: questionsSection.list
     readonly property alias notesBox: notesBox
     readonly property alias officeToggle: officeToggle
+    readonly property alias notesNotice: notesNotice
+    readonly property alias refusalNotice: refusalNotice
 
     // The notes text as last taken from or written to the record.
     property string notesSynced: ""
+    // The notes changed on another computer while different text was
+    // being typed here.
+    property bool notesChangedElsewhere: false
 
     objectName: "dayEditor"
     implicitWidth: 720
@@ -79,13 +90,28 @@ Item {
     }
 
     function fillNotes() {
+        notesChangedElsewhere = false
         notesSynced = day.notes
         notesBox.text = notesSynced
+    }
+
+    // The record on disk changed: the notes box follows unless text of its
+    // own is being typed.
+    function followRefresh(fields) {
+        if (fields.indexOf("notes") < 0)
+            return
+        if (notesBox.text === notesSynced)
+            fillNotes()
+        else if (notesBox.text === day.notes)
+            notesSynced = day.notes
+        else
+            notesChangedElsewhere = true
     }
 
     function writeNotes() {
         if (!day.hasDay)
             return
+        notesChangedElsewhere = false
         notesSynced = notesBox.text
         day.setNotes(notesBox.text)
     }
@@ -94,6 +120,7 @@ Item {
         id: day
         dateId: editor.dateId
         onDayLoaded: editor.fillNotes()
+        onDayRefreshed: fields => editor.followRefresh(fields)
     }
     UseLabels {
         id: labelList
@@ -162,6 +189,17 @@ Item {
         width: editor.width - 2 * editor.padding
         visible: editor.ready
         spacing: Style.space6
+
+        // A change that could not be stored because the other computer had
+        // removed what it changed.
+        ElsewhereNotice {
+            id: refusalNotice
+            objectName: "refusalNotice"
+            width: parent.width
+            shown: day.refusal !== ""
+            text: day.refusal
+            onDismissed: day.clearRefusal()
+        }
 
         // Heading: the date, the Today actions, the office switch.
         RowLayout {
@@ -414,6 +452,16 @@ Item {
                 width: parent.width
                 minimumHeight: 120
                 placeholderText: qsTr("Jot down notes for the day…")
+            }
+            ElsewhereNotice {
+                id: notesNotice
+                objectName: "notesNotice"
+                width: parent.width
+                shown: editor.notesChangedElsewhere
+                text: qsTr("The notes were changed on another computer.")
+                choices: true
+                onTakeTheirs: editor.fillNotes()
+                onKeepMine: editor.writeNotes()
             }
             Connections {
                 target: notesBox.area

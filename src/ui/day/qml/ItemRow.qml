@@ -21,14 +21,22 @@ SortableRow {
 
     property bool editing: false
     readonly property alias editField: field
+    // The title when editing began, or when the person last chose between
+    // theirs and their own after a change on another computer.
+    property string editedFrom: ""
+    // While editing: the title changed on another computer to something
+    // other than what is typed here.
+    readonly property bool changedElsewhere: editing && entry
+        && (entry.title || "") !== editedFrom && (entry.title || "") !== field.text.trim()
 
     itemId: entry && entry.id ? entry.id : ""
-    implicitHeight: line.implicitHeight + 16
+    implicitHeight: line.implicitHeight + 16 + (notice.shown ? notice.height + Style.space2 : 0)
     Accessible.role: Accessible.ListItem
     Accessible.name: entry && entry.title ? entry.title : ""
 
     function startEditing() {
         field.text = entry.title || ""
+        editedFrom = field.text
         editing = true
         field.forceActiveFocus()
     }
@@ -100,5 +108,22 @@ SortableRow {
                     row.deleteItem(row.entry.id)
             }
         }
+    }
+
+    ElsewhereNotice {
+        id: notice
+        objectName: "itemNotice"
+        x: 8
+        y: line.y + line.height + Style.space2
+        width: row.width - 16
+        height: implicitHeight
+        shown: row.changedElsewhere
+        text: qsTr("This item was changed on another computer.")
+        choices: true
+        onTakeTheirs: {
+            field.text = row.entry.title || ""
+            row.editedFrom = field.text
+        }
+        onKeepMine: row.editedFrom = row.entry.title || ""
     }
 }

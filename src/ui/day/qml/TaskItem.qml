@@ -29,6 +29,16 @@ SortableRow {
     property var deleteTask: null
 
     property bool editing: false
+    // The task's texts when editing began, or when the person last chose
+    // between theirs and their own after a change on another computer.
+    property var editedFrom: ({})
+    // While editing: a text of the task changed on another computer to
+    // something other than what is typed here.
+    readonly property bool changedElsewhere: editing && task
+        && [["title", titleField], ["ticket", ticketField], ["epic", epicField], ["notes", notesField]].some(pair => {
+            const theirs = text(task[pair[0]])
+            return theirs !== editedFrom[pair[0]] && theirs.trim() !== pair[1].text.trim()
+        })
     // The edit form's tracker: a tracker id, or "" for "-".
     property string trackerChoice: ""
 
@@ -61,11 +71,17 @@ SortableRow {
         return value === undefined || value === null ? "" : String(value)
     }
 
+    function takeTexts() {
+        editedFrom = { title: text(task.title), ticket: text(task.ticket), epic: text(task.epic),
+                       notes: text(task.notes) }
+    }
+
     function startEditing() {
         titleField.text = text(task.title)
         ticketField.text = text(task.ticket)
         epicField.text = text(task.epic)
         notesField.text = text(task.notes)
+        takeTexts()
         // The task's own tracker (also one that has been deleted, which a
         // save keeps), else the only tracker.
         trackerChoice = TrackerLinks.preselectedTracker(task, trackers)
@@ -253,6 +269,22 @@ SortableRow {
             // Two lines of text and the padding.
             minimumHeight: 56
             placeholderText: qsTr("Notes…")
+        }
+
+        ElsewhereNotice {
+            objectName: "taskNotice"
+            width: parent.width
+            shown: row.changedElsewhere
+            text: qsTr("This task was changed on another computer.")
+            choices: true
+            onTakeTheirs: {
+                titleField.text = row.text(row.task.title)
+                ticketField.text = row.text(row.task.ticket)
+                epicField.text = row.text(row.task.epic)
+                notesField.text = row.text(row.task.notes)
+                row.takeTexts()
+            }
+            onKeepMine: row.takeTexts()
         }
 
         Row {
