@@ -2,6 +2,7 @@
 
 #include "CheckName.h"
 #include "FileIo.h"
+#include "FileUpdate.h"
 #include "JsonFormat.h"
 #include "SettingsStore.h"
 
@@ -293,8 +294,7 @@ Outcome RecordStore::dbSet(const std::string &schema, const std::string &id, con
 
 std::string RecordStore::versionOf(const fileio::FileIdentity &identity)
 {
-    return std::to_string(identity.device) + ':' + std::to_string(identity.inode) + ':' +
-           std::to_string(identity.size) + ':' + std::to_string(identity.modifiedNs);
+    return fileVersion(identity);
 }
 
 Outcome RecordStore::dbUpdate(const std::string &schema, const std::string &id, const RecordChangeFn &change)
@@ -308,61 +308,30 @@ Outcome RecordStore::dbUpdate(const std::string &schema, const std::string &id, 
         return Outcome::failure(*db.error);
 
     const fs::path folder = db.path / schema;
-    const fs::path file = folder / (id + ".json");
-    // Each round reads the file as it is now; a round ends early only when
-    // the file changed between that read and the moment of the rename.
-    constexpr int attempts = 8;
-    for (int round = 0; round < attempts; ++round) {
-        std::optional<fileio::FileIdentity> read;
-        Json current;
-        if (existsAt(file)) {
-            std::string cause;
-            fileio::FileIdentity identity;
-            const auto text = fileio::readUtf8File(file, cause, identity);
-            if (!text)
-                return Outcome::failure("Failed to read file: " + cause);
-            auto value = jsonformat::parse(*text, cause);
-            if (!value)
-                return Outcome::failure("Failed to parse JSON: " + cause);
-            current = std::move(*value);
-            read = identity;
-        }
-
-        const RecordChange next = change(current);
-        const auto answer = [&](Json record, bool written, const std::optional<std::string> &refused,
-                                const std::optional<fileio::FileIdentity> &identity) {
-            return Outcome::success(Json{{"record", std::move(record)},
-                                         {"written", written},
-                                         {"refused", refused ? Json(*refused) : Json()},
-                                         {"version", identity ? Json(versionOf(*identity)) : Json()}});
-        };
-        if (next.result == RecordChange::Result::Keep)
-            return answer(std::move(current), false, std::nullopt, read);
-        if (next.result == RecordChange::Result::Refuse)
-            return answer(std::move(current), false, next.reason, read);
-
-        if (!read) {
-            if (auto error = fileio::createFolders(folder))
-                return Outcome::failure("Failed to create directory: " + *error);
-        }
+    FileUpdateRules rules;
+    rules.parse = [](const std::string &text, std::string &error) -> std::optional<Json> {
         std::string cause;
-        const auto text = jsonformat::writeRecord(next.data, cause);
+        auto value = jsonformat::parse(text, cause);
+        if (!value)
+            error = "Failed to parse JSON: " + cause;
+        return value;
+    };
+    rules.serialize = [](Json &value, std::string &error) -> std::optional<std::string> {
+        std::string cause;
+        auto text = jsonformat::writeRecord(value, cause);
         if (!text)
-            return Outcome::failure("Failed to serialize JSON: " + cause);
-
-        const auto stillSame = [&] {
-            std::string error;
-            const auto now = fileio::identityOf(file, &error);
-            return error.empty() && now == read;
-        };
-        bool changed = false;
-        if (auto error = fileio::replaceFileIf(file, *text, stillSame, !read, changed))
-            return Outcome::failure("Failed to write file: " + *error);
-        if (changed)
-            continue;
-        return answer(next.data, true, std::nullopt, fileio::identityOf(file));
-    }
-    return Outcome::failure("The record kept changing while it was being saved");
+            error = "Failed to serialize JSON: " + cause;
+        return text;
+    };
+    rules.prepareFolder = [&folder]() -> std::optional<std::string> {
+        if (auto error = fileio::createFolders(folder))
+            return "Failed to create directory: " + *error;
+        return std::nullopt;
+    };
+    rules.readFailed = "Failed to read file: ";
+    rules.writeFailed = "Failed to write file: ";
+    rules.keptChanging = "The record kept changing while it was being saved";
+    return updateFile(folder / (id + ".json"), change, rules);
 }
 
 Outcome RecordStore::dbDelete(const std::string &schema, const std::string &id)

@@ -1,42 +1,15 @@
 #pragma once
 
 #include "FileIo.h"
+#include "FileUpdate.h"
 #include "Outcome.h"
 
-#include <functional>
 #include <string>
 
 namespace morvanta {
 
 // Records as JSON files: <database folder>/<schema>/<id>.json. The database
 // folder is looked up in the settings file at every call; nothing is cached.
-// One change of a record, worked out against what the file holds at the
-// moment of writing rather than against an older copy in memory.
-struct RecordChange {
-    enum class Result {
-        // Store `data` as the record.
-        Write,
-        // Nothing to write: the record already is as the change wants it.
-        Keep,
-        // The change no longer applies to this record (`reason` says why);
-        // nothing is written.
-        Refuse,
-    };
-    Result result = Result::Keep;
-    Json data;
-    std::string reason;
-
-    static RecordChange write(Json data) { return {Result::Write, std::move(data), {}}; }
-    static RecordChange keep() { return {Result::Keep, nullptr, {}}; }
-    static RecordChange refuse(std::string reason) { return {Result::Refuse, nullptr, std::move(reason)}; }
-};
-
-// Works one change out from the stored record, or from null when there is
-// no file. Called on the store's thread, possibly more than once for one
-// update (each time the file changed under it), so it must only depend on
-// its argument and on values it holds.
-using RecordChangeFn = std::function<RecordChange(const Json &current)>;
-
 class RecordStore {
 public:
     static Outcome ensureDatabaseDir(const std::string &path);

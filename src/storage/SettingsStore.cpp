@@ -19,6 +19,24 @@ std::optional<fs::path> configFolder()
     return fs::path(base.toStdString());
 }
 
+// The record as a plain JSON object, as callers get it.
+Json plainRecord(const Config &config)
+{
+    return Json::parse(config.toJson().dump());
+}
+
+// Temporaries of earlier saves that were killed half-way.
+void clearStaleTemporaries(const fs::path &settingsFile)
+{
+    const std::string prefix = "." + settingsFile.filename().string() + ".tmp-";
+    std::error_code ignored;
+    for (const auto &entry : fs::directory_iterator(settingsFile.parent_path(), ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            fileio::removeStaleTemporary(settingsFile.parent_path(), name);
+    }
+}
+
 } // namespace
 
 std::optional<fs::path> SettingsStore::settingsFilePath()
@@ -61,8 +79,7 @@ Outcome SettingsStore::settings()
     if (std::holds_alternative<NoSettings>(loaded))
         return Outcome::success(nullptr);
     // Re-read the ordered form into a plain value: callers get a JSON object.
-    const auto ordered = std::get<Config>(loaded).toJson();
-    return Outcome::success(Json::parse(ordered.dump()));
+    return Outcome::success(plainRecord(std::get<Config>(loaded)));
 }
 
 Outcome SettingsStore::saveSettings(const Config &config)
@@ -82,15 +99,59 @@ Outcome SettingsStore::saveSettings(const Config &config)
     if (auto error = fileio::replaceFile(*path, *text))
         return Outcome::failure("Failed to write settings file: " + *error);
 
-    // Temporaries of earlier saves that were killed half-way.
-    const std::string prefix = "." + path->filename().string() + ".tmp-";
-    std::error_code ignored;
-    for (const auto &entry : std::filesystem::directory_iterator(path->parent_path(), ignored)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0)
-            fileio::removeStaleTemporary(path->parent_path(), name);
-    }
+    clearStaleTemporaries(*path);
     return Outcome::success(nullptr);
+}
+
+Outcome SettingsStore::updateSettings(const RecordChangeFn &change)
+{
+    const auto path = settingsFilePath();
+    if (!path)
+        return Outcome::failure("Could not determine config directory");
+
+    FileUpdateRules rules;
+    // The same reading as loadSettings(): a file that is no settings record
+    // is damaged, and nothing is built on it.
+    rules.parse = [](const std::string &text, std::string &error) -> std::optional<Json> {
+        std::string cause;
+        const auto value = jsonformat::parse(text, cause);
+        std::optional<Config> config;
+        if (value)
+            config = Config::fromJson(*value, cause);
+        if (!config) {
+            error = "Failed to parse settings file: " + cause;
+            return std::nullopt;
+        }
+        return plainRecord(*config);
+    };
+    rules.serialize = [](Json &value, std::string &error) -> std::optional<std::string> {
+        std::string cause;
+        const auto config = Config::fromJson(value, cause);
+        if (!config) {
+            error = "Invalid settings record: " + cause;
+            return std::nullopt;
+        }
+        auto text = config->toFileText(cause);
+        if (!text) {
+            error = "Failed to serialize settings: " + cause;
+            return std::nullopt;
+        }
+        value = plainRecord(*config);
+        return text;
+    };
+    rules.prepareFolder = [folder = path->parent_path()]() -> std::optional<std::string> {
+        if (auto error = fileio::createFolders(folder))
+            return "Failed to create config directory: " + *error;
+        return std::nullopt;
+    };
+    rules.readFailed = "Failed to read settings file: ";
+    rules.writeFailed = "Failed to write settings file: ";
+    rules.keptChanging = "The settings kept changing while they were being saved";
+
+    Outcome outcome = updateFile(*path, change, rules);
+    if (outcome.ok && outcome.value.value("written", false))
+        clearStaleTemporaries(*path);
+    return outcome;
 }
 
 } // namespace morvanta

@@ -27,6 +27,10 @@ private slots:
     void saveFailures();
     void nonFiniteTargetIsNotWritten();
     void symlinkedSettingsFileIsWrittenThrough();
+    void updateWorksFromTheFileAsItIsNow_data();
+    void updateWorksFromTheFileAsItIsNow();
+    void updateWritesNothingItCannotStore_data();
+    void updateWritesNothingItCannotStore();
 };
 
 static Config decode(const std::string &text)
@@ -250,6 +254,157 @@ void TestSettingsStore::symlinkedSettingsFileIsWrittenThrough()
     QVERIFY(SettingsStore::saveSettings(decode(R"({"database": {"url": "/new"}})")).ok);
     QVERIFY(std::filesystem::is_symlink(store.settingsFile()));
     QVERIFY(TempStore::readFile(real).find("/new") != std::string::npos);
+}
+
+namespace {
+
+using morvanta::RecordChange;
+
+// Another writer: replaces the file by rename, as a sync client does, or
+// rewrites it in place.
+void writeBehind(const std::filesystem::path &file, const std::string &text, bool inPlace)
+{
+    if (inPlace) {
+        TempStore::writeFile(file, text);
+        return;
+    }
+    const auto temporary = file.parent_path() / ".sync-temp";
+    TempStore::writeFile(temporary, text);
+    std::filesystem::rename(temporary, file);
+}
+
+// The settings file text save_settings writes for `record`.
+std::string fileTextOf(const std::string &record)
+{
+    std::string error;
+    return *decode(record).toFileText(error);
+}
+
+} // namespace
+
+void TestSettingsStore::updateWorksFromTheFileAsItIsNow_data()
+{
+    QTest::addColumn<QString>("before");    // the settings file before the update ("" for none)
+    QTest::addColumn<QString>("meanwhile"); // written between the read and the write ("" for nothing)
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("after");     // the record afterwards
+    QTest::addColumn<int>("rounds");        // how often the change was worked out
+
+    QTest::newRow("no file: made with its folder")
+        << "" << "" << false << R"({"database": {"url": "/first"}, "theme": "dark"})" << 1;
+    QTest::newRow("existing record, unknown keys dropped")
+        << R"({"database": {"url": "/d"}, "future": 1, "inOfficeTargetDays": 60})" << "" << false
+        << R"({"database": {"url": "/d"}, "theme": "dark", "inOfficeTargetDays": 60})" << 1;
+    QTest::newRow("replaced by rename meanwhile")
+        << R"({"database": {"url": "/d"}})" << R"({"database": {"url": "/d"}, "labelDisplay": "text"})" << false
+        << R"({"database": {"url": "/d"}, "theme": "dark", "labelDisplay": "text"})" << 2;
+    QTest::newRow("rewritten in place meanwhile, same size")
+        << R"({"database": {"url": "/a"}})" << R"({"database": {"url": "/b"}})" << true
+        << R"({"database": {"url": "/b"}, "theme": "dark"})" << 2;
+    QTest::newRow("created meanwhile")
+        << "" << R"({"database": {"url": "/laptop"}, "inOfficeTargetWeekdays": 40})" << false
+        << R"({"database": {"url": "/laptop"}, "theme": "dark", "inOfficeTargetWeekdays": 40})" << 2;
+}
+
+void TestSettingsStore::updateWorksFromTheFileAsItIsNow()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, inPlace);
+    QFETCH(QString, after);
+    QFETCH(int, rounds);
+
+    TempStore store;
+    if (!before.isEmpty())
+        store.writeSettings(before.toStdString());
+    // The other writer needs the folder; the update makes it when it is missing.
+    if (!meanwhile.isEmpty())
+        std::filesystem::create_directories(store.configDir());
+
+    int calls = 0;
+    const auto outcome = SettingsStore::updateSettings([&](const Json &current) {
+        // The other writer strikes after the first read, before the rename.
+        if (++calls == 1 && !meanwhile.isEmpty())
+            writeBehind(store.settingsFile(), meanwhile.toStdString(), inPlace);
+        Json next = current.is_object() ? current : Json{{"database", {{"url", "/first"}}}};
+        next["theme"] = "dark";
+        return RecordChange::write(next);
+    });
+    QVERIFY2(outcome.ok, outcome.error.c_str());
+    QCOMPARE(calls, rounds);
+    QCOMPARE(TempStore::readFile(store.settingsFile()), fileTextOf(after.toStdString()));
+    QCOMPARE_JSON(outcome.value["record"], SettingsStore::settings().value);
+    QCOMPARE_JSON(outcome.value["written"], Json(true));
+    QVERIFY(outcome.value["refused"].is_null());
+    QVERIFY(outcome.value["version"].is_string());
+    // Only the settings file is left: no temporary file.
+    QCOMPARE(store.allEntries(), QStringList({"config", "config/morvanta", "config/morvanta/settings.json"}));
+}
+
+void TestSettingsStore::updateWritesNothingItCannotStore_data()
+{
+    QTest::addColumn<QString>("before"); // "" for no file
+    QTest::addColumn<int>("change");     // 0 refuse, 1 drop the database, 2 an infinite target, 3 set the theme
+    QTest::addColumn<bool>("asked");     // whether the change was worked out
+    QTest::addColumn<QString>("error");  // how the update fails ("" when it does not)
+
+    const QString record = R"({"database": {"url": "/d"}})";
+    QTest::newRow("refused") << record << 0 << true << "";
+    QTest::newRow("refused, no file") << "" << 0 << true << "";
+    QTest::newRow("result is no settings record")
+        << record << 1 << true << "Invalid settings record: missing field `database`";
+    QTest::newRow("result cannot be written")
+        << record << 2 << true << "Failed to serialize settings: ";
+    QTest::newRow("damaged file") << R"({"database": )" << 3 << false
+                                  << "Failed to parse settings file: parse error at line 1, column 14";
+    QTest::newRow("file is no settings record") << R"({"theme": "dark"})" << 3 << false
+                                                << "Failed to parse settings file: missing field `database`";
+}
+
+void TestSettingsStore::updateWritesNothingItCannotStore()
+{
+    QFETCH(QString, before);
+    QFETCH(int, change);
+    QFETCH(bool, asked);
+    QFETCH(QString, error);
+
+    TempStore store;
+    if (!before.isEmpty())
+        store.writeSettings(before.toStdString());
+    const QStringList entries = store.allEntries();
+
+    bool wasAsked = false;
+    const auto outcome = SettingsStore::updateSettings([&](const Json &current) {
+        wasAsked = true;
+        Json next = current.is_object() ? current : Json::object();
+        switch (change) {
+        case 0:
+            return RecordChange::refuse("not wanted");
+        case 1:
+            next.erase("database");
+            break;
+        case 2:
+            next["inOfficeTargetDays"] = std::numeric_limits<double>::infinity();
+            break;
+        default:
+            next["theme"] = "dark";
+        }
+        return RecordChange::write(next);
+    });
+    QCOMPARE(wasAsked, asked);
+    if (error.isEmpty()) {
+        QVERIFY2(outcome.ok, outcome.error.c_str());
+        QCOMPARE_JSON(outcome.value["written"], Json(false));
+        QCOMPARE_JSON(outcome.value["refused"], Json("not wanted"));
+        QCOMPARE_JSON(outcome.value["record"], SettingsStore::settings().value);
+    } else {
+        QVERIFY(!outcome.ok);
+        QVERIFY2(QString::fromStdString(outcome.error).startsWith(error), outcome.error.c_str());
+    }
+    // The file and its folder are as they were.
+    if (!before.isEmpty())
+        QCOMPARE(QString::fromStdString(TempStore::readFile(store.settingsFile())), before);
+    QCOMPARE(store.allEntries(), entries);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -220,16 +220,32 @@ void RecordCatalog::writePositions(const std::vector<Json> &records, std::functi
     for (int i = 0; i < static_cast<int>(records.size()); ++i) {
         if (hasOrder(records[i], i))
             continue;
-        Json data = dataOf(records[i]);
-        data["order"] = i;
+        Json shown = dataOf(records[i]);
+        shown["order"] = i;
+        const QString id = recordId(records[i]);
+        const RecordChangeFn renumber = [i](const Json &current) {
+            // Deleted on another computer: a new place does not bring it back.
+            if (current.is_null())
+                return RecordChange::refuse("it was deleted on another computer");
+            if (!current.is_object())
+                return RecordChange::refuse("the stored value is not a record");
+            if (hasOrder(current, i))
+                return RecordChange::keep();
+            Json next = current;
+            next["order"] = i;
+            return RecordChange::write(std::move(next));
+        };
         ++*remaining;
-        m_client->dbSet(m_schema, recordId(records[i]).toStdString(), std::move(data), this,
-                        [this, remaining, finish](const Outcome &outcome) {
-                            if (!outcome.ok)
-                                logFailure("renumber", outcome);
-                            if (--*remaining == 0 && *finish)
-                                (*finish)();
-                        });
+        m_client->dbUpdate(m_schema, id.toStdString(), renumber, std::move(shown), this,
+                           [this, id, remaining, finish](const Outcome &outcome) {
+                               if (!outcome.ok)
+                                   logFailure("renumber", outcome);
+                               else if (const QString refused = refusalOf(outcome); !refused.isEmpty())
+                                   qCInfo(lcMorvanta).noquote() << "Did not renumber" << QString::fromStdString(m_schema)
+                                                                << id << "-" << refused;
+                               if (--*remaining == 0 && *finish)
+                                   (*finish)();
+                           });
     }
     if (*remaining == 0 && *finish)
         (*finish)();
@@ -267,21 +283,72 @@ RecordCatalog::Done RecordCatalog::fromScript(const QJSValue &done)
     };
 }
 
-void RecordCatalog::storeAndList(const QString &id, Json data, Done done)
+void RecordCatalog::updateAndList(const QString &id, RecordChangeFn change, Json shown, Done done)
 {
-    m_client->dbSet(m_schema, id.toStdString(), std::move(data), this,
-                    [this, done = std::move(done)](const Outcome &outcome) {
-                        if (!outcome.ok) {
-                            logFailure("update", outcome);
-                            if (done)
-                                done(false);
-                            return;
-                        }
-                        list([done]() {
-                            if (done)
-                                done(true);
-                        });
-                    });
+    m_client->dbUpdate(m_schema, id.toStdString(), std::move(change), std::move(shown), this,
+                       [this, done = std::move(done)](const Outcome &outcome) {
+                           if (!outcome.ok) {
+                               logFailure("update", outcome);
+                               if (done)
+                                   done(false);
+                               return;
+                           }
+                           const QString refused = refusalOf(outcome);
+                           if (!refused.isEmpty())
+                               logFailure("update", Outcome::failure(refused.toStdString()));
+                           list([done, ok = refused.isEmpty()]() {
+                               if (done)
+                                   done(ok);
+                           });
+                       });
+}
+
+RecordChangeFn RecordCatalog::changedFields(const Json &base, const Json &wanted, const QString &whenGone)
+{
+    Json set = Json::object();
+    std::vector<std::string> removed;
+    if (wanted.is_object()) {
+        for (auto it = wanted.begin(); it != wanted.end(); ++it) {
+            const auto was = base.is_object() ? base.find(it.key()) : base.end();
+            if (!base.is_object() || was == base.end() || *was != it.value())
+                set[it.key()] = it.value();
+        }
+    }
+    if (base.is_object()) {
+        for (auto it = base.begin(); it != base.end(); ++it) {
+            if (!wanted.is_object() || !wanted.contains(it.key()))
+                removed.push_back(it.key());
+        }
+    }
+    return [set = std::move(set), removed = std::move(removed), reason = whenGone.toStdString()](const Json &current) {
+        if (current.is_null())
+            return RecordChange::refuse(reason);
+        if (!current.is_object())
+            return RecordChange::refuse("The stored value is not a record");
+        Json next = current;
+        for (auto it = set.begin(); it != set.end(); ++it)
+            next[it.key()] = it.value();
+        for (const std::string &key : removed)
+            next.erase(key);
+        if (next == current)
+            return RecordChange::keep();
+        return RecordChange::write(std::move(next));
+    };
+}
+
+RecordChangeFn RecordCatalog::createOnly(Json data, const QString &whenTaken)
+{
+    return [data = std::move(data), reason = whenTaken.toStdString()](const Json &current) {
+        return current.is_null() ? RecordChange::write(data) : RecordChange::refuse(reason);
+    };
+}
+
+QString RecordCatalog::refusalOf(const Outcome &outcome)
+{
+    if (!outcome.ok || !outcome.value.is_object())
+        return {};
+    const auto it = outcome.value.find("refused");
+    return it != outcome.value.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
 void RecordCatalog::logFailure(const char *what, const Outcome &outcome) const

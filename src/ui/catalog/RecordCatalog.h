@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/FileUpdate.h"
 #include "storage/Outcome.h"
 
 #include <QAbstractListModel>
@@ -24,6 +25,13 @@ class StoreClient;
 // and is kept sorted by `order` with a stable sort, so records of equal order
 // keep the store's listing order. Records without a numeric `order` come
 // last.
+//
+// Every write works its change out from the record as it is on disk at the
+// moment of writing (StoreClient::dbUpdate), so a change that another
+// computer made to the synchronised folder since the listing is kept: an
+// update sets only the fields it changes, a renumbering only `order`, and a
+// new record is created only where no file is. A record deleted on another
+// computer is not brought back by an update or a renumbering.
 //
 // QML sees it two ways: as a list of maps (each record with its `id`; the
 // subclasses name it `labels` or `trackers`) for look-ups and for passing on
@@ -107,15 +115,33 @@ protected:
     // the change; the listing that follows the change's writes is.
     void show(std::vector<Json> records);
 
-    // Stores (without `id`) every record of `records` whose `order` is not
-    // its position, with `order` set to the position. The writes go out
-    // together; `done` runs when all have answered, failed ones included
-    // (failures go to the diagnostic log).
+    // Sets `order` to its position in every record of `records` whose
+    // `order` is not its position, in the record as it is on disk; a record
+    // no longer on disk is left gone. The writes go out together; `done`
+    // runs when all have answered, failed ones included (failures go to the
+    // diagnostic log).
     void writePositions(const std::vector<Json> &records, std::function<void()> done);
 
-    // Stores `data` under `id` and lists again; `done` answers as an update's
-    // end does (true once listed again, false when the write failed).
-    void storeAndList(const QString &id, Json data, Done done);
+    // Stores `change` of the record `id` and lists again. `shown` is the
+    // record (without `id`) as this list expects it afterwards. `done`
+    // answers as an update's end does: true once listed again (also when
+    // the record on disk already held the change), false when the write
+    // failed or the change was refused; a refusal (the record deleted on
+    // another computer) goes to the diagnostic log with its reason, and the
+    // list is listed again.
+    void updateAndList(const QString &id, RecordChangeFn change, Json shown, Done done);
+
+    // A change that gives the record on disk the fields in which `wanted`
+    // differs from `base` (both records without `id`): fields set or changed
+    // in `wanted` are set, fields of `base` missing from `wanted` are
+    // removed, and every other field stays as it is on disk. With no record
+    // on disk it refuses with `whenGone`.
+    static RecordChangeFn changedFields(const Json &base, const Json &wanted, const QString &whenGone);
+    // A change that creates the record `data` where there is no record, and
+    // refuses with `whenTaken` where there is one.
+    static RecordChangeFn createOnly(Json data, const QString &whenTaken);
+    // The reason of a refused update's answer ("" when it was not refused).
+    static QString refusalOf(const Outcome &outcome);
 
     // The data to store for a listed record: the record without `id`.
     static Json dataOf(const Json &record);

@@ -7,6 +7,12 @@
 
 namespace morvanta {
 
+namespace {
+
+const QString labelGone = QStringLiteral("This label was deleted on another computer, so the change was not saved.");
+
+} // namespace
+
 UseLabels::UseLabels(QObject *parent) : RecordCatalog("labels", {"emoji", "name", "order"}, parent) {}
 
 UseLabels::UseLabels(StoreClient &client, QObject *parent)
@@ -43,22 +49,42 @@ void UseLabels::addLabel(const QString &emoji, const QString &name, std::functio
                 done();
             return;
         }
-        const QString id = uniqueLabelId(base, takenIds());
-        const Json data{{"emoji", emoji.toStdString()}, {"name", name.toStdString()}, {"order", nextOrder()}};
-        reserve(id);
-        client()->dbSet(schema(), id.toStdString(), data, this, [this, id, done](const Outcome &outcome) {
+        storeNew(emoji, name, base, {}, std::move(done));
+    });
+}
+
+void UseLabels::storeNew(const QString &emoji, const QString &name, const QString &base, QSet<QString> alsoTaken,
+                         std::function<void()> done)
+{
+    const QString id = uniqueLabelId(base, takenIds() | alsoTaken);
+    const Json data{{"emoji", emoji.toStdString()}, {"name", name.toStdString()}, {"order", nextOrder()}};
+    reserve(id);
+    const QString taken = QStringLiteral("A label with the id %1 is already stored").arg(id);
+    client()->dbUpdate(
+        schema(), id.toStdString(), createOnly(data, taken), data, this,
+        [this, emoji, name, base, alsoTaken, id, done = std::move(done)](const Outcome &outcome) mutable {
             if (!outcome.ok) {
                 release(id);
                 logFailure("add to", outcome);
                 return;
             }
-            list([this, id, done]() {
+            if (!refusalOf(outcome).isEmpty()) {
+                // Another computer stored a label under this id since the
+                // listing: the new label takes the next free id, chosen
+                // against a listing that shows the other one.
+                alsoTaken.insert(id);
+                list([this, emoji, name, base, alsoTaken, id, done = std::move(done)]() mutable {
+                    release(id);
+                    storeNew(emoji, name, base, std::move(alsoTaken), std::move(done));
+                });
+                return;
+            }
+            list([this, id, done = std::move(done)]() {
                 release(id);
                 if (done)
                     done();
             });
         });
-    });
 }
 
 void UseLabels::updateLabel(const QString &id, const QVariantMap &changes, const QJSValue &done)
@@ -103,7 +129,9 @@ void UseLabels::updateLabel(const QString &id, const Json &changes, Done done)
     // change nothing, and the listing after it would bring nothing new.
     if (data == shown)
         return finish(true);
-    storeAndList(id, std::move(data), std::move(done));
+    // Only the fields changed here go to the label as it is on disk.
+    RecordChangeFn change = changedFields(shown, data, labelGone);
+    updateAndList(id, std::move(change), std::move(data), std::move(done));
 }
 
 void UseLabels::deleteLabel(const QString &id)

@@ -21,11 +21,15 @@ namespace morvanta {
 //                                 done() runs once the add is over (also when
 //                                 the name gave no id); not after a failed store
 //   labelList.updateLabel(id, {emoji, name, order}[, done])   any of the
-//                                 three; done(ok) runs once the label is
+//                                 three; only the changed ones are stored,
+//                                 into the label as it is on disk.
+//                                 done(ok) runs once the label is
 //                                 stored and listed again (ok true), at
 //                                 once when the label already holds these
 //                                 values (true, nothing is written), or
-//                                 when nothing could be stored (false)
+//                                 when nothing could be stored (false; also
+//                                 when the label was deleted on another
+//                                 computer)
 //   labelList.deleteLabel(id)
 //   labelList.reorderLabels(draggedId, targetId)
 //   labelList.refresh()           lists again
@@ -57,6 +61,13 @@ public:
     // store.
     void addLabel(const QString &emoji, const QString &name, std::function<void()> done);
     void updateLabel(const QString &id, const Json &changes, Done done = {});
+
+private:
+    // Creates the label under the first id free of the listed labels, the
+    // adds under way and `alsoTaken`; where another computer stored a label
+    // under that id meanwhile, lists again and takes the next one.
+    void storeNew(const QString &emoji, const QString &name, const QString &base, QSet<QString> alsoTaken,
+                  std::function<void()> done);
 };
 
 } // namespace morvanta

@@ -16,6 +16,9 @@ QString trimmedText(const Json &value)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()).trimmed() : QString();
 }
 
+const QString trackerGone =
+    QStringLiteral("This issue tracker was deleted on another computer, so the change was not saved.");
+
 } // namespace
 
 UseTrackers::UseTrackers(QObject *parent) : RecordCatalog("trackers", {"title", "url", "order"}, parent) {}
@@ -36,14 +39,20 @@ QString UseTrackers::addTracker(const QString &title, const QString &url)
     whenLoaded([this, id, cleanTitle, cleanUrl]() {
         const Json data{{"title", cleanTitle.toStdString()}, {"url", cleanUrl.toStdString()}, {"order", nextOrder()}};
         reserve(id);
-        client()->dbSet(schema(), id.toStdString(), data, this, [this, id](const Outcome &outcome) {
-            if (!outcome.ok) {
-                release(id);
-                logFailure("add to", outcome);
-                return;
-            }
-            list([this, id]() { release(id); });
-        });
+        // A new id is never taken; should it be, the tracker stored there
+        // stays as it is.
+        const QString taken = QStringLiteral("An issue tracker with the id %1 is already stored").arg(id);
+        client()->dbUpdate(schema(), id.toStdString(), createOnly(data, taken), data, this,
+                           [this, id](const Outcome &outcome) {
+                               if (!outcome.ok) {
+                                   release(id);
+                                   logFailure("add to", outcome);
+                                   return;
+                               }
+                               if (const QString refused = refusalOf(outcome); !refused.isEmpty())
+                                   logFailure("add to", Outcome::failure(refused.toStdString()));
+                               list([this, id]() { release(id); });
+                           });
     });
     return id;
 }
@@ -73,9 +82,12 @@ void UseTrackers::updateTracker(const Json &tracker, Done done)
         data["order"] = normalizedOrder(data["order"]);
     // The listed tracker already holds these values: nothing to write.
     const int at = indexOf(id);
-    if (at >= 0 && dataOf(records()[static_cast<std::size_t>(at)]) == data)
+    const Json listed = at >= 0 ? dataOf(records()[static_cast<std::size_t>(at)]) : Json::object();
+    if (at >= 0 && listed == data)
         return finish(true);
-    storeAndList(id, std::move(data), std::move(done));
+    // Only the fields changed here go to the tracker as it is on disk.
+    RecordChangeFn change = changedFields(listed, data, trackerGone);
+    updateAndList(id, std::move(change), std::move(data), std::move(done));
 }
 
 void UseTrackers::deleteTracker(const QString &id)

@@ -19,12 +19,17 @@ namespace morvanta {
 //   trackerList.addTracker(title, url)   answers the new id ("" when a
 //                                        value is empty after trimming)
 //   trackerList.updateTracker(record[, done])   a whole record with its
-//                                        id; done(ok) runs once it is stored
+//                                        id; the fields in which it differs
+//                                        from the listed tracker are stored
+//                                        into the tracker as it is on disk.
+//                                        done(ok) runs once it is stored
 //                                        and listed again (ok true), at once
 //                                        when the listed tracker already
 //                                        holds these values (true, nothing
 //                                        is written), or when nothing could
-//                                        be stored (false)
+//                                        be stored (false; also when the
+//                                        tracker was deleted on another
+//                                        computer)
 //   trackerList.deleteTracker(id)
 // As a model, the roles are recordId, record, title, url and order. The
 // rule that picks a task's tracker and builds its links is TrackerLinks.

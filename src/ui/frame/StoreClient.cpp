@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "host/CommandRouter.h"
+#include "storage/SettingsStore.h"
 
 #include <QMetaObject>
 
@@ -14,9 +15,16 @@ namespace {
 
 constexpr int defaultRetryMs = 3000;
 
+// The writes that work a change out from the file as it is when they run
+// (a record's, the settings').
+bool isUpdate(const std::string &command)
+{
+    return command == "db_update" || command == "update_settings";
+}
+
 bool isWrite(const std::string &command)
 {
-    return command == "save_settings" || command == "db_set" || command == "db_delete" || command == "db_update";
+    return command == "save_settings" || command == "db_set" || command == "db_delete" || isUpdate(command);
 }
 
 bool isRead(const std::string &command)
@@ -34,7 +42,7 @@ std::string text(const Json &args, const char *key)
 // The key of the record a write replaces: "settings" or "schema/id".
 std::string writeKey(const std::string &command, const Json &args)
 {
-    if (command == "save_settings")
+    if (command == "save_settings" || command == "update_settings")
         return "settings";
     return text(args, "schema") + '/' + text(args, "id");
 }
@@ -65,7 +73,7 @@ QString schemaName(const std::string &schema)
 // What a request asked for, for people.
 QString describeForPeople(const std::string &command, const Json &args)
 {
-    if (command == "save_settings")
+    if (command == "save_settings" || command == "update_settings")
         return QStringLiteral("Save the settings");
     if (command == "settings")
         return QStringLiteral("Read the settings");
@@ -116,12 +124,20 @@ RecordChangeFn writeWhole(Json data)
     return [data = std::move(data)](const Json &) { return RecordChange::write(data); };
 }
 
+// The record a whole-record write (`db_set`, `save_settings`) stores.
+Json wholeRecordOf(const std::string &command, const Json &args)
+{
+    return args.value(command == "save_settings" ? "config" : "data", Json());
+}
+
 } // namespace
 
 Outcome StoreClient::run(const CommandRouter &router, const Request &request)
 {
     if (request.command == "db_update")
         return RecordStore::dbUpdate(text(request.args, "schema"), text(request.args, "id"), request.change);
+    if (request.command == "update_settings")
+        return SettingsStore::updateSettings(request.change);
     return router.handle(request.command, request.args);
 }
 
@@ -186,14 +202,15 @@ void StoreClient::invoke(std::string command, Json args, QObject *context, Callb
 
 void StoreClient::enqueue(Request request)
 {
-    if (request.command == "db_update") {
+    if (isUpdate(request.command)) {
         // The unsaved changes of the record go first, in the same write.
         Entry *entry = findEntry(request.key);
         if (entry && entry->write && !entry->carried && request.carries == 0) {
-            if (entry->command == "db_update") {
+            if (isUpdate(entry->command)) {
                 request.change = compose(entry->change, std::move(request.change));
-            } else if (entry->command == "db_set") {
-                request.change = compose(writeWhole(entry->args.value("data", Json())), std::move(request.change));
+            } else if (entry->command == "db_set" || entry->command == "save_settings") {
+                request.change = compose(writeWhole(wholeRecordOf(entry->command, entry->args)),
+                                         std::move(request.change));
             }
             // (An unsaved deletion is simply overtaken: the record is shown
             // and changed again, so it is to be stored.)
@@ -284,10 +301,10 @@ void StoreClient::noteUpdate(const Request &request, const Outcome &outcome)
         entry->change = request.change;
     } else if (carriesEntry) {
         entry->change = request.change;
-    } else if (entry->command == "db_update") {
+    } else if (isUpdate(entry->command)) {
         entry->change = compose(entry->change, request.change);
-    } else if (entry->command == "db_set") {
-        entry->change = compose(writeWhole(entry->args.value("data", Json())), request.change);
+    } else if (entry->command == "db_set" || entry->command == "save_settings") {
+        entry->change = compose(writeWhole(wholeRecordOf(entry->command, entry->args)), request.change);
     } else {
         // An unsaved deletion followed by a change: the record is shown
         // again, so the change is what must reach the disk.
@@ -304,7 +321,7 @@ void StoreClient::noteUpdate(const Request &request, const Outcome &outcome)
 
 void StoreClient::noteOutcome(const Request &request, const Outcome &outcome)
 {
-    if (request.command == "db_update") {
+    if (isUpdate(request.command)) {
         noteUpdate(request, outcome);
         return;
     }
@@ -462,7 +479,7 @@ QStringList StoreClient::unsavedDescriptions() const
 void StoreClient::resendUnsaved()
 {
     for (Entry &entry : m_entries) {
-        if (entry.write && entry.command == "db_update") {
+        if (entry.write && isUpdate(entry.command)) {
             if (entry.carried)
                 continue;
             entry.carried = true;
@@ -560,6 +577,14 @@ void StoreClient::dbSet(const std::string &schema, const std::string &id, Json d
 void StoreClient::dbDelete(const std::string &schema, const std::string &id, QObject *context, Callback cb)
 {
     invoke("db_delete", Json{{"schema", schema}, {"id", id}}, context, std::move(cb));
+}
+
+void StoreClient::updateSettings(RecordChangeFn change, QObject *context, Callback cb)
+{
+    Request request{"update_settings", Json::object(), QPointer<QObject>(context), context != nullptr, std::move(cb),
+                    writeKey("update_settings", Json::object()), 0};
+    request.change = std::move(change);
+    enqueue(std::move(request));
 }
 
 void StoreClient::dbUpdate(const std::string &schema, const std::string &id, RecordChangeFn change, Json shown,

@@ -91,6 +91,12 @@ public:
     // the file with the unsaved changes applied.
     void dbUpdate(const std::string &schema, const std::string &id, RecordChangeFn change, Json shown,
                   QObject *context, Callback cb);
+    // The same for the settings record (SettingsStore::updateSettings): a
+    // write keyed "settings", kept as an unsaved change like an update of a
+    // record when it fails, carried along by the next update of the settings
+    // and taking the place of an unsaved `save_settings` (which it builds
+    // on). Answers as dbUpdate does.
+    void updateSettings(RecordChangeFn change, QObject *context, Callback cb);
 
     // The records this client created empty and nobody has changed since,
     // by the version of the file it wrote ("schema/id" → version). Such a

@@ -25,13 +25,15 @@ void ThemeHolder::start()
 void ThemeHolder::setTheme(const QString &theme)
 {
     change(theme);
-    m_client.settings(this, [this, theme](const Outcome &outcome) {
-        if (!outcome.ok || !outcome.value.is_object())
-            return;
-        Json record = outcome.value;
-        record["theme"] = theme.toStdString();
-        m_client.saveSettings(std::move(record), this, {});
-    });
+    m_client.updateSettings(
+        [value = theme.toStdString()](const Json &current) {
+            if (!current.is_object())
+                return RecordChange::refuse("There are no settings to change");
+            Json record = current;
+            record["theme"] = value;
+            return RecordChange::write(std::move(record));
+        },
+        this, {});
 }
 
 void ThemeHolder::change(const QString &theme)

@@ -28,9 +28,10 @@ public:
     bool dark() const { return m_dark; }
     bool followsSystem() const { return m_listening; }
 
-    // Applies the theme at once, then writes it into the stored record
-    // (read just before, written back whole). Without a stored record the
-    // choice lasts for this run only.
+    // Applies the theme at once, then writes it into the stored record as
+    // the store finds it at the moment of writing (StoreClient::
+    // updateSettings). Without a stored record the choice lasts for this run
+    // only.
     Q_INVOKABLE void setTheme(const QString &theme);
 
 signals:

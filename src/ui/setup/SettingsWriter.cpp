@@ -122,33 +122,20 @@ SettingsWriter::Done SettingsWriter::guarded(Done done)
 // window), so they are never dropped half-way.
 void SettingsWriter::readModifyWrite(StoreClient &client, std::function<bool(Json &)> change, Done done)
 {
-    client.settings(&client, [&client, change = std::move(change), done = std::move(done)](
-                                 const Outcome &outcome) mutable {
-        if (!outcome.ok || !outcome.value.is_object()) {
-            if (!outcome.ok)
-                qCWarning(lcMorvanta).noquote() << "Failed to read settings:" << QString::fromStdString(outcome.error);
-            if (done)
-                done(false);
-            return;
-        }
-        if (client.pendingCount() > 0) {
-            // Someone else's request waits behind this read, perhaps a save
-            // built on an older record: let the store finish and read again.
-            QObject::connect(
-                &client, &StoreClient::idle, &client,
-                [&client, change = std::move(change), done = std::move(done)]() mutable {
-                    readModifyWrite(client, std::move(change), std::move(done));
-                },
-                Qt::SingleShotConnection);
-            return;
-        }
-        Json record = outcome.value;
-        if (!change(record)) {
-            if (done)
-                done(false);
-            return;
-        }
-        save(client, std::move(record), std::move(done));
+    RecordChangeFn onDisk = [change = std::move(change)](const Json &current) {
+        // Without a record there is nothing to build on.
+        if (!current.is_object())
+            return RecordChange::refuse("There are no settings to change");
+        Json record = current;
+        if (!change(record))
+            return RecordChange::keep();
+        return RecordChange::write(std::move(record));
+    };
+    client.updateSettings(std::move(onDisk), &client, [done = std::move(done)](const Outcome &outcome) {
+        if (!outcome.ok)
+            qCWarning(lcMorvanta).noquote() << "Failed to save settings:" << QString::fromStdString(outcome.error);
+        if (done)
+            done(outcome.ok && outcome.value.value("written", false));
     });
 }
 

@@ -19,16 +19,11 @@ class SettingsContext;
 class StoreClient;
 
 // Writes one key of the settings record without turning back a change that
-// another control made a moment earlier: the stored record is read just
-// before the write, only the key is replaced, and the whole record is
-// written back. When the read answers no record, nothing is written.
-//
-// The store answers requests one at a time in arrival order, so a read can
-// be answered while another writer's save still waits in the queue (the
-// theme holder, another control of the same screen). The writer therefore
-// only writes when nothing else waited behind its read; otherwise it waits
-// until the store has answered everything and reads again. Its save then
-// directly follows the read it was built on.
+// another control made a moment earlier, or that another computer made to
+// the synchronised file: the key is replaced in the record as the store
+// finds it at the moment of writing, on the store's thread
+// (StoreClient::updateSettings), and the file is replaced only if it is
+// still the one that was read. When there is no record, nothing is written.
 //
 // A write, once started, is finished also when the writer goes away in the
 // meantime (a field that leaves the screen with the focus in it); only its
@@ -73,8 +68,10 @@ public:
     void saveDatabase(const QString &folder, bool buildOnStored, Done done);
 
 private:
-    // Reads the stored record, lets `change` edit it (answering false when
-    // nothing should be written) and writes it back, as described above.
+    // Lets `change` edit the stored record (answering false when nothing
+    // should be written) and writes it back, as described above. `change`
+    // runs on the store's thread, perhaps more than once: it may only use
+    // what it holds.
     static void readModifyWrite(StoreClient &client, std::function<bool(Json &)> change, Done done);
     static void save(StoreClient &client, Json record, Done done);
     // `done` for a request that outlives this writer: runs only while the

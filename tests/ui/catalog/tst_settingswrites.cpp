@@ -14,7 +14,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 
 using namespace morvanta;
 using morvanta::testing::TempStore;
@@ -37,6 +39,34 @@ struct SettingsWorld : UiFixture {
     SettingsWriter writer{client, &context};
 };
 
+// Runs `action` once, at the moment the label display write logs the record
+// it is about to store: after that record was read, before it is written.
+class WhenSavingLabelDisplay {
+public:
+    explicit WhenSavingLabelDisplay(std::function<void()> action)
+    {
+        s_action = std::move(action);
+        s_previous = qInstallMessageHandler(&handle);
+    }
+    ~WhenSavingLabelDisplay()
+    {
+        qInstallMessageHandler(s_previous);
+        s_action = {};
+    }
+    WhenSavingLabelDisplay(const WhenSavingLabelDisplay &) = delete;
+    WhenSavingLabelDisplay &operator=(const WhenSavingLabelDisplay &) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (s_action && text.startsWith(QLatin1String("Saving label display setting:")))
+            std::exchange(s_action, {})();
+        s_previous(type, context, text);
+    }
+    static inline std::function<void()> s_action;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 } // namespace
 
 class TestSettingsWrites : public QObject {
@@ -44,6 +74,8 @@ class TestSettingsWrites : public QObject {
 private slots:
     void quickSuccession_data();
     void quickSuccession();
+    void writeKeepsAnotherComputersChange_data();
+    void writeKeepsAnotherComputersChange();
     void writeKeyWithoutRecordWritesNothing();
     void writeFinishesAfterWriterIsGone();
     void saveDatabase_data();
@@ -98,6 +130,53 @@ void TestSettingsWrites::quickSuccession()
                                              "inOfficeTargetDays": 12.5, "inOfficeTargetWeekdays": 40.0})"));
     QCOMPARE(w.context.labelDisplay(), QString("text"));
     QVERIFY(w.theme.dark());
+}
+
+void TestSettingsWrites::writeKeepsAnotherComputersChange_data()
+{
+    QTest::addColumn<bool>("whileWriting"); // else after the context read the record, before the write
+    QTest::addColumn<bool>("inPlace");      // else by rename, as a sync client does
+    QTest::newRow("after reading, by rename") << false << false;
+    QTest::newRow("after reading, in place") << false << true;
+    QTest::newRow("while writing, by rename") << true << false;
+    QTest::newRow("while writing, in place") << true << true;
+}
+
+// Another computer changes the office target in the synchronised settings
+// file; the label display chosen here is stored beside it, and the shared
+// record shows both.
+void TestSettingsWrites::writeKeepsAnotherComputersChange()
+{
+    QFETCH(bool, whileWriting);
+    QFETCH(bool, inPlace);
+    SettingsWorld w;
+    w.seed(R"({"database": {"url": "/data"}, "inOfficeTargetWeekdays": 40})");
+    w.context.start();
+    w.waitIdle();
+
+    const auto otherComputer = [&w, inPlace] {
+        const std::string text = R"({"database": {"url": "/data"}, "inOfficeTargetWeekdays": 40,
+                                     "inOfficeTargetDays": 55})";
+        if (inPlace) {
+            TempStore::writeFile(w.store.settingsFile(), text);
+            return;
+        }
+        const auto temporary = w.store.configDir() / ".sync-temp";
+        TempStore::writeFile(temporary, text);
+        std::filesystem::rename(temporary, w.store.settingsFile());
+    };
+    if (!whileWriting)
+        otherComputer();
+    {
+        WhenSavingLabelDisplay hook(whileWriting ? std::function<void()>(otherComputer) : std::function<void()>());
+        w.writer.saveLabelDisplay("text");
+        w.waitIdle();
+    }
+
+    QCOMPARE_JSON(w.stored(), Json::parse(R"({"database": {"url": "/data"}, "labelDisplay": "text",
+                                             "inOfficeTargetDays": 55.0, "inOfficeTargetWeekdays": 40.0})"));
+    QCOMPARE(w.context.labelDisplay(), QString("text"));
+    QCOMPARE(w.context.inOfficeTargetDays(), 55.0);
 }
 
 void TestSettingsWrites::writeKeyWithoutRecordWritesNothing()

@@ -28,6 +28,7 @@ private slots:
     void readOfAnUnsavedRecordAnswersWhatWaits();
     void failedReadIsAskedAgainForItsCaller();
     void unsavedUpdatesReachTheFileAsItIsWhenTheFolderIsBack();
+    void unsavedSettingsUpdatesReachTheFileAsItIsLater();
 };
 
 namespace {
@@ -392,4 +393,55 @@ void TestStoreClient::unsavedUpdatesReachTheFileAsItIsWhenTheFolderIsBack()
         client.retry();
     }
     QCOMPARE_JSON(Json::parse(TempStore::readFile(file)), Json::parse(R"({"tasks": ["laptop 2", "d"]})"));
+}
+
+namespace {
+
+// A change that sets `key` of the settings record.
+morvanta::RecordChangeFn setKey(const std::string &key, Json value)
+{
+    return [key, value](const Json &current) {
+        if (!current.is_object())
+            return morvanta::RecordChange::refuse("no settings");
+        Json next = current;
+        next[key] = value;
+        return morvanta::RecordChange::write(next);
+    };
+}
+
+} // namespace
+
+void TestStoreClient::unsavedSettingsUpdatesReachTheFileAsItIsLater()
+{
+    // The settings cannot be read for a while (a folder stands in the
+    // file's place); two changes wait as "Save the settings" and then land,
+    // in order, on the file as the other computer left it.
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    client.setRetryInterval(60 * 60 * 1000);
+    std::filesystem::remove(store.settingsFile());
+    std::filesystem::create_directories(store.settingsFile());
+
+    std::vector<bool> answers;
+    const auto note = [&](const Outcome &o) { answers.push_back(o.ok); };
+    client.updateSettings(setKey("theme", "dark"), nullptr, note);
+    client.updateSettings(setKey("labelDisplay", "text"), nullptr, note);
+    QVERIFY(waitIdle(client));
+    QCOMPARE(answers, std::vector<bool>({false, false}));
+    const auto listed = client.problems();
+    QCOMPARE(listed.size(), size_t(1));
+    QCOMPARE(listed[0].what, QString("Save the settings"));
+    QVERIFY2(listed[0].error.startsWith("Failed to read settings file: "), qPrintable(listed[0].error));
+    QVERIFY(listed[0].unsaved);
+
+    std::filesystem::remove(store.settingsFile());
+    store.writeSettings(R"({"database": {"url": "/laptop"}, "inOfficeTargetDays": 55})");
+    client.retry();
+    QVERIFY(waitIdle(client));
+    QVERIFY(!client.hasUnsaved());
+    QCOMPARE_JSON(Json::parse(TempStore::readFile(store.settingsFile())),
+                  Json::parse(R"({"database": {"url": "/laptop"}, "theme": "dark", "labelDisplay": "text",
+                                  "inOfficeTargetDays": 55.0})"));
 }
