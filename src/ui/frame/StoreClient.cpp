@@ -581,8 +581,13 @@ void StoreClient::dbDelete(const std::string &schema, const std::string &id, QOb
 
 void StoreClient::updateSettings(RecordChangeFn change, QObject *context, Callback cb)
 {
-    Request request{"update_settings", Json::object(), QPointer<QObject>(context), context != nullptr, std::move(cb),
-                    writeKey("update_settings", Json::object()), 0};
+    Request request;
+    request.command = "update_settings";
+    request.args = Json::object();
+    request.context = context;
+    request.hasContext = context != nullptr;
+    request.callback = std::move(cb);
+    request.key = writeKey(request.command, request.args);
     request.change = std::move(change);
     enqueue(std::move(request));
 }
