@@ -62,6 +62,19 @@ void QmlFixture::writeRecordFile(const QString &schema, const QString &id, const
     TempStore::writeFile(m_store.database() / schema.toStdString() / (id.toStdString() + ".json"), text.toStdString());
 }
 
+void QmlFixture::replaceRecordFile(const QString &schema, const QString &id, const QString &text)
+{
+    const auto folder = m_store.database() / schema.toStdString();
+    const auto temporary = folder / ("." + id.toStdString() + ".json.sync-tmp");
+    TempStore::writeFile(temporary, text.toStdString());
+    std::filesystem::rename(temporary, folder / (id.toStdString() + ".json"));
+}
+
+void QmlFixture::removeRecordFile(const QString &schema, const QString &id)
+{
+    std::filesystem::remove(m_store.database() / schema.toStdString() / (id.toStdString() + ".json"));
+}
+
 void QmlFixture::setRetryInterval(int milliseconds)
 {
     m_context.client().setRetryInterval(milliseconds);

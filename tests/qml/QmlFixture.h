@@ -48,6 +48,11 @@ namespace morvanta::testing {
 //                                     null when there is none
 //   Fixture.writeRecordFile(schema, id, text)
 //                                     writes a record file's bytes by hand
+//   Fixture.replaceRecordFile(schema, id, text)
+//                                     the same as a sync client does it: a
+//                                     temporary file renamed over the record
+//   Fixture.removeRecordFile(schema, id)
+//                                     deletes a record file by hand
 //   Fixture.setRetryInterval(ms)      how often unsaved writes are retried
 //   Fixture.attachWindow(window)      the window WindowShell acts on (null:
 //                                     none, the start state)
@@ -82,6 +87,8 @@ public:
     Q_INVOKABLE QVariant recordFile(const QString &schema, const QString &id) const;
     Q_INVOKABLE void setRetryInterval(int milliseconds);
     Q_INVOKABLE void writeRecordFile(const QString &schema, const QString &id, const QString &text);
+    Q_INVOKABLE void replaceRecordFile(const QString &schema, const QString &id, const QString &text);
+    Q_INVOKABLE void removeRecordFile(const QString &schema, const QString &id);
 
 private:
     explicit QmlFixture(QQmlEngine &engine);

@@ -54,6 +54,23 @@ QString SettingsContext::labelSelectorDisplay() const
     return stored.isEmpty() ? QStringLiteral("icon") : stored;
 }
 
+QString SettingsContext::databaseFolder() const
+{
+    if (!m_settings.is_object())
+        return {};
+    const auto database = m_settings.find("database");
+    if (database == m_settings.end() || !database->is_object())
+        return {};
+    const auto url = database->find("url");
+    return url != database->end() && url->is_string() ? QString::fromStdString(url->get<std::string>()) : QString();
+}
+
+QString SettingsContext::recordFolder(const QString &schema) const
+{
+    const QString folder = databaseFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + schema;
+}
+
 double SettingsContext::target(const char *key) const
 {
     if (!m_settings.is_object())

@@ -27,6 +27,7 @@ class SettingsContext : public QObject {
     Q_PROPERTY(QString labelSelectorDisplay READ labelSelectorDisplay NOTIFY settingsChanged)
     Q_PROPERTY(double inOfficeTargetDays READ inOfficeTargetDays NOTIFY settingsChanged)
     Q_PROPERTY(double inOfficeTargetWeekdays READ inOfficeTargetWeekdays NOTIFY settingsChanged)
+    Q_PROPERTY(QString databaseFolder READ databaseFolder NOTIFY settingsChanged)
 public:
     SettingsContext(StoreClient &client, Router &router, QObject *parent = nullptr);
 
@@ -48,6 +49,11 @@ public:
     // The office targets; a missing target counts as 0.
     double inOfficeTargetDays() const { return target("inOfficeTargetDays"); }
     double inOfficeTargetWeekdays() const { return target("inOfficeTargetWeekdays"); }
+    // The database folder the record names; "" without a record.
+    QString databaseFolder() const;
+    // The folder of the records of `schema` ("days", ...) in the database
+    // folder, as the store reads and writes them; "" without a record.
+    Q_INVOKABLE QString recordFolder(const QString &schema) const;
 
     // Reads the record again: a record replaces the held copy, none leaves it.
     // Neither migrates nor redirects. The outcome goes to `done` when given.

@@ -17,6 +17,24 @@ QString countText(int count)
 
 HistoryModel::HistoryModel(QObject *parent) : QAbstractListModel(parent) {}
 
+void HistoryModel::setDayList(UseDays *dayList)
+{
+    if (dayList == m_dayList)
+        return;
+    disconnect(m_followed);
+    m_dayList = dayList;
+    if (dayList) {
+        m_followed = connect(dayList, &UseDays::daysChanged, this, [this] {
+            if (m_dayList->followedFolder())
+                refreshSummaries(m_dayList->summaries());
+            else
+                setSummaries(m_dayList->summaries());
+        });
+    }
+    emit dayListChanged();
+    setSummaries(dayList ? dayList->summaries() : std::vector<DaySummary>{});
+}
+
 QVariantList HistoryModel::days() const
 {
     return daySummariesToVariant(m_days);
@@ -32,6 +50,34 @@ void HistoryModel::setSummaries(std::vector<DaySummary> days)
     m_days = std::move(days);
     emit daysChanged();
     refilter();
+}
+
+void HistoryModel::refreshSummaries(std::vector<DaySummary> days)
+{
+    if (days == m_days)
+        return;
+    m_days = std::move(days);
+    emit daysChanged();
+    std::vector<DaySummary> shown = filterDays(m_days, m_range);
+    const int pages = static_cast<int>((shown.size() + PageSize - 1) / PageSize);
+    const int page = std::clamp(m_page, 0, std::max(0, pages - 1));
+    const auto rowsOf = [](const std::vector<DaySummary> &list, int index) {
+        const auto begin = std::min(list.size(), static_cast<std::size_t>(index) * PageSize);
+        const auto end = std::min(list.size(), begin + PageSize);
+        return std::vector<DaySummary>(list.begin() + static_cast<std::ptrdiff_t>(begin),
+                                       list.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    if (page == m_page && rowsOf(shown, page) == rowsOf(m_shown, m_page)) {
+        // The rows on show stay as they are (and so do their delegates).
+        m_shown = std::move(shown);
+    } else {
+        beginResetModel();
+        m_shown = std::move(shown);
+        m_page = page;
+        endResetModel();
+    }
+    emit shownChanged();
+    emit pageChanged();
 }
 
 QString HistoryModel::rangeFrom() const

@@ -2,8 +2,10 @@
 
 #include "DateRange.h"
 #include "ui/records/DaySummary.h"
+#include "ui/records/UseDays.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,21 +13,26 @@
 
 namespace morvanta {
 
-// The History list's state: the day list (bound to UseDays.days), the
-// picked date range, the filtered list and its pages of ten. Its rows are
-// the days of the current page.
+// The History list's state: the day list (UseDays's, followed through
+// `dayList`, or set as `days`), the picked date range, the filtered list
+// and its pages of ten. Its rows are the days of the current page.
 //
-//   HistoryModel { id: history; days: useDays.days }
+//   HistoryModel { id: history; dayList: useDays }
 //   RangeCalendar { onDayClicked: dateId => history.pickDay(dateId) }
 //   Repeater { model: history }    // rows of the current page
 //   Text { visible: history.hasPages; text: history.pageText }
 //
 // Whenever the shown list is replaced (a new day list, a range picked or
-// cleared) the page goes back to the first. Each change of the shown rows
-// resets the model.
+// cleared) the page goes back to the first. A day list that changed
+// because the days folder changed on disk (UseDays::followedFolder) is no
+// such replacement: the range and the page stay (the page becomes the last
+// one when there are no longer as many), and the rows are reset only when
+// the ones on show change. Each other change of the shown rows resets the
+// model.
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(morvanta::UseDays *dayList READ dayList WRITE setDayList NOTIFY dayListChanged)
     Q_PROPERTY(QVariantList days READ days WRITE setDays NOTIFY daysChanged)
     Q_PROPERTY(bool hasDays READ hasDays NOTIFY daysChanged)
     Q_PROPERTY(QString rangeFrom READ rangeFrom NOTIFY rangeChanged)
@@ -70,9 +77,14 @@ public:
     // The number of rows of the current page.
     int count() const { return rowCount(); }
 
+    UseDays *dayList() const { return m_dayList; }
+    void setDayList(UseDays *dayList);
+
     QVariantList days() const;
     void setDays(const QVariantList &days);
     void setSummaries(std::vector<DaySummary> days);
+    // The same list as it is now on disk: keeps the range and the page.
+    void refreshSummaries(std::vector<DaySummary> days);
     const std::vector<DaySummary> &summaries() const { return m_days; }
     bool hasDays() const { return !m_days.empty(); }
 
@@ -106,6 +118,7 @@ public:
     Q_INVOKABLE void older();
 
 signals:
+    void dayListChanged();
     void daysChanged();
     void rangeChanged();
     void shownChanged();
@@ -116,6 +129,8 @@ private:
     void setPage(int page);
     std::size_t pageBegin() const { return static_cast<std::size_t>(m_page) * PageSize; }
 
+    QPointer<UseDays> m_dayList;
+    QMetaObject::Connection m_followed;
     std::vector<DaySummary> m_days;
     DateRange m_range;
     std::vector<DaySummary> m_shown;

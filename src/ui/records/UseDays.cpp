@@ -3,10 +3,13 @@
 
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
+#include "ui/frame/SettingsContext.h"
 #include "ui/frame/StoreClient.h"
 
 #include "DayRecord.h"
 #include "RecordKind.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <map>
@@ -26,16 +29,27 @@ const QString &idOf(const QString &id)
 
 } // namespace
 
-UseDays::UseDays(QObject *parent) : QObject(parent) {}
+UseDays::UseDays(QObject *parent) : QObject(parent)
+{
+    connect(&m_watch, &RecordWatch::changed, this, [this] { load({}, Cause::Folder); });
+}
 
 void UseDays::classBegin()
 {
-    if (AppContext *app = AppContext::ofObject(this); app && !m_client)
+    AppContext *app = AppContext::ofObject(this);
+    if (!app)
+        return;
+    if (!m_client)
         m_client = &app->client();
+    if (!m_settings) {
+        m_settings = &app->settings();
+        connect(m_settings, &SettingsContext::settingsChanged, this, [this] { follow(true); });
+    }
 }
 
-UseDays::UseDays(StoreClient &client, QObject *parent) : QObject(parent), m_client(&client)
+UseDays::UseDays(StoreClient &client, QObject *parent) : UseDays(parent)
 {
+    m_client = &client;
     start();
 }
 
@@ -44,6 +58,7 @@ void UseDays::start()
     if (m_started)
         return;
     m_started = true;
+    follow(false);
     load({});
 }
 
@@ -53,8 +68,28 @@ void UseDays::setActive(bool active)
         return;
     m_active = active;
     emit activeChanged();
-    if (m_active && m_completed)
+    if (!m_active)
+        follow(false);
+    else if (m_started)
+        follow(true); // what changed while nothing was followed
+    else if (m_completed)
         start();
+}
+
+void UseDays::follow(bool readNew)
+{
+    const QString folder = m_active && m_started && m_settings
+                               ? m_settings->recordFolder(QString::fromLatin1(daysSchema))
+                               : QString();
+    if (folder.isEmpty()) {
+        m_watch.stop();
+        return;
+    }
+    if (m_watch.watching() && QDir::cleanPath(folder) == m_watch.path())
+        return;
+    m_watch.watchFolder(folder);
+    if (readNew)
+        load({}, Cause::Folder);
 }
 
 void UseDays::reload(Done done)
@@ -62,7 +97,7 @@ void UseDays::reload(Done done)
     load(std::move(done));
 }
 
-void UseDays::load(Done done)
+void UseDays::load(Done done, Cause cause)
 {
     if (!m_client) {
         qCWarning(lcMorvanta) << "Failed to load days: no store client";
@@ -70,7 +105,10 @@ void UseDays::load(Done done)
             done(Outcome::failure("no store client"));
         return;
     }
-    m_client->dbScan(daysSchema, this, [this, done = std::move(done)](const Outcome &outcome) {
+    // The scan runs after this point, so it reads every change seen so far:
+    // the events they gave (our own deletion, ...) need no second load.
+    m_watch.markSeen();
+    m_client->dbScan(daysSchema, this, [this, cause, done = std::move(done)](const Outcome &outcome) {
         auto finish = [&](const Outcome &result) {
             if (done)
                 done(result);
@@ -168,6 +206,12 @@ void UseDays::load(Done done)
             }
         }
 
+        // A load that follows the folder tells only what it changed.
+        const bool onlyChanges = cause == Cause::Folder && !m_loading;
+        const bool daysDiffer = !onlyChanges || list != m_days;
+        const bool filesDiffer = !onlyChanges || modified != m_modified || conflicts != m_conflicts ||
+                                 unreadable != m_unreadable || others != m_otherFiles;
+        m_followedFolder = cause == Cause::Folder;
         m_days = std::move(list);
         m_modified = std::move(modified);
         m_conflicts = std::move(conflicts);
@@ -179,8 +223,10 @@ void UseDays::load(Done done)
         m_unreadableVariant.clear();
         for (const UnreadableRecord &file : m_unreadable)
             m_unreadableVariant.append(QVariant::fromValue(file));
-        emit daysChanged();
-        emit filesChanged();
+        if (daysDiffer)
+            emit daysChanged();
+        if (filesDiffer)
+            emit filesChanged();
         if (m_loading) {
             m_loading = false;
             emit loadingChanged();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DaySummary.h"
+#include "RecordWatch.h"
 
 #include "storage/Outcome.h"
 
 #include <QDateTime>
 #include <QJSValue>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QQmlParserStatus>
 #include <QVariant>
@@ -18,6 +20,7 @@
 
 namespace morvanta {
 
+class SettingsContext;
 class StoreClient;
 
 // A day whose record has copies beside it in the days folder (left there by
@@ -59,9 +62,10 @@ public:
 };
 
 // Every day record in summary form, newest first. Loads once when made
-// (in QML when the component is complete), again on `reload`, and after a
-// deletion. `loading` is true until the first load has finished; a reload
-// keeps the old list on show until the new one replaces it.
+// (in QML when the component is complete), again on `reload`, after a
+// deletion and when the days folder changes on disk (below). `loading` is
+// true until the first load has finished; a reload keeps the old list on
+// show until the new one replaces it.
 //
 // The days folder is read with `db_scan`, and only the records named
 // exactly by a real date (classifyRecordId: Day) are days: copies left by
@@ -78,6 +82,17 @@ public:
 // A failing `db_scan` (no settings, a folder that cannot be listed) stops
 // the load: the failure goes to the diagnostic log, every list is kept and
 // `loading` stays as it was.
+//
+// Made in QML, while active (and once started) it follows on disk the days
+// folder of the database that the application's settings context names,
+// with a RecordWatch: when a sync client or another program adds, replaces,
+// rewrites or deletes a record file there, the lists are loaded again by
+// themselves. Such a load replaces only the lists that changed and emits
+// nothing when none did; `followedFolder()` then tells the lists' users
+// that the change came from the folder, not from a load the program asked
+// for. A new database folder in the settings is followed (and read) at
+// once; while inactive nothing is followed, and becoming active again reads
+// what changed meanwhile.
 //
 //   UseDays { id: useDays }
 //   useDays.deleteDay(dateId, error => { if (error) console.warn(error) })
@@ -102,10 +117,11 @@ public:
 
     // In QML it takes the application's store client.
     explicit UseDays(QObject *parent = nullptr);
-    // Starts the first load at once.
+    // Starts the first load at once. Follows no folder: that takes the
+    // settings context, which it has when made in QML.
     explicit UseDays(StoreClient &client, QObject *parent = nullptr);
 
-    // Made in QML: the store client of its engine.
+    // Made in QML: the store client and settings context of its engine.
     void classBegin() override;
     void componentComplete() override
     {
@@ -132,6 +148,9 @@ public:
     int conflictDayCount() const { return static_cast<int>(m_conflicts.size()); }
     int unreadableCount() const { return static_cast<int>(m_unreadable.size()); }
     int otherCount() const { return static_cast<int>(m_otherFiles.size()); }
+    // Whether the lists were last replaced because the days folder changed
+    // on disk, rather than by the first load, reload() or deleteDay().
+    bool followedFolder() const { return m_followedFolder; }
     // When the record `id` of a conflicting day (the day's own record or a
     // copy) was last written; invalid for any other id.
     QDateTime modifiedAt(const QString &id) const;
@@ -155,10 +174,18 @@ signals:
     void filesChanged();
 
 private:
-    void load(Done done);
+    enum class Cause { Asked, Folder };
+
+    void load(Done done, Cause cause = Cause::Asked);
+    // Follows the days folder of the settings' database while active and
+    // started, nothing otherwise. With `readNew`, a folder newly followed
+    // is read at once.
+    void follow(bool readNew);
     static Done toDone(const QJSValue &callback);
 
     StoreClient *m_client = nullptr;
+    QPointer<SettingsContext> m_settings;
+    RecordWatch m_watch;
     std::vector<DaySummary> m_days;
     std::vector<DayCopies> m_conflicts;
     std::vector<UnreadableRecord> m_unreadable;
@@ -170,6 +197,7 @@ private:
     bool m_started = false;
     bool m_active = true;
     bool m_completed = false;
+    bool m_followedFolder = false;
 };
 
 } // namespace morvanta

@@ -99,6 +99,7 @@ private slots:
     void paging();
     void viewsFollowThePage();
     void pageResetsWhenShownListIsReplaced();
+    void refreshKeepsThePage();
     void rowTexts();
 
     void calendarGrid();
@@ -333,6 +334,51 @@ void TestHistoryLogic::pageResetsWhenShownListIsReplaced()
     QCOMPARE(model.pageIndex(), 0);
     QCOMPARE(ids(modelRows(model)).first(), QStringLiteral("2025-03-30"));
     QVERIFY(page.count() >= 7);
+}
+
+// The list as it is now on disk (a sync client's changes) keeps the range
+// and the page; the rows are reset only when the ones on show change.
+void TestHistoryLogic::refreshKeepsThePage()
+{
+    HistoryModel model;
+    std::vector<DaySummary> days = daysBack(d("2025-03-31"), 30);
+    model.setSummaries(days);
+    model.setRange(QStringLiteral("2025-03-02"), QStringLiteral("2025-03-31"));
+    model.older();
+    model.older();
+    QCOMPARE(ids(modelRows(model)), (QStringList{"2025-03-11", "2025-03-10", "2025-03-09", "2025-03-08",
+                                                 "2025-03-07", "2025-03-06", "2025-03-05", "2025-03-04",
+                                                 "2025-03-03", "2025-03-02"}));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy shown(&model, &HistoryModel::shownChanged);
+
+    // A day outside the range and one on another page change: the rows on
+    // show stay as they are.
+    days.push_back(day(QStringLiteral("2025-02-28")));
+    days[0].inOffice = false;
+    model.refreshSummaries(days);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(model.pageIndex(), 2);
+    QVERIFY(model.hasRange());
+
+    // A day of the first page goes: the rows of the page move along.
+    days.erase(days.begin() + 1); // 2025-03-30
+    model.refreshSummaries(days);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(model.pageIndex(), 2);
+    QCOMPARE(ids(modelRows(model)), (QStringList{"2025-03-10", "2025-03-09", "2025-03-08", "2025-03-07",
+                                                 "2025-03-06", "2025-03-05", "2025-03-04", "2025-03-03",
+                                                 "2025-03-02"}));
+
+    // Fewer pages than the page shown: the last one.
+    model.refreshSummaries(daysBack(d("2025-03-31"), 15));
+    QCOMPARE(model.pageIndex(), 1);
+    QCOMPARE(model.pageText(), QStringLiteral("Page 2 of 2"));
+    QCOMPARE(ids(modelRows(model)).first(), QStringLiteral("2025-03-21"));
+    model.refreshSummaries({});
+    QCOMPARE(model.pageIndex(), 0);
+    QCOMPARE(model.rowCount(), 0);
 }
 
 void TestHistoryLogic::rowTexts()

@@ -2,6 +2,7 @@
 #include "support/UiFixture.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/EngineServices.h"
+#include "ui/frame/SettingsContext.h"
 #include "ui/records/OfficeStats.h"
 #include "ui/records/UseDays.h"
 
@@ -25,6 +26,9 @@ private slots:
     void copiesAndDamagedFilesStayOutOfTheDays();
     void listsFollowTheFolder();
     void qmlSeesTheLists();
+    void followsTheFolderOnDisk_data();
+    void followsTheFolderOnDisk();
+    void followingStopsAndMoves();
 };
 
 namespace {
@@ -190,6 +194,127 @@ void TestUseDays::qmlSeesTheLists()
              QStringLiteral("2025-02-03.json: day record 2025-02-03 has no list tasks"));
     QCOMPARE(root->property("other").toString(), QStringLiteral("notes.json"));
     QCOMPARE(root->property("dayCount").toInt(), 11);
+}
+
+namespace {
+
+enum class DiskChange { Added, RewrittenInPlace, CopyAdded, Deleted };
+
+// Writes a record as sync clients do: a temporary file renamed over it.
+void replaceRecord(const UiFixture &f, const std::string &id, const std::string &bytes)
+{
+    const std::filesystem::path temporary = f.store.database() / "days" / ("." + id + ".json.part");
+    TempStore::writeFile(temporary, bytes);
+    std::filesystem::rename(temporary, f.recordFile("days", id));
+}
+
+// A day list made in QML, as the screens make theirs, in a window on the
+// fixture's store; its first load done.
+struct QmlDays {
+    explicit QmlDays(UiFixture &f) : app(f.commands, scheme)
+    {
+        app.start();
+        engine.addImportPath("qrc:/");
+        provideServices(engine, {&app});
+        QQmlComponent component(&engine);
+        component.setData("import Morvanta\nUseDays {}\n", QUrl());
+        days.reset(qobject_cast<UseDays *>(component.create()));
+        QVERIFY2(days, qPrintable(component.errorString()));
+        waitIdle(app.client());
+    }
+    FakeColorScheme scheme;
+    AppContext app;
+    QQmlEngine engine;
+    std::unique_ptr<UseDays> days;
+};
+
+} // namespace
+
+void TestUseDays::followsTheFolderOnDisk_data()
+{
+    QTest::addColumn<DiskChange>("change");
+    QTest::addColumn<QString>("newest");
+    QTest::addColumn<bool>("newestInOffice");
+    QTest::addColumn<int>("dayCount");
+    QTest::addColumn<int>("conflictDays");
+
+    QTest::newRow("a day added by rename") << DiskChange::Added << "2025-01-20" << true << 12 << 3;
+    QTest::newRow("a day rewritten in place") << DiskChange::RewrittenInPlace << "2025-01-16" << true << 11 << 3;
+    QTest::newRow("a copy added") << DiskChange::CopyAdded << "2025-01-16" << false << 11 << 4;
+    QTest::newRow("a day deleted") << DiskChange::Deleted << "2025-01-15" << false << 10 << 3;
+}
+
+// A sync client changes the days folder behind the program's back: the
+// lists follow by themselves, without going back to `loading`.
+void TestUseDays::followsTheFolderOnDisk()
+{
+    QFETCH(DiskChange, change);
+    QFETCH(QString, newest);
+    QFETCH(bool, newestInOffice);
+    QFETCH(int, dayCount);
+    QFETCH(int, conflictDays);
+    UiFixture f;
+    f.store.configure();
+    writeSyncedFolder(f);
+    QmlDays window(f);
+    QVERIFY(window.days);
+    UseDays &days = *window.days;
+    QCOMPARE(days.summaries().size(), std::size_t(11));
+    QSignalSpy loading(&days, &UseDays::loadingChanged);
+
+    switch (change) {
+    case DiskChange::Added:
+        replaceRecord(f, "2025-01-20", day(true));
+        break;
+    case DiskChange::RewrittenInPlace: // the same size, the same file
+        f.putRecord("days", "2025-01-16",
+                    R"({"blockers": [], "dayType": "work", "inOffice": true , "questions": [], "tasks": []})");
+        break;
+    case DiskChange::CopyAdded:
+        replaceRecord(f, "2025-01-16 (1)", day(true));
+        break;
+    case DiskChange::Deleted:
+        std::filesystem::remove(f.recordFile("days", "2025-01-16"));
+        break;
+    }
+    const auto shown = [&] {
+        return static_cast<int>(days.summaries().size()) == dayCount && days.conflictDayCount() == conflictDays &&
+               days.summaries().front().id == newest &&
+               days.summaries().front().inOffice.value_or(false) == newestInOffice;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 2000);
+    QCOMPARE(loading.count(), 0);
+    QVERIFY(!days.loading());
+}
+
+// Nothing is followed while inactive (becoming active reads what changed
+// meanwhile), and a new database folder in the settings is followed.
+void TestUseDays::followingStopsAndMoves()
+{
+    UiFixture f;
+    f.store.configure();
+    f.putRecord("days", "2025-01-02", day(true));
+    QmlDays window(f);
+    QVERIFY(window.days);
+    UseDays &days = *window.days;
+    QSignalSpy changed(&days, &UseDays::daysChanged);
+
+    days.setActive(false);
+    replaceRecord(f, "2025-01-03", day(false));
+    QTest::qWait(600);
+    QCOMPARE(changed.count(), 0);
+    days.setActive(true);
+    QTRY_COMPARE_WITH_TIMEOUT(days.summaries().size(), std::size_t(2), 2000);
+
+    // Another database folder: its days are read and followed.
+    const std::filesystem::path other = f.store.root() / "other";
+    TempStore::writeFile(other / "days" / "2024-06-01.json", day(true));
+    f.store.configureFolder(other);
+    window.app.settings().refreshSettings();
+    QTRY_COMPARE_WITH_TIMEOUT(days.summaries().size(), std::size_t(1), 2000);
+    QCOMPARE(days.summaries().front().id, QStringLiteral("2024-06-01"));
+    TempStore::writeFile(other / "days" / "2024-06-02.json", day(false));
+    QTRY_COMPARE_WITH_TIMEOUT(days.summaries().size(), std::size_t(2), 2000);
 }
 
 QTEST_GUILESS_MAIN(TestUseDays)

@@ -22,8 +22,9 @@ import Morvanta
 //
 // The editor draws nothing until the settings have been read, the day is
 // held and the labels and trackers have been listed. The list of all days
-// behind the office panel is read once, when the editor is made; until it
-// arrives the panel counts the shown day alone.
+// behind the office panel is read once the editor is made, and again when
+// the days folder changes on disk; until it arrives the panel counts the
+// shown day alone.
 //
 // The notes box is written (setNotes) each time it loses focus, and filled
 // from each record the editor receives from storage (first load, reload,

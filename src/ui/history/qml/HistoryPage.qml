@@ -4,8 +4,10 @@ import Morvanta
 // The History screen: every recorded day, newest first, ten to a page, with
 // a date-range filter, paging, a trash-can button on each row and the way
 // to the add-day page. The list, the filter and the pages live in UseDays
-// and HistoryModel; this file lays them out. Nothing is kept when the
-// screen is left: coming back starts without a filter on the first page.
+// and HistoryModel; this file lays them out. The list follows the days
+// folder on disk (a sync client's changes show by themselves, on the page
+// the person is on). Nothing is kept when the screen is left: coming back
+// starts without a filter on the first page.
 Item {
     id: page
     objectName: "historyPage"
@@ -48,7 +50,7 @@ Item {
 
     HistoryModel {
         id: history_
-        days: useDays.days
+        dayList: useDays
     }
 
     component AddDayButton: Button {

@@ -45,9 +45,8 @@ Rectangle {
 
     // The file in the days folder of the database, for the file manager.
     function pathOf(file) {
-        const settings = Settings.settings;
-        const folder = settings && settings.database ? settings.database.url : "";
-        return folder === "" ? "" : folder + "/days/" + file;
+        const folder = Settings.recordFolder("days");
+        return folder === "" ? "" : folder + "/" + file;
     }
 
     visible: shown

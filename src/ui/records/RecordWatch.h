@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <map>
+
+class QFileSystemWatcher;
+
+namespace morvanta {
+
+// Follows record files on disk that others change behind the program's
+// back: a sync client writes a temporary file and renames it over a
+// record, leaves copies beside it, deletes files, or rewrites one in place.
+// `changed()` tells that the watched entries are no longer what they were;
+// the caller reads them again.
+//
+//   RecordWatch watch;
+//   connect(&watch, &RecordWatch::changed, this, [this] { reload(); });
+//   watch.watchFolder("/home/me/Planner/days");   // its *.json entries
+//   watch.watchFile("/home/me/Planner/days/2025-03-14.json");
+//
+// Only the `*.json` entries count: files being written under other names
+// (temporaries) give no signal until they are renamed to a record name.
+//
+// A folder is watched with QFileSystemWatcher on the folder (entries added,
+// removed, renamed) and on each of its `*.json` files (a file rewritten in
+// place changes no entry); the file list follows the folder. A file is
+// watched together with its folder: a rename over the file replaces the
+// watched inode, which the folder's signal catches, and the file is watched
+// again as soon as it is back.
+//
+// Events are settled for 200 ms after the last one (never more than a
+// second after the first): a burst gives one `changed()`. It is not
+// emitted when the entries' identities (device, inode, size, modification
+// and change times) are what the caller last saw (markSeen()) and no file
+// was rewritten in place since: writes the caller made itself and has
+// already read back give no second signal.
+//
+// When the folder cannot be watched (it does not exist yet, or the system
+// refuses the watch) the entries' identities are compared every three
+// seconds instead, while the application is the active one (`polling()`).
+// A folder that was missing is watched as soon as a poll finds it.
+//
+// The watch ends with stop(), another watchFolder() or watchFile(), or the
+// object's destruction. It knows nothing of stores or settings: callers
+// give paths.
+class RecordWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordWatch(QObject *parent = nullptr);
+    ~RecordWatch() override;
+
+    // Follows the `*.json` entries of `folder`. An empty path stops.
+    void watchFolder(const QString &folder);
+    // Follows one file (and its folder, for the file's replacement). An
+    // empty path stops.
+    void watchFile(const QString &file);
+    void stop();
+
+    // Takes the entries as they are now as seen by the caller (call it just
+    // before reading them): a pending or later event that leaves them so
+    // gives no `changed()`.
+    void markSeen();
+
+    // The folder or file followed; empty when stopped.
+    QString path() const { return m_path; }
+    bool watching() const { return m_mode != Mode::None; }
+    // Whether the entries are compared on a timer instead of watched.
+    bool polling() const { return m_polling; }
+
+    // How often a poll compares the entries (3000 ms unless set).
+    int pollInterval() const { return m_pollTimer.interval(); }
+    void setPollInterval(int milliseconds);
+    // Polls even where the folder could be watched, and polls whether or
+    // not the application is active (for tests of the fallback).
+    bool forcePolling() const { return m_forcePolling; }
+    void setForcePolling(bool force);
+
+signals:
+    void changed();
+
+private:
+    enum class Mode { None, Folder, File };
+
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        std::int64_t changedNs = 0;
+
+        bool sameFile(const Identity &other) const { return device == other.device && inode == other.inode; }
+        friend bool operator==(const Identity &, const Identity &) = default;
+    };
+    // The watched entries by path; the folder itself (in folder mode) only
+    // by its device and inode.
+    using Snapshot = std::map<QString, Identity>;
+
+    void start(Mode mode, const QString &path);
+    void watchNow();
+    void startPolling();
+    void refused();
+    void poll();
+    void syncWatches();
+    void onFileChanged(const QString &path);
+    void onFolderChanged(const QString &path);
+    void scheduleSync();
+    void eventArrived();
+    void settle();
+    Snapshot snapshot() const;
+    QString folder() const;
+    static bool applicationActive();
+
+    Mode m_mode = Mode::None;
+    QString m_path;
+    QFileSystemWatcher *m_watcher = nullptr;
+    // The files given to the watcher, with the file each path named then.
+    std::map<QString, Identity> m_watchedFiles;
+    Identity m_watchedFolder;
+    Snapshot m_seen;
+    // A watched file was written without being replaced since m_seen.
+    bool m_rewritten = false;
+    bool m_polling = false;
+    bool m_forcePolling = false;
+    // The system refused a watch on a path that exists.
+    bool m_refused = false;
+    bool m_syncPending = false;
+    QTimer m_settleTimer;
+    QElapsedTimer m_burst;
+    QTimer m_pollTimer;
+};
+
+} // namespace morvanta
