@@ -105,6 +105,8 @@ void TestCommandRouter::wholeRoundTrip()
     Json scan = router.handle("db_scan", Json{{"schema", "labels"}}).value;
     QVERIFY(scan["modified"]["x.json"].is_number_integer());
     scan.erase("modified");
+    QVERIFY(scan["versions"]["x.json"].is_string());
+    scan.erase("versions");
     QCOMPARE_JSON(scan, Json::parse(R"({"records": [{"id": "x", "name": "X"}], "failures": []})"));
     QVERIFY(router.handle("db_delete", Json{{"schema", "labels"}, {"id", "x"}}).ok);
     QCOMPARE_JSON(router.handle("db_get", Json{{"schema", "labels"}, {"id", "x"}}).value, nullptr);

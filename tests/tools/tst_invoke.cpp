@@ -55,6 +55,8 @@ void TestInvoke::oneAnswerLinePerRequest()
     QJsonObject scanAnswer = scan.value("ok").toObject();
     QVERIFY2(scanAnswer.value("modified").toObject().value("half.json").toDouble() > 0, qPrintable(lines[8]));
     scanAnswer.remove("modified");
+    QVERIFY2(scanAnswer.value("versions").toObject().value("half.json").isString(), qPrintable(lines[8]));
+    scanAnswer.remove("versions");
     scan.insert("ok", scanAnswer);
     QCOMPARE(QString::fromUtf8(QJsonDocument(scan).toJson(QJsonDocument::Compact)), QStringLiteral("{\"ok\":{\"failures\":[{\"file\":\"half.json\",\"reason\":\"Failed to parse JSON: "
                                       "parse error at line 1, column 5: syntax error while parsing value - "

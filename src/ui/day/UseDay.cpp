@@ -3,7 +3,9 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
+#include "ui/frame/SettingsContext.h"
 #include "ui/frame/StoreClient.h"
+#include "ui/records/RecordWatch.h"
 #include "storage/RecordStore.h"
 
 #include <QJSValueIterator>
@@ -44,12 +46,29 @@ UseDay::UseDay(QObject *parent)
 void UseDay::classBegin()
 {
     if (!m_client) {
-        if (AppContext *app = AppContext::ofObject(this))
+        if (AppContext *app = AppContext::ofObject(this)) {
             m_client = &app->client();
-        else
+            m_settings = &app->settings();
+        } else {
             qCWarning(lcMorvanta) << "UseDay: no application context, the day cannot be loaded";
+        }
+    }
+    if (m_settings) {
+        m_watch = new RecordWatch(this);
+        connect(m_watch, &RecordWatch::changed, this, &UseDay::refresh);
+        connect(m_settings, &SettingsContext::settingsChanged, this, &UseDay::followFile);
     }
     followClient();
+}
+
+void UseDay::followFile()
+{
+    if (!m_watch)
+        return;
+    const QString folder = m_day && m_settings ? m_settings->recordFolder(QString::fromLatin1(daysSchema)) : QString();
+    const QString file = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + m_day->id() + QStringLiteral(".json");
+    if (file != m_watch->path())
+        m_watch->watchFile(file);
 }
 
 UseDay::UseDay(StoreClient &client, const QString &dateId, QObject *parent)
@@ -132,6 +151,8 @@ void UseDay::refresh()
         return;
     const quint64 serial = m_loadSerial;
     const QString id = m_day->id();
+    if (m_watch)
+        m_watch->markSeen();
     m_client->dbGet(daysSchema, id.toStdString(), this, [this, serial, id](const Outcome &outcome) {
         if (serial != m_loadSerial || !m_day || m_day->id() != id)
             return;
@@ -232,6 +253,7 @@ void UseDay::load()
 void UseDay::hold(DayRecord record)
 {
     m_day = std::move(record);
+    followFile();
     publish();
     emit dayLoaded();
 }
@@ -243,6 +265,7 @@ void UseDay::letGo()
     if (!m_day)
         return;
     m_day.reset();
+    followFile();
     publish();
 }
 

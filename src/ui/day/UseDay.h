@@ -15,6 +15,8 @@
 
 namespace morvanta {
 
+class RecordWatch;
+class SettingsContext;
 class StoreClient;
 
 // The day access behind the day editor: holds the record of one Date id,
@@ -39,7 +41,9 @@ class StoreClient;
 //
 // `refresh()` reads the file again without starting over (a sync client
 // replaced it): the held record follows, `dayRefreshed` names the fields
-// whose value changed, and views keep what is being typed.
+// whose value changed, and views keep what is being typed. Made in QML, the
+// day access watches the held day's file (RecordWatch) and refreshes by
+// itself when it changes; the watch ends with the day access.
 //
 // QML:
 //   UseDay { id: day; dateId: "2025-03-14" }
@@ -199,6 +203,8 @@ private:
     };
 
     void followClient();
+    // Watches the held day's file, or nothing while no day is held.
+    void followFile();
     void load();
     void hold(DayRecord record);
     void letGo();
@@ -222,6 +228,8 @@ private:
     static Json changesFromJs(const QJSValue &changes);
 
     StoreClient *m_client = nullptr;
+    SettingsContext *m_settings = nullptr;
+    RecordWatch *m_watch = nullptr;
     QString m_dateId;
     std::optional<DayRecord> m_day;
     bool m_loading = true;

@@ -69,6 +69,8 @@ Item {
     // The notes changed on another computer while different text was
     // being typed here.
     property bool notesChangedElsewhere: false
+    // The other computer's notes while the notice is open.
+    property string notesTheirs: ""
 
     objectName: "dayEditor"
     implicitWidth: 720
@@ -105,14 +107,29 @@ Item {
             fillNotes()
         else if (notesBox.text === day.notes)
             notesSynced = day.notes
-        else
+        else {
+            notesTheirs = day.notes
             notesChangedElsewhere = true
+        }
     }
 
+    function takeTheirNotes() {
+        notesChangedElsewhere = false
+        notesBox.text = notesTheirs
+        writeNotes()
+    }
+
+    function keepMyNotes() {
+        notesChangedElsewhere = false
+        writeNotes()
+    }
+
+    // Leaving the box writes it, also while the notice about the other
+    // computer's notes is open (the typed text is never left unwritten);
+    // "Use theirs" then writes their text back.
     function writeNotes() {
         if (!day.hasDay)
             return
-        notesChangedElsewhere = false
         notesSynced = notesBox.text
         day.setNotes(notesBox.text)
     }
@@ -461,8 +478,8 @@ Item {
                 shown: editor.notesChangedElsewhere
                 text: qsTr("The notes were changed on another computer.")
                 choices: true
-                onTakeTheirs: editor.fillNotes()
-                onKeepMine: editor.writeNotes()
+                onTakeTheirs: editor.takeTheirNotes()
+                onKeepMine: editor.keepMyNotes()
             }
             Connections {
                 target: notesBox.area
