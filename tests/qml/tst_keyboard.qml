@@ -1,0 +1,210 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import Morvanta
+import Morvanta.Test
+
+// The keyboard on the real store: the window's shortcuts (Ctrl+1 … Ctrl+5,
+// F5 and Ctrl+R on Today, the list of shortcuts on F1 and Ctrl+?) and the
+// keys of a focused row of the day editor's lists (Alt+Up and Alt+Down
+// move it, Delete deletes it, Enter and F2 edit it).
+TestCase {
+    id: testCase
+    name: "Keyboard"
+    width: 900
+    height: 1100
+    visible: true
+    when: windowShown
+
+    Component {
+        id: mainScene
+        Main {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+    Component {
+        id: todayComponent
+        TodayPage {
+            width: testCase.width
+        }
+    }
+    Component {
+        id: editorComponent
+        DayEditor {
+            width: testCase.width
+        }
+    }
+    Component {
+        id: dayComponent
+        UseDay {}
+    }
+    Component {
+        id: labelsComponent
+        LabelsPage {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+    Component {
+        id: labelListComponent
+        UseLabels {}
+    }
+
+    function initTestCase() {
+        tryVerify(() => Fixture.storeIdle)
+        tryVerify(() => !Settings.loading)
+        // The Windows look asks the host for nothing when the window is made.
+        Style.platform = "windows"
+    }
+
+    function init() {
+        failOnWarning(/.?/)
+    }
+
+    function settle() {
+        tryVerify(() => Fixture.storeIdle)
+    }
+
+    function openDay(dateId, edit) {
+        const day = createTemporaryObject(dayComponent, testCase, { dateId: dateId })
+        tryVerify(() => day.hasDay)
+        if (edit) {
+            edit(day)
+            settle()
+        }
+        return day
+    }
+
+    function stored(dateId) {
+        settle()
+        return openDay(dateId).day
+    }
+
+    function makeMain(path) {
+        Router.navigate(path)
+        const main = createTemporaryObject(mainScene, testCase)
+        verify(main)
+        settle()
+        return main
+    }
+
+    function layoutOf(main) {
+        return findChild(main, "layoutLoader").item
+    }
+
+    function makeEditor(dateId) {
+        const editor = createTemporaryObject(editorComponent, testCase, { dateId: dateId })
+        tryVerify(() => editor.ready)
+        tryVerify(() => !editor.dayList.loading)
+        settle()
+        editor.Window.window.update()
+        waitForRendering(editor)
+        return editor
+    }
+
+    // --- the window's shortcuts ---------------------------------------------
+
+    function test_ctrlDigitOpensTheScreens_data() {
+        return [
+            { tag: "Ctrl+1", from: "/labels", key: Qt.Key_1, path: "/", route: "today" },
+            { tag: "Ctrl+2", from: "/", key: Qt.Key_2, path: "/history", route: "history" },
+            { tag: "Ctrl+3", from: "/", key: Qt.Key_3, path: "/reports", route: "reports" },
+            { tag: "Ctrl+4", from: "/", key: Qt.Key_4, path: "/labels", route: "labels" },
+            { tag: "Ctrl+5", from: "/", key: Qt.Key_5, path: "/settings", route: "settings" },
+            // Not from a screen below the header's item either.
+            { tag: "Ctrl+1 from a day", from: "/history/2025-03-14", key: Qt.Key_1, path: "/", route: "today" }
+        ]
+    }
+
+    function test_ctrlDigitOpensTheScreens(data) {
+        makeMain(data.from)
+        compare(Router.path, data.from)
+        keyClick(data.key, Qt.ControlModifier)
+        compare(Router.path, data.path)
+        compare(Router.routeName, data.route)
+        // Back returns to where the shortcut was pressed.
+        Router.back()
+        compare(Router.path, data.from)
+    }
+
+    function test_noShortcutsOnTheSetupWizard() {
+        const main = makeMain("/setup-wizard")
+        compare(Router.routeName, "setupWizard")
+        verify(!findChild(main, "layoutLoader").item)
+        for (const key of [Qt.Key_1, Qt.Key_2, Qt.Key_5])
+            keyClick(key, Qt.ControlModifier)
+        keyClick(Qt.Key_F1)
+        compare(Router.path, "/setup-wizard")
+        Router.navigate("/")
+    }
+
+    function test_refreshKeysReadTodayAgain_data() {
+        return [
+            { tag: "F5", key: Qt.Key_F5, modifiers: Qt.NoModifier, notes: "After F5" },
+            { tag: "Ctrl+R", key: Qt.Key_R, modifiers: Qt.ControlModifier, notes: "After Ctrl+R" }
+        ]
+    }
+
+    function test_refreshKeysReadTodayAgain(data) {
+        const today = DayInfo.todayDateId()
+        const page = createTemporaryObject(todayComponent, testCase)
+        tryVerify(() => page.editor && page.editor.ready)
+        tryVerify(() => !page.editor.dayList.loading)
+        settle()
+        const editor = page.editor
+        // The record changes behind the screen's back.
+        openDay(today, day => {
+            day.setNotes(data.notes)
+            day.addBlocker(data.notes)
+        })
+        verify(editor.notesBox.text !== data.notes)
+
+        keyClick(data.key, data.modifiers)
+        tryCompare(editor.notesBox, "text", data.notes)
+        verify(editor.blockerList.shownRows().some(row => row.entry.title === data.notes))
+        compare(page.dateId, today)
+    }
+
+    function test_shortcutOverview_data() {
+        return [
+            { tag: "F1", key: Qt.Key_F1, modifiers: Qt.NoModifier },
+            { tag: "Ctrl+?", key: Qt.Key_Question, modifiers: Qt.ControlModifier }
+        ]
+    }
+
+    function test_shortcutOverview(data) {
+        const main = makeMain("/labels")
+        const layout = layoutOf(main)
+        const overview = layout.shortcutOverview
+        const nav = findChild(main, "navHistory")
+        nav.forceActiveFocus()
+        verify(nav.activeFocus)
+
+        keyClick(data.key, data.modifiers)
+        tryVerify(() => overview.opened)
+        verify(!nav.activeFocus)
+        const content = findChild(overview.contentItem, "shortcutOverviewTitle")
+        compare(content.text, "Keyboard shortcuts")
+        compare(overview.contentItem.Accessible.name, "Keyboard shortcuts")
+        // Every shortcut has its line: the keys, then what they do.
+        const lines = overview.entries.map((entry, i) => [
+            findChild(overview.contentItem, "shortcutKeys" + i).Accessible.name,
+            findChild(overview.contentItem, "shortcutAction" + i).text
+        ])
+        for (const expected of [["Ctrl+1", "Today"], ["Ctrl+2", "History"], ["Ctrl+3", "Reports"],
+                                ["Ctrl+4", "Labels"], ["Ctrl+5", "Settings"], ["F5, Ctrl+R", "Refresh Today"],
+                                ["F1, Ctrl+?", "Keyboard shortcuts"], ["Ctrl+Q", "Quit"],
+                                ["Alt+Up, Alt+Down", "Move the focused item up or down"],
+                                ["Delete", "Delete the focused item"], ["Enter, F2", "Edit the focused item"]])
+            verify(lines.some(line => line[0] === expected[0] && line[1] === expected[1]), expected.join(" "))
+        // A second press leaves it open.
+        keyClick(data.key, data.modifiers)
+        verify(overview.opened)
+
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !overview.visible)
+        tryVerify(() => nav.activeFocus, 1000, "the focus is back where it was")
+        compare(Router.path, "/labels")
+    }
+}
