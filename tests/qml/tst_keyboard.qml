@@ -207,4 +207,143 @@ TestCase {
         tryVerify(() => nav.activeFocus, 1000, "the focus is back where it was")
         compare(Router.path, "/labels")
     }
+
+    // --- the keys of a focused row ------------------------------------------
+
+    readonly property var adders: ({
+        tasks: (day, title) => day.addTask(title, null, null, null),
+        blockers: (day, title) => day.addBlocker(title),
+        questions: (day, title) => day.addQuestion(title)
+    })
+
+    function listOf(editor, key) {
+        return key === "tasks" ? editor.taskList : key === "blockers" ? editor.blockerList : editor.questionList
+    }
+
+    function titleOf(row) {
+        return (row.task || row.entry).title
+    }
+
+    function seed(dateId, key, titles) {
+        openDay(dateId, day => {
+            for (const title of titles)
+                testCase.adders[key](day, title)
+        })
+    }
+
+    function focusRow(row) {
+        row.forceActiveFocus()
+        verify(row.activeFocus)
+    }
+
+    function test_altArrowsMoveTheFocusedRow_data() {
+        return [
+            { tag: "task down", dateId: "2025-08-01", list: "tasks", at: 1, key: Qt.Key_Down,
+              order: ["A", "C", "B", "D"] },
+            { tag: "task up", dateId: "2025-08-02", list: "tasks", at: 2, key: Qt.Key_Up,
+              order: ["A", "C", "B", "D"] },
+            { tag: "blocker down", dateId: "2025-08-03", list: "blockers", at: 0, key: Qt.Key_Down,
+              order: ["B", "A", "C", "D"] },
+            { tag: "question up", dateId: "2025-08-04", list: "questions", at: 3, key: Qt.Key_Up,
+              order: ["A", "B", "D", "C"] },
+            { tag: "top stays", dateId: "2025-08-05", list: "tasks", at: 0, key: Qt.Key_Up,
+              order: ["A", "B", "C", "D"] },
+            { tag: "bottom stays", dateId: "2025-08-06", list: "questions", at: 3, key: Qt.Key_Down,
+              order: ["A", "B", "C", "D"] },
+            // With the label filter on, the neighbour is the task shown.
+            { tag: "filtered up", dateId: "2025-08-07", list: "tasks", at: 1, key: Qt.Key_Up, filter: true,
+              order: ["C", "A", "B", "D"] },
+            { tag: "filtered down", dateId: "2025-08-08", list: "tasks", at: 0, key: Qt.Key_Down, filter: true,
+              order: ["B", "C", "A", "D"] }
+        ]
+    }
+
+    function test_altArrowsMoveTheFocusedRow(data) {
+        seed(data.dateId, data.list, ["A", "B", "C", "D"])
+        if (data.filter) {
+            const day = openDay(data.dateId)
+            day.updateTask(day.tasks.get(0).id, { labels: ["x"] })
+            day.updateTask(day.tasks.get(2).id, { labels: ["x"] })
+            settle()
+        }
+        const editor = makeEditor(data.dateId)
+        if (data.filter)
+            editor.labelFilter = ["x"]
+        const list = listOf(editor, data.list)
+        const row = list.shownRows()[data.at]
+        const movedId = row.itemId
+        focusRow(row)
+        compare(row.Accessible.name, titleOf(row))
+
+        keyClick(data.key, Qt.AltModifier)
+        compare(stored(data.dateId)[data.list].map(item => item.title), data.order)
+        tryVerify(() => list.rowOf(movedId) && list.rowOf(movedId).activeFocus, 1000, "the moved row keeps the focus")
+        verify(findChild(list.rowOf(movedId), "rowFocusRing").visible)
+        const shown = data.order.filter(title => !data.filter || title === "A" || title === "C")
+        compare(list.shownRows().map(titleOf), shown)
+    }
+
+    function test_deleteMovesTheFocus_data() {
+        return [
+            { tag: "middle task: the next", dateId: "2025-08-11", list: "tasks", titles: ["A", "B", "C"], at: 1,
+              left: ["A", "C"], focus: "C" },
+            { tag: "last blocker: the one before", dateId: "2025-08-12", list: "blockers", titles: ["A", "B", "C"],
+              at: 2, left: ["A", "B"], focus: "B" },
+            { tag: "only question: the add field", dateId: "2025-08-13", list: "questions", titles: ["A"], at: 0,
+              left: [], focus: "" },
+            { tag: "only task: the add field", dateId: "2025-08-14", list: "tasks", titles: ["A"], at: 0,
+              left: [], focus: "" }
+        ]
+    }
+
+    function test_deleteMovesTheFocus(data) {
+        seed(data.dateId, data.list, data.titles)
+        const editor = makeEditor(data.dateId)
+        const list = listOf(editor, data.list)
+        focusRow(list.shownRows()[data.at])
+
+        keyClick(Qt.Key_Delete)
+        compare(stored(data.dateId)[data.list].map(item => item.title), data.left)
+        if (data.focus === "") {
+            tryVerify(() => list.addField.activeFocus, 1000, "the add field takes the focus")
+        } else {
+            tryVerify(() => {
+                const focused = list.shownRows().find(row => row.activeFocus)
+                return focused !== undefined && titleOf(focused) === data.focus
+            }, 1000, "the focus goes to " + data.focus)
+        }
+    }
+
+    function test_enterOrF2EditsTheFocusedRow_data() {
+        const rows = []
+        for (const list of ["tasks", "blockers"]) {
+            for (const key of [["Enter", Qt.Key_Return], ["F2", Qt.Key_F2]]) {
+                for (const finish of ["save", "cancel"]) {
+                    rows.push({ tag: list + " " + key[0] + " " + finish, list: list, key: key[1], finish: finish,
+                                dateId: "2025-08-2" + rows.length })
+                }
+            }
+        }
+        return rows
+    }
+
+    function test_enterOrF2EditsTheFocusedRow(data) {
+        seed(data.dateId, data.list, ["A", "B"])
+        const editor = makeEditor(data.dateId)
+        const list = listOf(editor, data.list)
+        const row = list.shownRows()[1]
+        focusRow(row)
+
+        keyClick(data.key)
+        verify(row.editing)
+        const field = row.titleField || row.editField
+        verify(field.activeFocus)
+        compare(field.text, "B")
+        keyClick(Qt.Key_End)
+        keyClick("2")
+        keyClick(data.finish === "save" ? Qt.Key_Return : Qt.Key_Escape)
+        tryVerify(() => !row.editing)
+        tryVerify(() => row.activeFocus, 1000, "the focus is back on the row")
+        compare(stored(data.dateId)[data.list].map(item => item.title), data.finish === "save" ? ["A", "B2"] : ["A", "B"])
+    }
 }
