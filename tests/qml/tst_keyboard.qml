@@ -346,4 +346,51 @@ TestCase {
         tryVerify(() => row.activeFocus, 1000, "the focus is back on the row")
         compare(stored(data.dateId)[data.list].map(item => item.title), data.finish === "save" ? ["A", "B2"] : ["A", "B"])
     }
+
+    // --- the rows of the Labels screen --------------------------------------
+
+    function storedLabels() {
+        const list = createTemporaryObject(labelListComponent, testCase)
+        settle()
+        return Array.from(list.labels).map(label => label.name)
+    }
+
+    function test_altArrowsMoveTheFocusedLabel_data() {
+        return [
+            { tag: "down", at: 1, key: Qt.Key_Down, order: ["A", "C", "B", "D"] },
+            { tag: "up", at: 3, key: Qt.Key_Up, order: ["A", "B", "D", "C"] },
+            { tag: "top stays", at: 0, key: Qt.Key_Up, order: ["A", "B", "C", "D"] },
+            { tag: "bottom stays", at: 3, key: Qt.Key_Down, order: ["A", "B", "C", "D"] }
+        ]
+    }
+
+    function test_altArrowsMoveTheFocusedLabel(data) {
+        const list = createTemporaryObject(labelListComponent, testCase)
+        settle()
+        while (list.count > 0) {
+            list.deleteLabel(list.labels[0].id)
+            settle()
+        }
+        for (const name of ["A", "B", "C", "D"]) {
+            list.addLabel("x", name)
+            settle()
+        }
+        const page = createTemporaryObject(labelsComponent, testCase)
+        tryCompare(page, "ready", true)
+        settle()
+        const row = findChild(page, "labelRow" + data.at)
+        const movedId = row.recordId
+        row.forceActiveFocus()
+        verify(row.activeFocus)
+
+        keyClick(data.key, Qt.AltModifier)
+        compare(storedLabels(), data.order)
+        tryCompare(page.labelList, "count", 4)
+        const index = data.order.indexOf(row.record.name)
+        tryVerify(() => {
+            const moved = findChild(page, "labelRow" + index)
+            return moved !== null && moved.recordId === movedId && moved.activeFocus
+        }, 1000, "the moved label keeps the focus")
+        verify(findChild(row, "labelFocusRing").visible)
+    }
 }
