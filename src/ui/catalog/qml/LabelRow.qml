@@ -16,6 +16,11 @@ import Morvanta
 //
 // `sortable` offers begin(index, pressPoint), moveTo(point), drop() and
 // cancel(), points in its own coordinates, and `drag` (a SortableDrag).
+//
+// The row takes the keyboard focus (Tab), drawn as a focus ring; Alt+Up and
+// Alt+Down on it move the label above or below its neighbour, the same
+// move as a drop on that row, and the focus stays on it. At either end
+// nothing happens.
 Rectangle {
     id: row
 
@@ -57,6 +62,30 @@ Rectangle {
         editing = false;
     }
 
+    // Moves the label next to the row `step` places away (-1 above, +1 below).
+    function moveBy(step) {
+        if (!labelList || recordId === "" || (sortable && sortable.drag.active))
+            return;
+        const target = labelList.labels[index + step];
+        if (index + step < 0 || !target)
+            return;
+        labelList.reorderLabels(recordId, target.id);
+        row.forceActiveFocus();
+    }
+
+    activeFocusOnTab: true
+    Accessible.focusable: true
+    // Only keys pressed on the row itself; those of its controls and its
+    // edit form stay theirs.
+    Keys.onPressed: event => {
+        if (!row.activeFocus || row.editing)
+            return;
+        if ((event.modifiers & Qt.AltModifier) && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            event.accepted = true;
+            row.moveBy(event.key === Qt.Key_Up ? -1 : 1);
+        }
+    }
+
     implicitWidth: 448
     implicitHeight: content.height + 2 * (8 + 1)
     radius: Style.radiusMd
@@ -68,6 +97,12 @@ Rectangle {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: record.name ?? ""
+
+    FocusRing {
+        objectName: "labelFocusRing"
+        faceRadius: row.radius
+        shown: row.activeFocus
+    }
 
     Row {
         id: content

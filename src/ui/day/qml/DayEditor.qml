@@ -363,9 +363,11 @@ Item {
                 }
                 onReorderRequested: (movedId, targetId) => day.reorderTasks(movedId, targetId)
                 emptyName: "tasksEmpty"
+                addField: addTaskForm.titleField
                 emptyText: taskFilter.emptyText
 
                 AddTaskForm {
+                    id: addTaskForm
                     objectName: "addTaskForm"
                     width: parent.width
                     trackers: trackerList.trackers
@@ -394,10 +396,12 @@ Item {
                 }
                 onReorderRequested: (movedId, targetId) => day.reorderBlockers(movedId, targetId)
                 emptyName: "blockersEmpty"
+                addField: addBlockerForm.field
                 emptyShown: day.blockers.count === 0
                 emptyText: qsTr("No blockers.")
 
                 AddItemForm {
+                    id: addBlockerForm
                     objectName: "addBlockerForm"
                     width: parent.width
                     placeholder: qsTr("Add a blocker…")
@@ -426,10 +430,12 @@ Item {
                 }
                 onReorderRequested: (movedId, targetId) => day.reorderQuestions(movedId, targetId)
                 emptyName: "questionsEmpty"
+                addField: addQuestionForm.field
                 emptyShown: day.questions.count === 0
                 emptyText: qsTr("No questions.")
 
                 AddItemForm {
+                    id: addQuestionForm
                     objectName: "addQuestionForm"
                     width: parent.width
                     placeholder: qsTr("Add a question…")

@@ -24,6 +24,8 @@ import Morvanta
 //               the muted line, when it is drawn (default: when it has a
 //               text) and its objectName
 // trailing      an item set at the heading's right end
+// addField      the add form's field, which takes the keyboard focus when
+//               the list's last row is deleted from the keyboard
 Column {
     id: section
 
@@ -40,6 +42,7 @@ Column {
     property bool emptyShown: emptyText !== ""
     property string emptyName
     property Item trailing
+    property alias addField: list_.addField
     readonly property alias list: list_
 
     signal reorderRequested(string movedId, string targetId)

@@ -9,7 +9,8 @@ import Morvanta
 // cancels) and the buttons are a tick (save) and a cross (cancel). A save
 // of a title that is empty after trimming does nothing; otherwise the row
 // leaves edit mode once the write has been answered (a failed write keeps
-// it in edit mode).
+// it in edit mode). Enter or F2 on the focused row edits, Delete deletes
+// (see SortableRow).
 SortableRow {
     id: row
 
@@ -19,7 +20,6 @@ SortableRow {
     property var updateItem: null
     property var deleteItem: null
 
-    property bool editing: false
     readonly property alias editField: field
     // The title when editing began, or when the person last chose between
     // theirs and their own after a change on another computer.
@@ -47,12 +47,18 @@ SortableRow {
             return
         // The day holds the new title at once, also when its write fails.
         updateItem(entry.id, { title: title }, () => {
-            row.editing = false
+            row.finishEditing()
         })
     }
 
     function cancel() {
-        editing = false
+        finishEditing()
+    }
+
+    onEditRequested: startEditing()
+    onDeleteRequested: {
+        if (deleteItem)
+            deleteItem(entry.id)
     }
 
     RowLayout {
@@ -104,8 +110,8 @@ SortableRow {
             onClicked: {
                 if (row.editing)
                     row.cancel()
-                else if (row.deleteItem)
-                    row.deleteItem(row.entry.id)
+                else
+                    row.deleteRequested()
             }
         }
     }

@@ -4,7 +4,8 @@ import QtQuick
 // `delegate` (a SortableRow) for each entry of `model`. The rows it shows
 // take part in the drags of `frame` (SortableFrame); hidden rows (filtered
 // out) do not. A drop on another of its rows asks for the move with
-// reorderRequested(movedId, targetId).
+// reorderRequested(movedId, targetId). `addField` is where the keyboard
+// focus goes when the last row is deleted from the keyboard.
 Column {
     id: list
 
@@ -13,6 +14,7 @@ Column {
     property alias model: repeater.model
     property alias delegate: repeater.delegate
     readonly property alias count: repeater.count
+    property Item addField: null
 
     signal reorderRequested(string movedId, string targetId)
 
@@ -39,6 +41,27 @@ Column {
                 return row
         }
         return null
+    }
+
+    // Puts the keyboard focus on the row of `itemId` (the add field when
+    // it is ""). A row made afresh for the item (the model laid out again
+    // after a move or a deletion) takes it when it arrives.
+    property string focusWanted: ""
+    function focusRow(itemId) {
+        focusWanted = itemId
+        takeFocus()
+        Qt.callLater(takeFocus)
+    }
+    function takeFocus() {
+        const wanted = focusWanted
+        if (wanted === "") {
+            if (addField)
+                addField.forceActiveFocus()
+            return
+        }
+        const row = rowOf(wanted)
+        if (row && row.visible)
+            row.forceActiveFocus()
     }
 
     Repeater {

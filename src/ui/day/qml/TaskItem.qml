@@ -8,7 +8,8 @@ import Morvanta
 // for title, ticket and epic, a tracker drop-down when trackers exist, a
 // notes field and save and cancel buttons. Enter in the title, Ticket or
 // Epic field saves, Escape there cancels; the notes field takes Enter as a
-// new line. A task whose tracker has been deleted keeps that tracker's id
+// new line. Enter or F2 on the focused row edits, Delete deletes (see
+// SortableRow). A task whose tracker has been deleted keeps that tracker's id
 // through any save: its drop-down shows a disabled "Deleted tracker" entry,
 // chosen, until the person picks "-" or another tracker.
 //
@@ -28,7 +29,6 @@ SortableRow {
     property var updateTask: null
     property var deleteTask: null
 
-    property bool editing: false
     // The task's texts when editing began, or when the person last chose
     // between theirs and their own after a change on another computer.
     property var editedFrom: ({})
@@ -103,12 +103,18 @@ SortableRow {
         // The day holds the edit at once, also when its write fails (it is
         // then kept as not saved), so edit mode ends either way.
         updateTask(task.id, changes, () => {
-            row.editing = false
+            row.finishEditing()
         })
     }
 
     function cancel() {
-        editing = false
+        finishEditing()
+    }
+
+    onEditRequested: startEditing()
+    onDeleteRequested: {
+        if (deleteTask)
+            deleteTask(task.id)
     }
 
     function toggleCompleted() {
@@ -202,10 +208,7 @@ SortableRow {
                 icon.name: "trash"
                 icon.color: Style.destructive
                 text: qsTr("Delete")
-                onClicked: {
-                    if (row.deleteTask)
-                        row.deleteTask(row.task.id)
-                }
+                onClicked: row.deleteRequested()
             }
 
             // Edit mode

@@ -7,7 +7,7 @@ import Morvanta
 // which moves to today's Date id (or reads the shown day again when that
 // is still today). Under the settings guard: nothing is drawn while the
 // guard reads the settings, and without settings the guard sends the
-// person to the setup wizard.
+// person to the setup wizard. F5 and Ctrl+R do what Refresh does.
 Item {
     id: page
 
@@ -28,6 +28,12 @@ Item {
 
     SettingsGuard {
         id: guard
+    }
+
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        enabled: page.editor !== null && page.editor.ready
+        onActivated: page.refresh()
     }
 
     Loader {

@@ -6,6 +6,11 @@ import Morvanta
 // its natural height, and below it the content area with the current
 // screen, taking the rest of the height. Only the content area scrolls, and
 // only when the screen is taller than it.
+//
+// The window's shortcuts that belong to these screens live here, so that
+// none of them works while a screen drawn alone (the setup wizard) is up:
+// Ctrl+1 to Ctrl+5 go to the header's screens in their order, F1 and
+// Ctrl+? show the list of shortcuts.
 Item {
     id: layout
 
@@ -14,6 +19,7 @@ Item {
     readonly property alias titleBar: titleBar_
     readonly property alias content: content_
     readonly property alias screenItem: screenLoader.item
+    readonly property alias shortcutOverview: shortcutOverview_
 
     TitleBar {
         id: titleBar_
@@ -67,5 +73,40 @@ Item {
                 color: Style.grey400
             }
         }
+    }
+
+    // Ctrl+1 … Ctrl+5: the navigation items of the header, left to right.
+    Shortcut {
+        sequence: "Ctrl+1"
+        onActivated: layout.go(0)
+    }
+    Shortcut {
+        sequence: "Ctrl+2"
+        onActivated: layout.go(1)
+    }
+    Shortcut {
+        sequence: "Ctrl+3"
+        onActivated: layout.go(2)
+    }
+    Shortcut {
+        sequence: "Ctrl+4"
+        onActivated: layout.go(3)
+    }
+    Shortcut {
+        sequence: "Ctrl+5"
+        onActivated: layout.go(4)
+    }
+    function go(index) {
+        const item = titleBar_.navItems[index]
+        if (item)
+            Router.navigate(item.path)
+    }
+
+    Shortcut {
+        sequences: ["F1", "Ctrl+?"]
+        onActivated: shortcutOverview_.show()
+    }
+    ShortcutOverview {
+        id: shortcutOverview_
     }
 }
