@@ -85,6 +85,19 @@ QString QmlFixture::database() const
     return QString::fromStdString(m_store.database().string());
 }
 
+QStringList QmlFixture::pendingWrites()
+{
+    QStringList writes;
+    for (const QString &line : m_context.client().pendingDescriptions()) {
+        const QString command = line.section(QLatin1Char(' '), 0, 0);
+        if (command == QLatin1String("db_set") || command == QLatin1String("db_update") ||
+            command == QLatin1String("db_delete") || command == QLatin1String("save_settings") ||
+            command == QLatin1String("update_settings"))
+            writes << line;
+    }
+    return writes;
+}
+
 bool QmlFixture::storeIdle()
 {
     return m_context.client().pendingCount() == 0;

@@ -35,6 +35,9 @@ namespace morvanta::testing {
 //   Fixture.readSettings()            the settings file as a JS object, or
 //                                     null when there is none
 //   Fixture.storeIdle                 no command waits for its answer
+//   Fixture.pendingWrites()           the writes not answered yet ("db_update days/2025-03-14");
+//                                     reads of the screens that follow the folder may be on their way
+//                                     at any moment, so "nothing is written" is this list being empty
 //   Fixture.setPrefersDark(dark)      the system's colour-scheme preference
 //   Fixture.questionTitles()          titles of the Yes/No questions asked
 //   Fixture.answerQuestion(yes)       answers the oldest open question
@@ -73,6 +76,7 @@ public:
 
     QString database() const;
     bool storeIdle();
+    Q_INVOKABLE QStringList pendingWrites();
 
     Q_INVOKABLE void writeSettings(const QJSValue &record);
     Q_INVOKABLE QVariant readSettings() const;

@@ -163,7 +163,7 @@ TestCase {
 
         mouseRelease(editor, end.x, end.y, Qt.LeftButton)
         verify(!frame.dragging)
-        verify(Fixture.storeIdle, "nothing is written")
+        compare(Fixture.pendingWrites(), [], "nothing is written")
         compare(JSON.stringify(stored("2025-07-04")), before)
 
         // A task dropped on a blocker changes nothing either.
@@ -171,7 +171,7 @@ TestCase {
         const back = pressAndMove(editor, task, 0, between(editor, task, blockers[1]), 8)
         compare(frame.overList, "blockers")
         mouseRelease(editor, back.x, back.y, Qt.LeftButton)
-        verify(Fixture.storeIdle, "nothing is written")
+        compare(Fixture.pendingWrites(), [], "nothing is written")
         compare(JSON.stringify(stored("2025-07-04")), before)
     }
 
@@ -203,7 +203,7 @@ TestCase {
         let end = pressAndMove(editor, rows[0], 0, 5, 5)
         verify(!frame.dragging, "5 px is no drag")
         mouseRelease(editor, end.x, end.y, Qt.LeftButton)
-        verify(Fixture.storeIdle)
+        compare(Fixture.pendingWrites(), [])
 
         end = pressAndMove(editor, rows[0], 3, 4, 1)
         verify(!frame.dragging, "5 px on the diagonal is no drag")
@@ -214,7 +214,7 @@ TestCase {
         verify(frame.dragging)
         compare(frame.overId, rows[0].itemId)
         mouseRelease(editor, end.x, end.y, Qt.LeftButton)
-        verify(Fixture.storeIdle)
+        compare(Fixture.pendingWrites(), [])
         compare(titles(stored("2025-07-06").tasks), ["A", "B", "C", "D"])
 
         // A press on the row outside the handle never drags.
@@ -239,7 +239,7 @@ TestCase {
         mouseMove(editor, end.x, end.y + 20, -1, Qt.LeftButton)
         verify(!frame.dragging)
         mouseRelease(editor, end.x, end.y + 20, Qt.LeftButton)
-        verify(Fixture.storeIdle)
+        compare(Fixture.pendingWrites(), [])
         compare(titles(stored("2025-07-07").tasks), ["A", "B", "C", "D"])
     }
 
@@ -255,7 +255,7 @@ TestCase {
         window.width = width - 40
         tryVerify(() => !frame.dragging)
         mouseRelease(editor, end.x, end.y, Qt.LeftButton)
-        verify(Fixture.storeIdle)
+        compare(Fixture.pendingWrites(), [])
         compare(titles(stored("2025-07-08").tasks), ["A", "B", "C", "D"])
         window.width = width
     }

@@ -164,7 +164,7 @@ TestCase {
         compare(row.epicField.text, "E-19")
         keyClick(Qt.Key_Escape)
         verify(!row.editing)
-        verify(Fixture.storeIdle, "cancelling writes nothing")
+        compare(Fixture.pendingWrites(), [], "cancelling writes nothing")
         compare(findChild(row, "taskTitle").text, "Draft")
         compare(JSON.stringify(stored("2025-04-03")), before)
 
@@ -207,7 +207,7 @@ TestCase {
         type("   ")
         keyClick(Qt.Key_Return)
         verify(row.editing)
-        verify(Fixture.storeIdle)
+        compare(Fixture.pendingWrites(), [])
         keyClick(Qt.Key_Escape)
     }
 
@@ -290,7 +290,7 @@ TestCase {
         keyClick(Qt.Key_Delete)
         mouseClick(findChild(blocker, "saveButton"))
         verify(blocker.editing)
-        verify(Fixture.storeIdle)
+        compare(Fixture.pendingWrites(), [])
 
         // A trimmed title is saved with Enter.
         mouseClick(blocker.editField)

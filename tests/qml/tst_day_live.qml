@@ -60,6 +60,13 @@ TestCase {
         return JSON.parse(Fixture.recordFile("days", dateId))
     }
 
+    // Clicks a notice's button once the notice has been laid out and drawn.
+    function press(notice, name) {
+        notice.Window.window.update()
+        waitForRendering(notice)
+        mouseClick(findChild(notice, name))
+    }
+
     function type(text) {
         for (const ch of text)
             keyClick(ch)
@@ -113,7 +120,7 @@ TestCase {
         compare(editor.notesBox.text, "typed here")
         compare(findChild(editor.notesNotice, "elsewhereText").text, "The notes were changed on another computer.")
         compare(editor.notesNotice.Accessible.role, Accessible.AlertMessage)
-        mouseClick(findChild(editor.notesNotice, "takeTheirsButton"))
+        press(editor.notesNotice, "takeTheirsButton")
         compare(editor.notesBox.text, "laptop notes")
         verify(!editor.notesNotice.visible)
         compare(stored("2025-05-06").notes, "laptop notes")
@@ -124,7 +131,7 @@ TestCase {
         type("mine after all")
         arrive("2025-05-06", record("laptop again", [["t1", "Desk task"], ["l1", "Laptop task"]]))
         tryVerify(() => editor.notesNotice.visible)
-        mouseClick(findChild(editor.notesNotice, "keepMineButton"))
+        press(editor.notesNotice, "keepMineButton")
         verify(!editor.notesNotice.visible)
         compare(stored("2025-05-06").notes, "mine after all")
         compare(stored("2025-05-06").tasks.length, 2)
@@ -143,7 +150,7 @@ TestCase {
         tryVerify(() => notice.visible)
         verify(blocker.editing)
         compare(blocker.editField.text, "VPN still down")
-        mouseClick(findChild(notice, "takeTheirsButton"))
+        press(notice, "takeTheirsButton")
         compare(blocker.editField.text, "VPN fixed?")
         verify(!notice.visible)
         keyClick(Qt.Key_Escape)
@@ -156,7 +163,7 @@ TestCase {
         const taskNotice = findChild(task, "taskNotice")
         tryVerify(() => taskNotice.visible)
         compare(task.titleField.text, "Desk task")
-        mouseClick(findChild(taskNotice, "keepMineButton"))
+        press(taskNotice, "keepMineButton")
         verify(!taskNotice.visible)
         mouseClick(findChild(task, "saveButton"))
         tryVerify(() => !task.editing)
@@ -177,7 +184,7 @@ TestCase {
         const day = stored("2025-05-08")
         compare(day.tasks.length, 1)
         compare(day.tasks[0].id, "t1")
-        mouseClick(findChild(editor.refusalNotice, "dismissButton"))
-        verify(!editor.refusalNotice.visible)
+        press(editor.refusalNotice, "dismissButton")
+        tryVerify(() => !editor.refusalNotice.visible)
     }
 }
