@@ -1,5 +1,8 @@
 #include "QmlFixture.h"
 
+#include <QAccessible>
+#include <QMetaEnum>
+
 #include "ui/frame/EngineServices.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/StoreClient.h"
@@ -83,6 +86,38 @@ void QmlFixture::setRetryInterval(int milliseconds)
 QString QmlFixture::database() const
 {
     return QString::fromStdString(m_store.database().string());
+}
+
+namespace {
+
+QVariantMap accessibleNode(QAccessibleInterface *node, int depth)
+{
+    static const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+    QVariantMap map;
+    map.insert(QStringLiteral("role"), QString::fromLatin1(roles.valueToKey(node->role())));
+    map.insert(QStringLiteral("name"), node->text(QAccessible::Name));
+    map.insert(QStringLiteral("description"), node->text(QAccessible::Description));
+    map.insert(QStringLiteral("invisible"), bool(node->state().invisible));
+    QVariantList children;
+    if (depth < 64) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface *child = node->child(i))
+                children << accessibleNode(child, depth + 1);
+        }
+    }
+    map.insert(QStringLiteral("children"), children);
+    return map;
+}
+
+} // namespace
+
+QVariant QmlFixture::accessibleTree(QObject *item) const
+{
+    QAccessible::setActive(true);
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (!node)
+        return {};
+    return accessibleNode(node, 0);
 }
 
 QStringList QmlFixture::pendingWrites()

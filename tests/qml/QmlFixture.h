@@ -59,6 +59,13 @@ namespace morvanta::testing {
 //   Fixture.setRetryInterval(ms)      how often unsaved writes are retried
 //   Fixture.attachWindow(window)      the window WindowShell acts on (null:
 //                                     none, the start state)
+//   Fixture.accessibleTree(item)      what a screen reader is given of an item:
+//                                     {role, name, description, children} where
+//                                     role is the QAccessible::Role's key
+//                                     ("Table", "Cell", ...); items with nothing
+//                                     for a screen reader are passed through.
+//                                     Turns accessibility on first: create the
+//                                     items after the first call.
 class QmlFixture : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Fixture)
@@ -93,6 +100,7 @@ public:
     Q_INVOKABLE void writeRecordFile(const QString &schema, const QString &id, const QString &text);
     Q_INVOKABLE void replaceRecordFile(const QString &schema, const QString &id, const QString &text);
     Q_INVOKABLE void removeRecordFile(const QString &schema, const QString &id);
+    Q_INVOKABLE QVariant accessibleTree(QObject *item) const;
 
 private:
     explicit QmlFixture(QQmlEngine &engine);

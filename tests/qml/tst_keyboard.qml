@@ -50,6 +50,17 @@ TestCase {
         id: labelListComponent
         UseLabels {}
     }
+    Component {
+        id: trackersComponent
+        TrackersSection {
+            width: 448
+            trackerList: UseTrackers {}
+        }
+    }
+    Component {
+        id: trackerListComponent
+        UseTrackers {}
+    }
 
     function initTestCase() {
         tryVerify(() => Fixture.storeIdle)
@@ -392,5 +403,127 @@ TestCase {
             return moved !== null && moved.recordId === movedId && moved.activeFocus
         }, 1000, "the moved label keeps the focus")
         verify(findChild(row, "labelFocusRing").visible)
+    }
+
+    // Labels A, B, C, D on the Labels screen, ready.
+    function labelsPage() {
+        const list = createTemporaryObject(labelListComponent, testCase)
+        settle()
+        while (list.count > 0) {
+            list.deleteLabel(list.labels[0].id)
+            settle()
+        }
+        for (const name of ["A", "B", "C", "D"]) {
+            list.addLabel("x", name)
+            settle()
+        }
+        const page = createTemporaryObject(labelsComponent, testCase)
+        tryCompare(page, "ready", true)
+        settle()
+        return page
+    }
+
+    function test_keysEditAndDeleteTheFocusedLabel() {
+        const page = labelsPage()
+        const row = findChild(page, "labelRow1")
+        row.forceActiveFocus()
+        keyClick(Qt.Key_F2)
+        verify(row.editing)
+        const field = findChild(row, "labelNameField")
+        verify(field.activeFocus)
+        keyClick(Qt.Key_Escape)
+        verify(!row.editing)
+        verify(row.activeFocus, "the focus is back on the row")
+
+        // Delete: the label goes, the one below takes the focus.
+        keyClick(Qt.Key_Delete)
+        compare(storedLabels(), ["A", "C", "D"])
+        tryVerify(() => {
+            const focused = [0, 1, 2].map(i => findChild(page, "labelRow" + i)).find(r => r && r.activeFocus)
+            return focused !== undefined && focused.record.name === "C"
+        }, 1000, "the next label has the focus")
+    }
+
+    function test_deletingTheLastLabelFocusesTheNameField() {
+        const page = labelsPage()
+        for (let i = 0; i < 3; ++i) {
+            page.labelList.deleteLabel(page.labelList.labels[0].id)
+            settle()
+        }
+        tryCompare(page.labelList, "count", 1)
+        const row = findChild(page, "labelRow0")
+        row.forceActiveFocus()
+        keyClick(Qt.Key_Delete)
+        compare(storedLabels(), [])
+        tryVerify(() => findChild(page, "newLabelName").activeFocus, 1000,
+                  "the add form's name field has the focus")
+    }
+
+    // Trackers One, Two, Three in the trackers section, ready.
+    function trackersSection() {
+        const list = createTemporaryObject(trackerListComponent, testCase)
+        settle()
+        while (list.count > 0) {
+            list.deleteTracker(list.trackers[0].id)
+            settle()
+        }
+        for (const title of ["One", "Two", "Three"]) {
+            list.addTracker(title, "https://" + title.toLowerCase() + ".example/browse/")
+            settle()
+        }
+        const section = createTemporaryObject(trackersComponent, testCase)
+        tryCompare(section.trackerList, "count", 3)
+        return section
+    }
+
+    function storedTrackers() {
+        settle()
+        const list = createTemporaryObject(trackerListComponent, testCase)
+        tryVerify(() => !list.loading)
+        return Array.from(list.trackers).map(tracker => tracker.title)
+    }
+
+    function test_altArrowsMoveTheFocusedTracker_data() {
+        return [
+            { tag: "down", at: 0, key: Qt.Key_Down, order: ["Two", "One", "Three"] },
+            { tag: "up", at: 2, key: Qt.Key_Up, order: ["One", "Three", "Two"] },
+            { tag: "top stays", at: 0, key: Qt.Key_Up, order: ["One", "Two", "Three"] },
+            { tag: "bottom stays", at: 2, key: Qt.Key_Down, order: ["One", "Two", "Three"] }
+        ]
+    }
+
+    function test_altArrowsMoveTheFocusedTracker(data) {
+        const section = trackersSection()
+        const row = findChild(section, "trackerRow" + data.at)
+        const title = row.record.title
+        row.forceActiveFocus()
+        verify(findChild(row, "trackerFocusRing").visible)
+        keyClick(data.key, Qt.AltModifier)
+        compare(storedTrackers(), data.order)
+        const index = data.order.indexOf(title)
+        tryVerify(() => {
+            const moved = findChild(section, "trackerRow" + index)
+            return moved !== null && moved.record.title === title && moved.activeFocus
+        }, 1000, "the moved tracker keeps the focus")
+    }
+
+    function test_keysEditAndDeleteTheFocusedTracker() {
+        const section = trackersSection()
+        const row = findChild(section, "trackerRow2")
+        row.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        verify(row.editing)
+        verify(findChild(row, "trackerTitleField").activeFocus)
+        keyClick(Qt.Key_Escape)
+        verify(!row.editing)
+        verify(row.activeFocus, "the focus is back on the row")
+
+        // The last row: the one above takes the focus.
+        keyClick(Qt.Key_Delete)
+        compare(storedTrackers(), ["One", "Two"])
+        tryVerify(() => {
+            const focused = [0, 1].map(i => findChild(section, "trackerRow" + i)).find(r => r && r.activeFocus)
+            return focused !== undefined && focused.record.title === "Two"
+        }, 1000, "the tracker above has the focus")
     }
 }

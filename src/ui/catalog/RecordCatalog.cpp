@@ -385,4 +385,25 @@ QHash<int, QByteArray> RecordCatalog::roleNames() const
     return names;
 }
 
+void RecordCatalog::moveRecord(const QString &draggedId, const QString &targetId)
+{
+    const int from = indexOf(draggedId);
+    const int to = indexOf(targetId);
+    if (from < 0 || to < 0 || !client())
+        return;
+    std::vector<Json> reordered = records();
+    Json moved = std::move(reordered[static_cast<std::size_t>(from)]);
+    reordered.erase(reordered.begin() + from);
+    reordered.insert(reordered.begin() + to, std::move(moved));
+
+    // What is shown carries the orders about to be written, so a second move
+    // before the listing arrives compares against them and writes what it
+    // shows.
+    std::vector<Json> shown = reordered;
+    for (int i = 0; i < static_cast<int>(shown.size()); ++i)
+        shown[static_cast<std::size_t>(i)]["order"] = i;
+    show(std::move(shown));
+    writePositions(reordered, [this]() { list(); });
+}
+
 } // namespace morvanta

@@ -122,6 +122,12 @@ protected:
     // diagnostic log).
     void writePositions(const std::vector<Json> &records, std::function<void()> done);
 
+    // Moves the record `draggedId` to the place of `targetId` (a drop on
+    // that record, or Alt+Up/Alt+Down onto a neighbour): shows the new order
+    // at once, writes the positions that changed and lists again. Unknown
+    // ids do nothing.
+    void moveRecord(const QString &draggedId, const QString &targetId);
+
     // Stores `change` of the record `id` and lists again. `shown` is the
     // record (without `id`) as this list expects it afterwards. `done`
     // answers as an update's end does: true once listed again (also when

@@ -157,23 +157,7 @@ void UseLabels::deleteLabel(const QString &id)
 
 void UseLabels::reorderLabels(const QString &draggedId, const QString &targetId)
 {
-    const int from = indexOf(draggedId);
-    const int to = indexOf(targetId);
-    if (from < 0 || to < 0 || !client())
-        return;
-    std::vector<Json> reordered = records();
-    Json moved = std::move(reordered[static_cast<std::size_t>(from)]);
-    reordered.erase(reordered.begin() + from);
-    reordered.insert(reordered.begin() + to, std::move(moved));
-
-    // What is shown carries the orders about to be written, so a second drag
-    // before the listing arrives compares against them and writes what it
-    // shows.
-    std::vector<Json> shown = reordered;
-    for (int i = 0; i < static_cast<int>(shown.size()); ++i)
-        shown[static_cast<std::size_t>(i)]["order"] = i;
-    show(std::move(shown));
-    writePositions(reordered, [this]() { list(); });
+    moveRecord(draggedId, targetId);
 }
 
 } // namespace morvanta

@@ -31,6 +31,9 @@ namespace morvanta {
 //                                        tracker was deleted on another
 //                                        computer)
 //   trackerList.deleteTracker(id)
+//   trackerList.reorderTrackers(movedId, targetId)   moves a tracker to
+//                                        the place of another (Alt+Up and
+//                                        Alt+Down on a row)
 // As a model, the roles are recordId, record, title, url and order. The
 // rule that picks a task's tracker and builds its links is TrackerLinks.
 // The base is named with its namespace: QML's type registration looks the
@@ -48,6 +51,10 @@ public:
     Q_INVOKABLE QString addTracker(const QString &title, const QString &url);
     Q_INVOKABLE void updateTracker(const QVariantMap &tracker, const QJSValue &done = QJSValue());
     Q_INVOKABLE void deleteTracker(const QString &id);
+    Q_INVOKABLE void reorderTrackers(const QString &movedId, const QString &targetId)
+    {
+        moveRecord(movedId, targetId);
+    }
 
     void updateTracker(const Json &tracker, Done done = {});
 };

@@ -1,6 +1,7 @@
 #include "HistoryModel.h"
 
 #include "ui/records/DateFormat.h"
+#include "ui/records/DayFormat.h"
 
 #include <algorithm>
 
@@ -13,7 +14,30 @@ QString countText(int count)
     return count == 0 ? QStringLiteral("\u2014") : QString::number(count);
 }
 
+QString countPhrase(int count, const QString &one, const QString &many, const QString &none)
+{
+    return count == 0 ? none : count == 1 ? one : many.arg(count);
+}
+
 } // namespace
+
+QString spokenDaySummary(const DaySummary &day)
+{
+    const QStringList parts{
+        day.isInOffice() ? QStringLiteral("Office") : QStringLiteral("Remote"),
+        day.taskCount == 0 ? QStringLiteral("no tasks")
+                           : QStringLiteral("%1 of %2 %3 completed")
+                                 .arg(day.completedTaskCount)
+                                 .arg(day.taskCount)
+                                 .arg(day.taskCount == 1 ? QStringLiteral("task") : QStringLiteral("tasks")),
+        countPhrase(day.blockerCount, QStringLiteral("1 blocker"), QStringLiteral("%1 blockers"),
+                    QStringLiteral("no blockers")),
+        countPhrase(day.questionCount, QStringLiteral("1 question"), QStringLiteral("%1 questions"),
+                    QStringLiteral("no questions")),
+        day.hasNotes ? QStringLiteral("notes") : QStringLiteral("no notes"),
+    };
+    return parts.join(QStringLiteral(", "));
+}
 
 HistoryModel::HistoryModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -132,6 +156,10 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
         return countText(day.blockerCount);
     case QuestionsTextRole:
         return countText(day.questionCount);
+    case SpokenDateRole:
+        return formatSpokenDate(day.id);
+    case SpokenSummaryRole:
+        return spokenDaySummary(day);
     default:
         return {};
     }
@@ -151,6 +179,8 @@ QHash<int, QByteArray> HistoryModel::roleNames() const
         {TasksTextRole, "tasksText"},
         {BlockersTextRole, "blockersText"},
         {QuestionsTextRole, "questionsText"},
+        {SpokenDateRole, "spokenDate"},
+        {SpokenSummaryRole, "spokenSummary"},
     };
 }
 

@@ -29,6 +29,11 @@ namespace morvanta {
 // one when there are no longer as many), and the rows are reset only when
 // the ones on show change. Each other change of the shown rows resets the
 // model.
+// What a screen reader says of a day besides its date: the location and
+// the counts, "Office, 2 of 5 tasks completed, 1 blocker, no questions,
+// notes".
+QString spokenDaySummary(const DaySummary &day);
+
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -53,7 +58,8 @@ public:
     // A row: the DaySummary fields (`inOffice` is undefined when the record
     // has none) and the cell texts: `dateLabel` (formatDayLabel),
     // `tasksText` ("—" or "2/5"), `blockersText` and `questionsText` ("—"
-    // or the number).
+    // or the number); for screen readers `spokenDate` (formatSpokenDate)
+    // and `spokenSummary` (spokenDaySummary).
     enum Role {
         DateIdRole = Qt::UserRole + 1,
         InOfficeRole,
@@ -66,6 +72,8 @@ public:
         TasksTextRole,
         BlockersTextRole,
         QuestionsTextRole,
+        SpokenDateRole,
+        SpokenSummaryRole,
     };
     Q_ENUM(Role)
 

@@ -70,6 +70,11 @@ QString formatDayHeading(const QString &dateId)
     return date.isEmpty() ? QString() : QStringLiteral("\U0001F325") + date;
 }
 
+QString formatSpokenDate(const QString &dateId)
+{
+    return formatDateSkeleton(parseDateId(dateId), "yMMMMEEEEd");
+}
+
 QString formatMonthYear(const QDate &date)
 {
     return formatDateSkeleton(date, "yMMMM");

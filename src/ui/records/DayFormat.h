@@ -21,6 +21,11 @@ QString formatDateSkeleton(const QDate &date, const char *skeleton);
 // US English. Empty for a text that is not a Date id.
 QString formatDayHeading(const QString &dateId);
 
+// The date as a screen reader says it: the full weekday, month, day and
+// year with no emoji (skeleton `yMMMMEEEEd`): "Tuesday, January 14, 2025"
+// in US English. Empty for a text that is not a Date id.
+QString formatSpokenDate(const QString &dateId);
+
 // The month of `date` in full with its year (skeleton `yMMMM`): "March 2025"
 // in US English, "März 2025" in German. Empty for an invalid date. The
 // office panel's title, the calendars' month captions and the report rows
@@ -36,6 +41,7 @@ public:
     explicit DayFormat(QObject *parent = nullptr) : QObject(parent) {}
 
     Q_INVOKABLE QString heading(const QString &dateId) const { return formatDayHeading(dateId); }
+    Q_INVOKABLE QString spokenDate(const QString &dateId) const { return formatSpokenDate(dateId); }
     // The month of a Date id; empty for a text that is not a Date id.
     Q_INVOKABLE QString monthYear(const QString &dateId) const;
 };

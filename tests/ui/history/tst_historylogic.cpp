@@ -1,4 +1,5 @@
 #include "ui/records/DateFormat.h"
+#include "ui/records/DayFormat.h"
 #include "ui/history/DateRange.h"
 #include "ui/history/HistoryModel.h"
 #include "ui/history/RangeCalendarModel.h"
@@ -122,6 +123,8 @@ void TestHistoryLogic::dateTexts()
     QCOMPARE(formatDateRange(QDate(), d("2025-03-05")), QStringLiteral("Pick a date range"));
     QCOMPARE(formatMonthYear(QDate(2025, 1, 1)), QStringLiteral("January 2025"));
     QCOMPARE(formatDayLabel("2025-13-01"), QString());
+    QCOMPARE(formatSpokenDate("2025-01-14"), QStringLiteral("Tuesday, January 14, 2025"));
+    QCOMPARE(formatSpokenDate("2025-13-01"), QString());
 }
 
 void TestHistoryLogic::dateTextsFollowTheLocale()
@@ -129,6 +132,7 @@ void TestHistoryLogic::dateTextsFollowTheLocale()
     setIcuLocale("de_DE");
     QCOMPARE(formatDayLabel("2025-01-06"), QStringLiteral("\U0001F325Mo., 6. Jan."));
     QCOMPARE(formatMonthYear(QDate(2025, 1, 1)), QStringLiteral("Januar 2025"));
+    QCOMPARE(formatSpokenDate("2025-01-06"), QStringLiteral("Montag, 6. Januar 2025"));
     setIcuLocale("en_GB");
     QCOMPARE(formatDateRange(d("2025-01-06"), d("2025-01-10")), QStringLiteral("6 Jan 2025 \u2013 10 Jan 2025"));
 }
@@ -401,6 +405,16 @@ void TestHistoryLogic::rowTexts()
     QCOMPARE(second.value("blockersText").toString(), QStringLiteral("\u2014"));
     QCOMPARE(second.value("questionsText").toString(), QStringLiteral("\u2014"));
     QVERIFY(!second.contains("inOffice"));
+    // A screen reader gets the whole date with its year and no emoji, and
+    // the figures in words.
+    QCOMPARE(first.value("spokenDate").toString(), QStringLiteral("Monday, January 6, 2025"));
+    QCOMPARE(first.value("spokenSummary").toString(),
+             QStringLiteral("Office, 2 of 5 tasks completed, 3 blockers, 1 question, notes"));
+    QCOMPARE(second.value("spokenDate").toString(), QStringLiteral("Sunday, January 5, 2025"));
+    QCOMPARE(second.value("spokenSummary").toString(),
+             QStringLiteral("Remote, no tasks, no blockers, no questions, no notes"));
+    QCOMPARE(spokenDaySummary(DaySummary{"2025-01-07", false, 1, 1, 1, 2, false}),
+             QStringLiteral("Remote, 1 of 1 task completed, 1 blocker, 2 questions, no notes"));
     // The list handed over from QML comes back as it went in.
     QCOMPARE(model.summaries(), (std::vector<DaySummary>{busy, empty}));
 }

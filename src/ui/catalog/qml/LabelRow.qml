@@ -20,7 +20,10 @@ import Morvanta
 // The row takes the keyboard focus (Tab), drawn as a focus ring; Alt+Up and
 // Alt+Down on it move the label above or below its neighbour, the same
 // move as a drop on that row, and the focus stays on it. At either end
-// nothing happens.
+// nothing happens. Enter or F2 starts editing; Delete deletes the label and
+// gives the focus to the row that takes its place (`lastFocus` when it was
+// the only one). Leaving edit mode by the keyboard brings the focus back to
+// the row.
 Rectangle {
     id: row
 
@@ -28,6 +31,8 @@ Rectangle {
     required property int index
     property var labelList
     property Item sortable
+    // Takes the focus when the last label is deleted from the keyboard.
+    property Item lastFocus: null
     property bool editing: false
     property string editEmoji
     // A save is being written.
@@ -52,14 +57,44 @@ Rectangle {
         labelList.updateLabel(recordId, { emoji: editEmoji, name: name }, ok => {
             row.saving = false;
             if (ok)
-                row.editing = false;
+                row.leaveEditing();
         });
     }
 
     function cancel() {
         if (saving)
             return;
+        leaveEditing();
+    }
+
+    // Ends edit mode; when the focus was in the form, it comes back to the row.
+    function leaveEditing() {
+        const focusInside = nameField.activeFocus;
         editing = false;
+        // Later: Enter, which saved, still travels up to the row, which
+        // would take it as "edit" again.
+        if (focusInside)
+            Qt.callLater(row.takeFocusBack);
+    }
+
+    function takeFocusBack() {
+        if (!editing && visible)
+            forceActiveFocus();
+    }
+
+    function deleteFocused() {
+        const rows = parent ? parent.children : [];
+        let next = null;
+        for (const step of [1, -1]) {
+            for (let i = 0; i < rows.length && !next; ++i) {
+                if (rows[i] !== row && rows[i].recordId !== undefined && rows[i].index === index + step)
+                    next = rows[i];
+            }
+        }
+        labelList.deleteLabel(recordId);
+        next = next ?? lastFocus;
+        if (next)
+            next.forceActiveFocus();
     }
 
     // Moves the label next to the row `step` places away (-1 above, +1 below).
@@ -83,6 +118,15 @@ Rectangle {
         if ((event.modifiers & Qt.AltModifier) && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
             event.accepted = true;
             row.moveBy(event.key === Qt.Key_Up ? -1 : 1);
+            return;
+        }
+        const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier;
+        if (plain && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_F2)) {
+            event.accepted = true;
+            row.startEdit();
+        } else if (plain && event.key === Qt.Key_Delete) {
+            event.accepted = true;
+            row.deleteFocused();
         }
     }
 

@@ -170,6 +170,7 @@ Item {
                         width: rows.width // qmllint disable unqualified
                         labelList: page.labelList // qmllint disable unqualified
                         sortable: list // qmllint disable unqualified
+                        lastFocus: nameField // qmllint disable unqualified
                         transform: Translate {
                             x: labelRow.dragged ? drag_.dx : 0 // qmllint disable unqualified
                             y: labelRow.dragged ? drag_.dy : (drag_.shifts[labelRow.index] ?? 0) // qmllint disable unqualified

@@ -10,6 +10,13 @@ import Morvanta
 // A delegate of a UseTrackers model:
 //
 //   Repeater { model: trackers; TrackerRow { trackerList: trackers } }
+//
+// The row takes the keyboard focus (Tab), drawn as a focus ring. On it,
+// Alt+Up and Alt+Down move the tracker above or below its neighbour (the
+// focus stays on it), Enter or F2 starts editing, and Delete deletes it
+// and gives the focus to the row that takes its place (`lastFocus` when
+// it was the only one). Leaving edit mode by the keyboard brings the focus
+// back to the row.
 Rectangle {
     id: row
 
@@ -19,7 +26,49 @@ Rectangle {
     required property int index
     property var trackerList
     property bool editing: false
+    // Takes the focus when the last tracker is deleted from the keyboard.
+    property Item lastFocus: null
     readonly property string recordId: record && record.id ? record.id : ""
+
+    // The row shown `step` places away, or null.
+    function neighbour(step) {
+        const siblings = parent ? parent.children : [];
+        for (let i = 0; i < siblings.length; ++i) {
+            if (siblings[i] !== row && siblings[i].recordId !== undefined && siblings[i].index === index + step)
+                return siblings[i];
+        }
+        return null;
+    }
+
+    function moveBy(step) {
+        const target = neighbour(step);
+        if (!trackerList || recordId === "" || !target)
+            return;
+        trackerList.reorderTrackers(recordId, target.recordId);
+        row.forceActiveFocus();
+    }
+
+    function deleteFocused() {
+        const next = neighbour(1) ?? neighbour(-1) ?? lastFocus;
+        trackerList.deleteTracker(recordId);
+        if (next)
+            next.forceActiveFocus();
+    }
+
+    // Ends edit mode; a key in the form brings the focus back to the row.
+    function leaveEditing() {
+        const focusInside = titleField.activeFocus || urlField.activeFocus;
+        editing = false;
+        // Later: Enter, which saved, still travels up to the row, which
+        // would take it as "edit" again.
+        if (focusInside)
+            Qt.callLater(row.takeFocusBack);
+    }
+
+    function takeFocusBack() {
+        if (!editing && visible)
+            forceActiveFocus();
+    }
 
     function startEdit() {
         titleField.text = record.title ?? "";
@@ -37,11 +86,31 @@ Rectangle {
         changed.title = title;
         changed.url = url;
         trackerList.updateTracker(changed);
-        editing = false;
+        leaveEditing();
     }
 
     function cancel() {
-        editing = false;
+        leaveEditing();
+    }
+
+    activeFocusOnTab: true
+    Accessible.focusable: true
+    // Only keys pressed on the row itself; those of its buttons and its edit
+    // form stay theirs.
+    Keys.onPressed: event => {
+        if (!row.activeFocus || row.editing)
+            return;
+        const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier;
+        if ((event.modifiers & Qt.AltModifier) && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            event.accepted = true;
+            row.moveBy(event.key === Qt.Key_Up ? -1 : 1);
+        } else if (plain && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_F2)) {
+            event.accepted = true;
+            row.startEdit();
+        } else if (plain && event.key === Qt.Key_Delete) {
+            event.accepted = true;
+            row.deleteFocused();
+        }
     }
 
     implicitWidth: 448
@@ -53,6 +122,13 @@ Rectangle {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: record.title ?? ""
+    Accessible.description: record.url ?? ""
+
+    FocusRing {
+        objectName: "trackerFocusRing"
+        faceRadius: row.radius
+        shown: row.activeFocus
+    }
 
     Item {
         id: content

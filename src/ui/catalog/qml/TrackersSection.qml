@@ -67,6 +67,7 @@ Column {
                 objectName: "trackerRow" + index
                 width: parent.width
                 trackerList: section.trackerList // qmllint disable unqualified
+                lastFocus: titleField // qmllint disable unqualified
             }
         }
     }

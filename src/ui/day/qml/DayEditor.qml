@@ -457,6 +457,8 @@ Item {
                 entries: Array.from(DayInfo.dayTypes).map(type => ({ value: type.key, text: type.text }))
                 value: day.dayType
                 onPicked: key => day.setDayType(key)
+                Accessible.name: qsTr("Day type")
+                Accessible.description: displayText
             }
         }
 

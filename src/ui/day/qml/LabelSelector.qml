@@ -19,6 +19,11 @@ import Morvanta
 // and name, "text" the name; with none chosen the two-tags icon and
 // "Labels" by the icon-and-caption rule. When the settings record has no
 // `labelDisplay` the selector uses "icon".
+//
+// The keyboard: the pop-up opens with the focus in the search field; Down
+// goes to the list, Up and Down go through it (Up from the first entry back
+// to the search), Enter or Space attaches or removes the focused label, and
+// Escape closes the pop-up with the focus back on the button.
 Item {
     id: selector
 
@@ -162,6 +167,20 @@ Item {
 
         readonly property var listed: LabelPick.listed(selector.labels, search.text)
 
+        // Focuses the listed entry at `index`; before the first, the search.
+        function focusEntry(index) {
+            if (index < 0) {
+                search.forceActiveFocus();
+                return;
+            }
+            if (index >= popup.listed.length)
+                return;
+            entries.positionViewAtIndex(index, ListView.Contain);
+            const entry = entries.itemAtIndex(index);
+            if (entry)
+                entry.forceActiveFocus(Qt.TabFocusReason);
+        }
+
         contentItem: Column {
             spacing: Style.space2
 
@@ -171,6 +190,11 @@ Item {
                 width: parent.width
                 fieldHeight: 32
                 placeholderText: qsTr("Search labels…")
+                Accessible.name: qsTr("Search labels")
+                Keys.onDownPressed: event => {
+                    event.accepted = true;
+                    popup.focusEntry(0);
+                }
             }
 
             ListView {
@@ -205,6 +229,10 @@ Item {
                     Accessible.name: modelData.name
 
                     onClicked: selector.selectionEdited(LabelPick.toggled(selector.selectedIds, modelData.id)) // qmllint disable unqualified
+                    Keys.onUpPressed: popup.focusEntry(index - 1) // qmllint disable unqualified
+                    Keys.onDownPressed: popup.focusEntry(index + 1) // qmllint disable unqualified
+                    Keys.onReturnPressed: entry.clicked()
+                    Keys.onEnterPressed: entry.clicked()
 
                     background: Rectangle {
                         radius: Style.radiusPlain

@@ -8,7 +8,9 @@ import Morvanta
 // "In Office · <month year>") and the lines of `figures` (OfficeFigures):
 // the name on the left in the muted colour, the value on the right, dues
 // in amber while days are due and in green once none is; a divider row is
-// a thin line. It never takes focus or closes by itself: OfficeToggle
+// a thin line. A screen reader reads the panel as a group named by its
+// title with one text per line, "Days due: 2", whose description says
+// "due" or "met" as its colour does. It never takes focus or closes by itself: OfficeToggle
 // opens and closes it.
 T.Popup {
     id: panel
@@ -65,6 +67,8 @@ T.Popup {
 
     contentItem: Column {
         spacing: 0
+        Accessible.role: Accessible.Grouping
+        Accessible.name: panel.figures ? panel.figures.title : ""
 
         HoverHandler {
             id: hover
@@ -86,6 +90,8 @@ T.Popup {
                 font.pixelSize: Style.fontSm
                 font.weight: Font.Medium
                 color: Style.popoverForeground
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
         }
 
@@ -108,6 +114,10 @@ T.Popup {
                     objectName: modelData.divider ? "officeDivider" : "officeLine_" + modelData.name
                     width: parent.width
                     height: modelData.divider ? 1 : Math.max(name.implicitHeight, value.implicitHeight)
+                    Accessible.role: modelData.divider ? Accessible.Separator : Accessible.StaticText
+                    Accessible.name: modelData.divider ? "" : modelData.name + ": " + modelData.value
+                    Accessible.description: modelData.tone === "due" ? qsTr("due")
+                                          : modelData.tone === "met" ? qsTr("met") : ""
 
                     Rectangle {
                         anchors.fill: parent
@@ -120,6 +130,7 @@ T.Popup {
                         visible: !line.modelData.divider
                         anchors.left: parent.left
                         text: line.modelData.name
+                        Accessible.ignored: true
                         font.pixelSize: Style.fontSm
                         color: Style.mutedForeground
                     }
@@ -129,6 +140,7 @@ T.Popup {
                         visible: !line.modelData.divider
                         anchors.right: parent.right
                         text: line.modelData.value
+                        Accessible.ignored: true
                         font.pixelSize: Style.fontSm
                         color: line.modelData.tone === "due" ? Style.amber600
                              : line.modelData.tone === "met" ? Style.green600 : Style.popoverForeground

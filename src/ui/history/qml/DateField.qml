@@ -29,6 +29,24 @@ Item {
         panel.open();
     }
 
+    function todayId() {
+        const now = new Date();
+        const pad = n => (n < 10 ? "0" : "") + n;
+        return now.getFullYear() + "-" + pad(now.getMonth() + 1) + "-" + pad(now.getDate());
+    }
+
+    // Moves the calendar's day cursor to `dateId`, showing its month, and
+    // focuses it.
+    function moveCursor(dateId) {
+        const pad = n => (n < 10 ? "0" : "") + n;
+        for (let guard = 0; guard < 1200 && dateId.slice(0, 7) < month.year + "-" + pad(month.month); ++guard)
+            month.previousMonth();
+        for (let guard = 0; guard < 1200 && dateId.slice(0, 7) > month.year + "-" + pad(month.month); ++guard)
+            month.nextMonth();
+        grid.cursorDate = dateId;
+        grid.focusDate(dateId);
+    }
+
     implicitWidth: 240
     implicitHeight: 36
 
@@ -114,7 +132,12 @@ Item {
         x: 0
         y: field.height + 4
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
-        onAboutToShow: month.showSelected()
+        onAboutToShow: {
+            month.showSelected();
+            grid.cursorDate = /^\d{4}-\d{2}-\d{2}$/.test(field.text) ? field.text : field.todayId();
+        }
+        // Opened from the keyboard, the keyboard goes on in the calendar.
+        onOpened: if (openerRing) field.moveCursor(grid.cursorDate)
 
         contentItem: Item {
             implicitWidth: grid.width
@@ -125,6 +148,8 @@ Item {
                 label: month.label
                 headings: month.weekdayHeadings
                 days: month
+                monthId: month.year + "-" + (month.month < 10 ? "0" : "") + month.month
+                onCursorMoveRequested: dateId => field.moveCursor(dateId)
                 onPicked: dateId => {
                     input_.text = dateId;
                     field.edited(dateId);

@@ -82,6 +82,8 @@ Item {
         // Presses on the picker itself (its buttons) are left to the buttons.
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
         onAboutToShow: calendar_.reset()
+        // Opened from the keyboard, the keyboard goes on in the calendar.
+        onOpened: if (openerRing) calendar_.focusCursor()
 
         contentItem: RangeCalendar {
             id: calendar_

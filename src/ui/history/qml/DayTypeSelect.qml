@@ -27,4 +27,5 @@ Select {
     popupName: "dayTypePopup"
 
     Accessible.name: qsTr("Day type")
+    Accessible.description: displayText
 }

@@ -27,16 +27,34 @@ Item {
     readonly property var lifetime: ({ alive: true })
 
     // Asks first; on Yes the day is deleted and the list reloaded, which
-    // brings the table back to its first page.
+    // brings the table back to its first page. The keyboard focus then goes
+    // to the row that took the deleted one's place, so it is never lost
+    // with the row.
     function confirmDelete(dateId) {
         const days = useDays;
         const life = lifetime;
+        const place = historyTable.rowIndexOf(dateId);
         Platform.askQuestion(qsTr("Delete day"),
                              qsTr("Are you sure you want to delete this day? This action cannot be undone."),
                              "warning", yes => {
-                                 if (yes && life.alive)
+                                 if (yes && life.alive) {
+                                     page.focusAfterDelete = Math.max(0, place);
                                      days.deleteDay(dateId);
+                                 }
                              });
+    }
+
+    property int focusAfterDelete: -1
+
+    Connections {
+        target: history_
+        function onModelReset() {
+            if (page.focusAfterDelete < 0)
+                return;
+            const place = page.focusAfterDelete;
+            page.focusAfterDelete = -1;
+            Qt.callLater(() => historyTable.focusRow(place));
+        }
     }
 
     Component.onDestruction: lifetime.alive = false
@@ -166,6 +184,7 @@ Item {
         }
 
         HistoryTable {
+            id: historyTable
             width: parent.width
             rows: history_
             mode: page.mode

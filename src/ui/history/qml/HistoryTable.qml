@@ -6,6 +6,10 @@ import Morvanta
 // day page when clicked; its trash-can button reports `deleteRequested`
 // instead.
 //
+// A screen reader is given a table: a header row of column headers, then
+// one row per day named by its whole date (with the location and the
+// counts as its description) holding one cell per column.
+//
 //   HistoryTable { rows: history; mode: Settings.labelDisplay
 //                  onDeleteRequested: dateId => page.confirmDelete(dateId) }
 Rectangle {
@@ -17,6 +21,24 @@ Rectangle {
     property string mode: Settings.labelDisplay
 
     signal deleteRequested(string dateId)
+
+    // The place of the row of `dateId` on the page, or -1.
+    function rowIndexOf(dateId) {
+        for (let i = 0; i < rowRepeater.count; ++i) {
+            const row = rowRepeater.itemAt(i);
+            if (row && row.dateId === dateId)
+                return i;
+        }
+        return -1;
+    }
+
+    // Focuses the row at `index`, or the last one when there are fewer.
+    function focusRow(index) {
+        const row = rowRepeater.itemAt(Math.min(index, rowRepeater.count - 1));
+        if (row)
+            row.forceActiveFocus(Qt.TabFocusReason);
+        return row !== null;
+    }
 
     // Column widths; the date column takes what is left.
     readonly property real locationWidth: 128
@@ -36,6 +58,8 @@ Rectangle {
 
     component HeaderText: Text {
         height: 40
+        Accessible.role: Accessible.ColumnHeader
+        Accessible.name: text
         leftPadding: Style.space2
         rightPadding: Style.space2
         verticalAlignment: Text.AlignVCenter
@@ -49,6 +73,7 @@ Rectangle {
         property alias name: glyph.name
         property alias color: glyph.color
         height: 40
+        Accessible.role: Accessible.ColumnHeader
         Icon {
             id: glyph
             x: 8
@@ -65,6 +90,8 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         color: none ? Style.mutedForeground : Style.foreground
         font.pixelSize: Style.fontSm
+        Accessible.role: Accessible.Cell
+        Accessible.name: none ? qsTr("none") : text
     }
 
     Column {
@@ -75,6 +102,8 @@ Rectangle {
 
         Row {
             objectName: "historyHeader"
+            Accessible.role: Accessible.Row
+            Accessible.name: qsTr("Columns")
             HeaderText { width: table.dateWidth; text: qsTr("Date") }
             HeaderText { width: table.locationWidth; text: qsTr("Location") }
             HeaderText { width: table.tasksWidth; text: qsTr("Tasks") }
@@ -101,14 +130,18 @@ Rectangle {
                 required property string blockersText
                 required property string questionsText
                 required property bool hasNotes
+                required property string spokenDate
+                required property string spokenSummary
 
                 objectName: "historyRow" + dateId
                 width: body.width // qmllint disable unqualified
                 height: 49
 
                 activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: dateLabel
+                Accessible.role: Accessible.Row
+                Accessible.name: spokenDate
+                Accessible.description: spokenSummary
+                Accessible.focusable: true
                 Accessible.onPressAction: open()
                 Keys.onReturnPressed: open()
                 Keys.onEnterPressed: open()
@@ -139,6 +172,14 @@ Rectangle {
                     }
                 }
 
+                FocusRing {
+                    objectName: "rowFocusRing"
+                    z: 1
+                    inset: true
+                    faceRadius: row.index === rowRepeater.count - 1 ? Style.radiusMd - 1 : 0 // qmllint disable unqualified
+                    shown: row.activeFocus
+                }
+
                 // The highlight follows the pointer over the whole row, its
                 // trash-can button included.
                 HoverHandler {
@@ -167,11 +208,17 @@ Rectangle {
                         font.pixelSize: Style.fontSm
                         font.weight: Font.Medium
                         elide: Text.ElideRight
+                        Accessible.role: Accessible.Cell
+                        Accessible.name: row.spokenDate
                     }
                     Item {
                         width: table.locationWidth // qmllint disable unqualified
                         height: parent.height
+                        Accessible.role: Accessible.Cell
+                        Accessible.name: locationBadge.text
                         Badge {
+                            id: locationBadge
+                            Accessible.ignored: true
                             objectName: "locationBadge"
                             x: 8
                             anchors.verticalCenter: parent.verticalCenter
@@ -200,6 +247,8 @@ Rectangle {
                     Item {
                         width: table.countWidth // qmllint disable unqualified
                         height: parent.height
+                        Accessible.role: Accessible.Cell
+                        Accessible.name: row.hasNotes === true ? qsTr("Notes") : qsTr("No notes")
                         Icon {
                             objectName: "notesIcon"
                             x: 8

@@ -15,6 +15,14 @@ import Morvanta
 // colour, rounded on their outer side; the days between them and today
 // have the accent background; future days of a range calendar are dimmed
 // and take no clicks.
+//
+// The keyboard: one day of the month is in the tab order, `cursorDate`
+// when it is in this month (`monthId`, "YYYY-MM"), else the first. On a
+// focused day, the arrows go a day or a week on, Page Up and Page Down a
+// month, Home and End to the month's ends, and Enter or Space picks it; a
+// move is reported as `cursorMoveRequested(dateId)`, and the owner, which
+// may have to show another month first, then calls focusDate(dateId). A
+// screen reader reads each day by its whole date.
 Column {
     id: grid
 
@@ -22,8 +30,55 @@ Column {
     property var headings: []
     property var days: null
     property real cellSize: 32
+    property string monthId
+    property string cursorDate
+    readonly property string tabDate: cursorDate !== "" && cursorDate.startsWith(monthId + "-")
+                                      ? cursorDate : monthId + "-01"
 
     signal picked(string dateId)
+    signal cursorMoveRequested(string dateId)
+
+    // Gives the focus to the day `dateId` when this grid shows it.
+    function focusDate(dateId) {
+        for (let i = 0; i < dayRepeater.count; ++i) {
+            const cell = dayRepeater.itemAt(i);
+            if (cell && !cell.blank && cell.dateId === dateId) {
+                cell.forceActiveFocus(Qt.TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // `dateId` moved by `days` days, or by `months` months (the day kept,
+    // or the month's last when it has fewer).
+    function shifted(dateId, days, months) {
+        const parts = dateId.split("-").map(Number);
+        let date;
+        if (months !== 0) {
+            const last = new Date(parts[0], parts[1] - 1 + months + 1, 0).getDate();
+            date = new Date(parts[0], parts[1] - 1 + months, Math.min(parts[2], last));
+        } else {
+            date = new Date(parts[0], parts[1] - 1, parts[2] + days);
+        }
+        const pad = n => (n < 10 ? "0" : "") + n;
+        return date.getFullYear() + "-" + pad(date.getMonth() + 1) + "-" + pad(date.getDate());
+    }
+
+    // The date a key moves to from `dateId`, or "" for other keys.
+    function dateForKey(dateId, key) {
+        switch (key) {
+        case Qt.Key_Left: return shifted(dateId, -1, 0);
+        case Qt.Key_Right: return shifted(dateId, 1, 0);
+        case Qt.Key_Up: return shifted(dateId, -7, 0);
+        case Qt.Key_Down: return shifted(dateId, 7, 0);
+        case Qt.Key_PageUp: return shifted(dateId, 0, -1);
+        case Qt.Key_PageDown: return shifted(dateId, 0, 1);
+        case Qt.Key_Home: return dateId.slice(0, 8) + "01";
+        case Qt.Key_End: return shifted(shifted(dateId.slice(0, 8) + "01", 0, 1), -1, 0);
+        default: return "";
+        }
+    }
 
     spacing: Style.space1
     width: 7 * cellSize
@@ -68,6 +123,7 @@ Column {
         // The model keeps its rows when the range or the month changes, so
         // the places are updated instead of made anew.
         Repeater {
+            id: dayRepeater
             model: grid.days
 
             // Outer ids used here: qmllint 6.4 calls any id used across a
@@ -99,9 +155,40 @@ Column {
                 height: grid.cellSize // qmllint disable unqualified
 
                 Accessible.role: Accessible.Button
-                Accessible.name: blank ? "" : dateId
+                Accessible.name: blank ? "" : DayFormat.spokenDate(dateId)
+                Accessible.description: picked ? qsTr("selected") : between ? qsTr("in the range") : ""
                 Accessible.ignored: blank
+                Accessible.focusable: !blank
                 Accessible.onPressAction: if (!blank && !future) grid.picked(dateId) // qmllint disable unqualified
+
+                // Kept while focused: a place that is focused when its month
+                // changes must not drop out of the tab order under the focus.
+                activeFocusOnTab: activeFocus || (!blank && dateId === grid.tabDate) // qmllint disable unqualified
+                Keys.onPressed: event => {
+                    if (cell.blank || (event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+                        return;
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        event.accepted = true;
+                        if (!cell.future)
+                            grid.picked(cell.dateId); // qmllint disable unqualified
+                        return;
+                    }
+                    const target = grid.dateForKey(cell.dateId, event.key); // qmllint disable unqualified
+                    if (target !== "") {
+                        event.accepted = true;
+                        grid.cursorMoveRequested(target); // qmllint disable unqualified
+                    }
+                }
+
+                // Inside the place, over the fills: the neighbours would
+                // cover a ring drawn outside.
+                FocusRing {
+                    objectName: "dayFocusRing"
+                    z: 2
+                    inset: true
+                    faceRadius: cell.round
+                    shown: cell.activeFocus
+                }
 
                 // The days between the ends: a band without corners.
                 Rectangle {

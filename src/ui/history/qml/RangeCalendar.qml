@@ -12,6 +12,11 @@ import Morvanta
 // reset() shows the current month on the left and the next on the right.
 // The next-month button stays disabled (faint, with a not-allowed cursor)
 // while the left grid shows the current month or a later one.
+//
+// The keyboard moves a day cursor through the grids (see MonthGrid); it
+// stops at today, since later days cannot be picked, and the months follow
+// it. focusCursor() puts the focus on it: the range's end, else today, when
+// the calendar opens.
 Item {
     id: calendar
     objectName: "rangeCalendar"
@@ -24,6 +29,43 @@ Item {
 
     function reset() {
         model_.reset();
+        cursorDate = rangeTo !== "" ? rangeTo : rangeFrom !== "" ? rangeFrom : todayId();
+    }
+
+    property string cursorDate
+
+    function pad(n) {
+        return (n < 10 ? "0" : "") + n;
+    }
+    function todayId() {
+        const now = new Date();
+        return now.getFullYear() + "-" + pad(now.getMonth() + 1) + "-" + pad(now.getDate());
+    }
+    function monthIdOf(year, month) {
+        return year + "-" + pad(month);
+    }
+
+    // Moves the day cursor to `dateId` (no later than today), showing its
+    // month first, and focuses it.
+    function moveCursor(dateId) {
+        const today = todayId();
+        if (dateId > today)
+            dateId = today;
+        for (let guard = 0; guard < 1200 && dateId < monthIdOf(model_.leftYear, model_.leftMonth); ++guard)
+            model_.previousMonth();
+        for (let guard = 0; guard < 1200 && dateId.slice(0, 7) > monthIdOf(model_.rightYear, model_.rightMonth)
+             && model_.canGoNext; ++guard)
+            model_.nextMonth();
+        cursorDate = dateId;
+        focusCursor();
+    }
+
+    function focusCursor() {
+        for (let i = 0; i < monthRepeater.count; ++i) {
+            const grid = monthRepeater.itemAt(i);
+            if (grid && grid.focusDate(cursorDate))
+                return;
+        }
     }
 
     implicitWidth: grids.implicitWidth
@@ -41,6 +83,7 @@ Item {
 
         // The left month, then the right.
         Repeater {
+            id: monthRepeater
             model: model_
 
             // Outer ids used here: qmllint 6.4 calls any id used across a
@@ -53,7 +96,11 @@ Item {
                 label: model.label
                 days: model.days
                 headings: model_.weekdayHeadings // qmllint disable unqualified
+                monthId: index === 0 ? calendar.monthIdOf(model_.leftYear, model_.leftMonth) // qmllint disable unqualified
+                                     : calendar.monthIdOf(model_.rightYear, model_.rightMonth) // qmllint disable unqualified
+                cursorDate: calendar.cursorDate // qmllint disable unqualified
                 onPicked: dateId => calendar.dayClicked(dateId)
+                onCursorMoveRequested: dateId => calendar.moveCursor(dateId) // qmllint disable unqualified
             }
         }
     }

@@ -6,6 +6,10 @@ import Morvanta
 // medium weight. The month rows are a ReportsModel, the year row its
 // `yearRow`: `cells` are the texts under `columns`; the due columns are
 // amber while days are due and green at 0.
+//
+// A screen reader is given a table of a header row of column headers and
+// one row per month (and the year) of cells; a due cell also says "due" or
+// "met" in its description, as its colour does.
 Rectangle {
     id: table
     objectName: "reportTable"
@@ -48,6 +52,17 @@ Rectangle {
         if (header === "Weekdays Due")
             return row.weekdaysDue > 0 ? Style.amber600 : Style.green600;
         return Style.foreground;
+    }
+
+    // The word a due cell's colour stands for: "due" while days are due,
+    // "met" at 0; nothing for the other columns.
+    function cellState(row, column) {
+        const header = columns[column];
+        if (header === "Days Due")
+            return row.daysDue > 0 ? qsTr("due") : qsTr("met");
+        if (header === "Weekdays Due")
+            return row.weekdaysDue > 0 ? qsTr("due") : qsTr("met");
+        return "";
     }
 
     component Cell: Text {
@@ -101,6 +116,9 @@ Rectangle {
                     width: table.cellWidth(index) // qmllint disable unqualified
                     text: modelData
                     color: table.cellColor(figureRow, index) // qmllint disable unqualified
+                    Accessible.role: Accessible.Cell
+                    Accessible.name: text
+                    Accessible.description: table.cellState(figureRow, index) // qmllint disable unqualified
                     font.weight: index === 0 || figureRow.total ? Font.Medium : Font.Normal // qmllint disable unqualified
                 }
             }
@@ -116,6 +134,8 @@ Rectangle {
         Row {
             objectName: "reportHeader"
             height: 40
+            Accessible.role: Accessible.Row
+            Accessible.name: qsTr("Columns")
             Repeater {
                 model: table.columns
                 // Outer ids used here: qmllint 6.4 calls any id used across a
@@ -127,6 +147,8 @@ Rectangle {
                     width: table.cellWidth(index) // qmllint disable unqualified
                     text: modelData
                     color: Style.mutedForeground
+                    Accessible.role: Accessible.ColumnHeader
+                    Accessible.name: text
                     font.weight: Font.Medium
                 }
             }

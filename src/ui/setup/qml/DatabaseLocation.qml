@@ -182,5 +182,13 @@ Column {
         text: state_.saved ? qsTr(" Saved") : qsTr("Save")
         Accessible.name: state_.saved ? qsTr("Saved") : qsTr("Save")
         onClicked: state_.save()
+
+        // Spoken by a screen reader as the check mark appears.
+        Item {
+            objectName: "savedAlert"
+            visible: state_.saved
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: qsTr("Saved")
+        }
     }
 }

@@ -10,11 +10,42 @@ import Morvanta
 //
 // faceRadius  the corner radius (default: Style.radiusMd)
 // fades       it fades in over 100 ms when it opens (default true)
+//
+// The control that had the keyboard focus when it opened (the button that
+// opens it) gets the focus back when it closes, by Escape or by a choice,
+// unless the focus has moved on to another control meanwhile.
 T.Popup {
     id: popover
 
     property real faceRadius: Style.radiusMd
     property bool fades: true
+
+    property Item opener: null
+    property bool openerRing: false
+
+    function focusedItem() {
+        const window = parent ? parent.Window.window : null;
+        return window ? window.activeFocusItem : null;
+    }
+    function holdsFocus(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === contentItem || at === background || (contentItem && at === contentItem.parent))
+                return true;
+        }
+        return false;
+    }
+
+    onAboutToShow: {
+        opener = focusedItem();
+        openerRing = opener !== null && opener.visualFocus === true;
+    }
+    onClosed: {
+        const focused = focusedItem();
+        const lost = !focused || holdsFocus(focused) || (parent && focused === parent.Window.contentItem);
+        if (opener && lost && opener.visible && opener.enabled)
+            opener.forceActiveFocus(openerRing ? Qt.TabFocusReason : Qt.PopupFocusReason);
+        opener = null;
+    }
 
     padding: Style.space3
     modal: false
