@@ -1,6 +1,7 @@
 #include "NativeFolderChooser.h"
 
 #include <QFileDialog>
+#include <QWindow>
 
 namespace morvanta {
 
@@ -14,7 +15,12 @@ void NativeFolderChooser::choose(const QString &title, Result result)
         dialog->winId();
         dialog->windowHandle()->setTransientParent(m_parent);
     }
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, result = std::move(result)](int code) {
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, parent = m_parent, result = std::move(result)](int code) {
+        // The keyboard goes back to the main window, also where no window
+        // manager hands it back.
+        if (parent)
+            parent->requestActivate();
         const QStringList chosen = dialog->selectedFiles();
         if (code == QDialog::Accepted && !chosen.isEmpty())
             result(chosen.first());

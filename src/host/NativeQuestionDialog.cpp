@@ -1,6 +1,7 @@
 #include "NativeQuestionDialog.h"
 
 #include <QMessageBox>
+#include <QWindow>
 
 namespace morvanta {
 
@@ -32,8 +33,13 @@ void NativeQuestionDialog::ask(const QString &title, const QString &message, Kin
         box->winId();
         box->windowHandle()->setTransientParent(m_parent);
     }
-    QObject::connect(box, &QMessageBox::finished, box,
-                     [answer = std::move(answer)](int result) { answer(result == QMessageBox::Yes); });
+    QObject::connect(box, &QMessageBox::finished, box, [parent = m_parent, answer = std::move(answer)](int result) {
+        // The keyboard goes back to the main window, also where no window
+        // manager hands it back.
+        if (parent)
+            parent->requestActivate();
+        answer(result == QMessageBox::Yes);
+    });
     box->open();
 }
 

@@ -26,6 +26,13 @@
 8. Today's new, empty record meets the other computer's record of the day,
    which the sync client brings in as a conflict copy: the content wins by
    itself, the copy is gone and the window shows the other computer's day.
+9. The keyboard alone (key events, no pointer) sets the program up from
+   the wizard on a folder that already holds days, plans today (three
+   tasks, one moved up, one edited, one ticked, one deleted, a blocker, a
+   question, the office, notes), opens History and a day from it, picks a
+   date range in the calendar, pages, opens Reports and another year; the
+   History and Reports cells read back from the accessibility tree match
+   the files.
 A screenshot of each is written to OUTPUT_DIR. The program tells which
 screen it shows through its "morvanta.route" log category.
 """
@@ -41,6 +48,7 @@ import tempfile
 import time
 
 import desktop
+import pyatspi
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 STARTUP_LIMIT = 30  # seconds; generous for a loaded CI machine
@@ -533,6 +541,276 @@ def empty_new_day_gives_way_case():
         finish(case, process, log, expected_lines=("morvanta: Days folder:", "morvanta: Day "))
 
 
+def focused(app):
+    """The object that has the keyboard focus, or None."""
+    return desktop.find(app, lambda node: node.getState().contains(pyatspi.STATE_FOCUSED)
+                        and node.getRole() != pyatspi.ROLE_FRAME)
+
+
+def tab_to(app, accept, limit=60, backwards=False):
+    """Presses Tab (Shift+Tab) until the focused object is accepted; returns
+    it, or None after `limit` presses."""
+    for _ in range(limit):
+        node = focused(app)
+        if node is not None and accept(node):
+            return node
+        desktop.key("shift+Tab" if backwards else "Tab")
+        time.sleep(0.15)
+    return None
+
+
+def children(node, role=None):
+    found = []
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None and (role is None or child.getRole() == role):
+            found.append(child)
+    return found
+
+
+def nodes(root, role):
+    """Every object under root with the role, in tree order."""
+    found = []
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        try:
+            if node.getRole() == role:
+                found.append(node)
+            stack.extend(reversed(children(node)))
+        except Exception:
+            continue
+    return found
+
+
+def table_rows(app, name):
+    """The rows of the named table as lists of cell texts; the first is the
+    column headers."""
+    table = desktop.wait_find(lambda: app, desktop.named(name, pyatspi.ROLE_TABLE))
+    if table is None:
+        return None
+    rows = []
+    for row in nodes(table, pyatspi.ROLE_TABLE_ROW):
+        cells = nodes(row, pyatspi.ROLE_TABLE_COLUMN_HEADER) or nodes(row, pyatspi.ROLE_TABLE_CELL)
+        rows.append([cell.name for cell in cells])
+    return rows
+
+
+def read_days(database):
+    days = {}
+    folder = os.path.join(database, "days")
+    for name in os.listdir(folder):
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name)) as f:
+                days[name[:-5]] = json.load(f)
+    return days
+
+
+def history_cells(day_id, record):
+    """What the History table's row of a day holds, as a screen reader reads it."""
+    date = datetime.date.fromisoformat(day_id)
+    spoken = f"{date:%A}, {date:%B} {date.day}, {date.year}"
+    tasks = record.get("tasks", [])
+    done = sum(1 for task in tasks if task.get("completed"))
+    count = lambda n: "none" if n == 0 else str(n)
+    return [spoken, "Office" if record.get("inOffice") else "Remote",
+            f"{done}/{len(tasks)}" if tasks else "none",
+            count(len(record.get("blockers", []))), count(len(record.get("questions", []))),
+            "Notes" if record.get("notes") else "No notes"]
+
+
+def keyboard_only_case():
+    case = "the keyboard alone"
+    today = datetime.date.today()
+    with tempfile.TemporaryDirectory() as home:
+        # A folder that already holds days: the last two weeks and three days
+        # of last year.
+        database = os.path.join(home, "Planner")
+        os.makedirs(os.path.join(database, "days"))
+        seeded = [today - datetime.timedelta(days=n) for n in range(1, 15)]
+        seeded += [datetime.date(today.year - 1, 6, d) for d in (2, 3, 4)]
+        for n, day in enumerate(seeded):
+            record = day_record(n % 3 != 0, tasks=[f"Seeded task {n}"])
+            with open(os.path.join(database, "days", day.isoformat() + ".json"), "w") as f:
+                json.dump(record, f)
+        process, log = start(home)
+        app = desktop.application(process.pid)
+        ok = app is not None and wait_for(lambda: "/setup-wizard" in routes(log))
+
+        def step(what, result):
+            nonlocal ok
+            if ok and not result:
+                fail(case, what)
+                ok = False
+            return ok
+
+        def press(accept, key="space", what=""):
+            node = tab_to(app, accept) if ok else None
+            if step(what or "no control to press", node is not None):
+                desktop.key(key)
+                time.sleep(0.4)
+            return node
+
+        def button(name):
+            return lambda node: node.name == name and node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+
+        def field(name):
+            return lambda node: node.name == name and node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+
+        def today_on_disk():
+            return read_days(database).get(today.isoformat(), {})
+
+        step("the program is not in the accessibility tree or shows no wizard", ok)
+        press(button("Get Started"), what="no Get Started button")
+        press(button("Choose folder"), what="no Choose folder button")
+        # The folder dialog: the path typed into its name field.
+        time.sleep(1.5)
+        desktop.type_text(database)
+        desktop.key("Return")
+        time.sleep(1)
+        for _ in range(2):
+            if desktop.find(app, lambda node: node.getRole() == pyatspi.ROLE_DIALOG) is None:
+                break
+            desktop.key("Return")
+            time.sleep(1)
+        # Save goes on to the trackers step, its first control focused.
+        press(button("Save"), what="no Save button after choosing the folder")
+        step("the trackers step does not take the focus",
+             wait_for(lambda: (focused(app) or app).name.startswith("Title"), limit=10))
+        tracker_title = lambda node: node.name.startswith("Title") and node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+        if press(tracker_title, key="J", what="no tracker title field"):
+            desktop.type_text("ira")
+            desktop.key("Tab")
+            desktop.type_text("https://jira.example/browse/")
+            desktop.key("Return")
+            time.sleep(0.5)
+        press(button("Next"), what="no Next button on the trackers step")
+        press(button("Finish Setup"), what="no Finish Setup button")
+        step("Today is not shown after the wizard", wait_for(lambda: routes(log)[-1:] == ["/"], limit=10))
+        step("today's record was not created", wait_for(lambda: today_on_disk() != {}, limit=10))
+
+        # Three tasks, typed in the add field.
+        if press(field("Add a task…"), key="F", what="no add-task field"):
+            desktop.type_text("irst task")
+            desktop.key("Return")
+            for title in ("Second task", "Third task"):
+                time.sleep(0.5)
+                desktop.type_text(title)
+                desktop.key("Return")
+        titles = lambda: [task["title"] for task in today_on_disk().get("tasks", [])]
+        step(f"the three tasks are not stored: {titles()}",
+             wait_for(lambda: titles() == ["First task", "Second task", "Third task"], limit=10))
+        # The third moves up, then is edited.
+        row = lambda title: lambda node: node.name == title and node.getRole() == pyatspi.ROLE_LIST_ITEM
+        if press(row("Third task"), key="alt+Up", what="the third task's row takes no focus"):
+            step(f"Alt+Up did not move the task: {titles()}",
+                 wait_for(lambda: titles() == ["First task", "Third task", "Second task"], limit=10))
+        if ok:
+            desktop.key("F2")
+            time.sleep(0.5)
+            desktop.key("ctrl+a")
+            desktop.type_text("Third task, edited")
+            desktop.key("Return")
+            step(f"the edit is not stored: {titles()}",
+                 wait_for(lambda: titles() == ["First task", "Third task, edited", "Second task"], limit=10))
+        # The first is ticked, the second deleted.
+        if ok:
+            press(lambda node: node.name == "Completed" and node.getRole() == pyatspi.ROLE_CHECK_BOX,
+                  what="no Completed check box")
+            done = lambda: [task.get("completed", False) for task in today_on_disk().get("tasks", [])]
+            step(f"the tick is not stored: {done()}", wait_for(lambda: True in done(), limit=10))
+        if press(row("Second task"), key="Delete", what="the second task's row takes no focus"):
+            step(f"the delete is not stored: {titles()}",
+                 wait_for(lambda: titles() == ["First task", "Third task, edited"], limit=10))
+            node = focused(app)
+            step("the focus is lost after the delete", node is not None and node.getRole() == pyatspi.ROLE_LIST_ITEM)
+        # A blocker, a question, the office and notes.
+        for placeholder, key, text in (("Add a blocker…", "W", "aiting for access"),
+                                       ("Add a question…", "W", "ho reviews this?")):
+            if press(field(placeholder), key=key, what=f"no field {placeholder}"):
+                desktop.type_text(text)
+                desktop.key("Return")
+                time.sleep(0.5)
+        press(lambda node: node.name == "In Office", what="no In Office control")
+        if press(field("Jot down notes for the day…"), key="N", what="no notes box"):
+            desktop.type_text("otes from the keyboard")
+            desktop.key("Tab")
+        step(f"the day on disk is not the planned one: {today_on_disk()}", wait_for(lambda: (
+            today_on_disk().get("inOffice") is True and today_on_disk().get("notes") == "Notes from the keyboard"
+            and [b["title"] for b in today_on_disk().get("blockers", [])] == ["Waiting for access"]
+            and [q["title"] for q in today_on_disk().get("questions", [])] == ["Who reviews this?"]), limit=10))
+        screenshot(case, "e2e-keyboard-today.png")
+
+        # History: the first page read back from the tree.
+        if ok:
+            desktop.key("ctrl+2")
+            step("History is not shown", wait_for(lambda: routes(log)[-1:] == ["/history"], limit=10))
+        days = read_days(database)
+        newest = sorted(days, reverse=True)
+        expected = [history_cells(day, days[day]) for day in newest]
+        rows = table_rows(app, "Days") if ok else None
+        if step("no History table in the tree", rows):
+            step(f"History's header reads {rows[0]}",
+                 rows[0] == ["Date", "Location", "Tasks", "Blockers", "Questions", "Notes"])
+            step(f"History's first page reads {rows[1:]}, the files say {expected[:10]}", rows[1:] == expected[:10])
+        # The next page.
+        press(button("Older"), what="no Older button")
+        step("the second page is not what the files say", ok and wait_for(
+            lambda: (table_rows(app, "Days") or [[]])[1:] == expected[10:20], limit=10))
+        # A date range: the last seven days, picked in the calendar.
+        if press(button("Pick a date range"), what="no date-range button"):
+            for key in ["Left"] * 7 + ["Return"] + ["Right"] * 7 + ["Return", "Escape"]:
+                desktop.key(key)
+                time.sleep(0.15)
+        week = [day for day in newest if day >= (today - datetime.timedelta(days=7)).isoformat()]
+        step(f"the picked range shows {(table_rows(app, 'Days') or [[]])[1:]}", ok and wait_for(
+            lambda: (table_rows(app, "Days") or [[]])[1:] == [history_cells(day, days[day]) for day in week],
+            limit=10))
+        # Today's row opens its day.
+        day_row = lambda node: node.getRole() == pyatspi.ROLE_TABLE_ROW and node.name == history_cells(
+            today.isoformat(), days[today.isoformat()])[0]
+        press(day_row, key="Return", what="today's History row takes no focus")
+        step("Enter on the row does not open the day",
+             wait_for(lambda: routes(log)[-1:] == ["/history/" + today.isoformat()], limit=10))
+        screenshot(case, "e2e-keyboard-day.png")
+
+        # Reports: this year, then last year from the year menu.
+        def report_expected(year):
+            months = {}
+            for day, record in days.items():
+                if day.startswith(str(year)):
+                    recorded, office = months.get(day[:7], (0, 0))
+                    months[day[:7]] = (recorded + 1, office + (1 if record.get("inOffice") else 0))
+            return {month: f"{office}/{recorded}" for month, (recorded, office) in months.items()}
+
+        def report_read():
+            rows = table_rows(app, "In Office") or [[]]
+            header = rows[0]
+            if "Office Days" not in header:
+                return None
+            column = header.index("Office Days")
+            return [row[column] for row in rows[1:-1]], rows[-1]
+
+        if ok:
+            desktop.key("ctrl+3")
+            step("Reports is not shown", wait_for(lambda: routes(log)[-1:] == ["/reports"], limit=10))
+        for year in (today.year, today.year - 1):
+            if year != today.year:
+                if press(lambda node: node.name == f"Year {today.year}", what="no year menu"):
+                    desktop.key("Down")
+                    time.sleep(0.2)
+                    desktop.key("Return")
+                    time.sleep(0.5)
+            want = report_expected(year)
+            months = [want[month] for month in sorted(want, reverse=True)]
+            total = f"{sum(int(v.split('/')[0]) for v in months)}/{sum(int(v.split('/')[1]) for v in months)}"
+            step(f"Reports of {year} reads {report_read()}, the files say {months} and {total}", ok and wait_for(
+                lambda: report_read() is not None and report_read()[0] == months and total in report_read()[1],
+                limit=10))
+        screenshot(case, "e2e-keyboard-reports.png")
+        finish(case, process, log)
+
+
 os.makedirs(OUTPUT, exist_ok=True)
 setup_wizard_case()
 today_case()
@@ -542,6 +820,7 @@ hung_file_system_case()
 synced_folder_case()
 other_computer_changes_today_case()
 empty_new_day_gives_way_case()
+keyboard_only_case()
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)
     sys.exit(1)

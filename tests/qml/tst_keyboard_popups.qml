@@ -21,6 +21,9 @@ TestCase {
         DateRangePicker {
             x: 20
             y: 20
+            // What History gives while no range is picked.
+            rangeFrom: "0000-00-00"
+            rangeTo: ""
         }
     }
     Component {

@@ -4,7 +4,9 @@ import Morvanta
 
 // A multi-line text field that the user can make taller by dragging the
 // grip in its lower right corner. It is at least `minimumHeight` high and
-// grows with its text; Enter starts a new line.
+// grows with its text; Enter starts a new line. Tab and Shift+Tab move the
+// focus on, as in any form, instead of typing a tab: the keyboard is never
+// caught in the box.
 //
 //   DayTextArea { minimumHeight: 120; placeholderText: qsTr("Notes…") }
 Item {
@@ -16,6 +18,14 @@ Item {
     property alias area: area
     // The height the user has dragged the box to (0: not dragged).
     property real chosenHeight: 0
+
+    function passFocus(event, forward) {
+        const next = area.nextItemInFocusChain(forward);
+        if (next && next !== area) {
+            event.accepted = true;
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+        }
+    }
 
     implicitWidth: 240
     implicitHeight: Math.max(minimumHeight, chosenHeight, area.implicitHeight)
@@ -51,6 +61,9 @@ Item {
         selectByMouse: true
         Accessible.role: Accessible.EditableText
         Accessible.name: placeholderText
+        Accessible.multiLine: true
+        Keys.onTabPressed: event => box.passFocus(event, true)
+        Keys.onBacktabPressed: event => box.passFocus(event, false)
 
         Text {
             x: area.leftPadding

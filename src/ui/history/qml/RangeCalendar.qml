@@ -29,7 +29,7 @@ Item {
 
     function reset() {
         model_.reset();
-        cursorDate = rangeTo !== "" ? rangeTo : rangeFrom !== "" ? rangeFrom : todayId();
+        cursorDate = isDay(rangeTo) ? rangeTo : isDay(rangeFrom) ? rangeFrom : todayId();
     }
 
     property string cursorDate
@@ -40,6 +40,10 @@ Item {
     function todayId() {
         const now = new Date();
         return now.getFullYear() + "-" + pad(now.getMonth() + 1) + "-" + pad(now.getDate());
+    }
+    // A range end that names a day ("" or an unset end's "0000-00-00" do not).
+    function isDay(dateId) {
+        return /^\d{4}-\d{2}-\d{2}$/.test(dateId) && dateId > "0001";
     }
     function monthIdOf(year, month) {
         return year + "-" + pad(month);

@@ -133,6 +133,14 @@ Column {
                     state_.useFolder(path);
             })
         }
+        // Spoken by a screen reader as Save shows its check mark (a button's
+        // children are not read, so it sits here, taking no room).
+        Item {
+            objectName: "savedAlert"
+            visible: state_.saved
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: qsTr("Saved")
+        }
     }
 
     Rectangle {
@@ -182,13 +190,5 @@ Column {
         text: state_.saved ? qsTr(" Saved") : qsTr("Save")
         Accessible.name: state_.saved ? qsTr("Saved") : qsTr("Save")
         onClicked: state_.save()
-
-        // Spoken by a screen reader as the check mark appears.
-        Item {
-            objectName: "savedAlert"
-            visible: state_.saved
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: qsTr("Saved")
-        }
     }
 }

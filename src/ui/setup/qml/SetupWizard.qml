@@ -55,6 +55,23 @@ Flickable {
             "trackers": trackersStep,
             "theme": themeStep
         })[wizard.step] ?? null
+
+        // The step that replaces another takes the keyboard focus on its
+        // first control, which would otherwise go with the old step.
+        property bool changed: false
+        onLoaded: {
+            if (!changed) {
+                changed = true;
+                return;
+            }
+            const first = item.nextItemInFocusChain(true);
+            for (let at = first; at; at = at.parent) {
+                if (at === item) {
+                    first.forceActiveFocus(Qt.TabFocusReason);
+                    return;
+                }
+            }
+        }
     }
 
     Component {
