@@ -77,7 +77,10 @@ void StartUp::describeApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Morvanta"));
     QApplication::setOrganizationDomain(QStringLiteral("com.morvanta"));
-    QApplication::setDesktopFileName(QStringLiteral("com.morvanta"));
+    // The desktop entry's name, which is also the Wayland app id: the
+    // three-part id of the entry, metainfo and icons. The organisation
+    // domain above stays as it was.
+    QApplication::setDesktopFileName(QStringLiteral("com.morvanta.Morvanta"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANTA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/favicon.png")));
 }
