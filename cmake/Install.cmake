@@ -12,10 +12,21 @@ include(GNUInstallDirs)
 # (qt_standard_project_setup would give it $ORIGIN and $ORIGIN/../lib).
 set_target_properties(morvanta PROPERTIES INSTALL_RPATH "")
 install(TARGETS morvanta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.morvanta.desktop
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.morvanta.Morvanta.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.morvanta.metainfo.xml
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.morvanta.Morvanta.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page, compressed as Debian keeps them.
+set(MORVANTA_MAN_PAGE ${CMAKE_BINARY_DIR}/man/morvanta.1.gz)
+add_custom_command(
+  OUTPUT ${MORVANTA_MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/morvanta.1 > ${MORVANTA_MAN_PAGE}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/morvanta.1
+  COMMENT "Compressing the manual page")
+add_custom_target(morvanta_man ALL DEPENDS ${MORVANTA_MAN_PAGE})
+install(FILES ${MORVANTA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The application icon, rendered from assets/app-icon.svg at build time into
 # the hicolor theme's fixed sizes, plus the SVG itself as the scalable one.
@@ -28,19 +39,19 @@ set(MORVANTA_ICON_PNGS)
 foreach(size 32 48 64 128 256 512)
   set(dir ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps)
   add_custom_command(
-    OUTPUT ${dir}/com.morvanta.png
+    OUTPUT ${dir}/com.morvanta.Morvanta.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND ${MORVANTA_RSVG_CONVERT} --width ${size} --height ${size} --format png
-            --output ${dir}/com.morvanta.png ${MORVANTA_ICON_SVG}
+            --output ${dir}/com.morvanta.Morvanta.png ${MORVANTA_ICON_SVG}
     DEPENDS ${MORVANTA_ICON_SVG}
     COMMENT "Rendering the ${size}x${size} application icon"
     VERBATIM)
-  list(APPEND MORVANTA_ICON_PNGS ${dir}/com.morvanta.png)
-  install(FILES ${dir}/com.morvanta.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  list(APPEND MORVANTA_ICON_PNGS ${dir}/com.morvanta.Morvanta.png)
+  install(FILES ${dir}/com.morvanta.Morvanta.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 add_custom_target(morvanta_icons ALL DEPENDS ${MORVANTA_ICON_PNGS})
 install(FILES ${MORVANTA_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        RENAME com.morvanta.svg)
+        RENAME com.morvanta.Morvanta.svg)
 
 # Debian package. The shared libraries come from dpkg-shlibdeps; what the
 # program loads at run time without linking it is listed by hand: the QML
@@ -90,3 +101,8 @@ if(Python3_Interpreter_FOUND)
                    --sources ${PROJECT_SOURCE_DIR}/src --qml-dir ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML}
                    --packages ${MORVANTA_RUNTIME_PACKAGES})
 endif()
+
+# The desktop entry and the metainfo validate without a single warning, and
+# the manual page renders without one.
+add_test(NAME packaging_metadata
+         COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-metadata ${PROJECT_SOURCE_DIR}/packaging)

@@ -1,6 +1,7 @@
 #include "CommandRouter.h"
 
 #include "storage/Config.h"
+#include "storage/FileIo.h"
 #include "storage/RecordStore.h"
 #include "storage/SettingsStore.h"
 
@@ -94,6 +95,14 @@ const Command kCommands[] = {
      [](const Args &a) { return RecordStore::dbSet(a.str("schema"), a.str("id"), a.value("data")); }},
     {"db_delete", {{"schema", Type::String}, {"id", Type::String}},
      [](const Args &a) { return RecordStore::dbDelete(a.str("schema"), a.str("id")); }},
+    // An exported file (CSV, iCalendar) at a path the person chose: written
+    // as records are, through a temporary file renamed over the old one.
+    {"export_file", {{"path", Type::String}, {"text", Type::String}},
+     [](const Args &a) {
+         if (auto error = fileio::replaceFile(a.str("path"), a.str("text")))
+             return Outcome::failure("Could not write " + a.str("path") + ": " + *error);
+         return Outcome::success();
+     }},
 };
 
 } // namespace

@@ -40,4 +40,20 @@ bool FakeFolderChooser::answer(std::optional<QString> folder)
     return true;
 }
 
+void FakeSaveFileChooser::choose(const QString &title, const QString &suggestedName, const QStringList &filters,
+                                 Result result)
+{
+    m_requests.append({title, suggestedName, filters});
+    m_pending.append(std::move(result));
+}
+
+bool FakeSaveFileChooser::answer(std::optional<Choice> choice)
+{
+    if (m_pending.isEmpty())
+        return false;
+    const Result reply = m_pending.takeFirst();
+    reply(std::move(choice));
+    return true;
+}
+
 } // namespace morvanta

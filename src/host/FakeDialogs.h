@@ -2,6 +2,7 @@
 
 #include "FolderChooser.h"
 #include "QuestionDialog.h"
+#include "SaveFileChooser.h"
 
 #include <QList>
 #include <QObject>
@@ -67,6 +68,33 @@ private:
     QList<Result> m_pending;
     std::optional<QString> m_autoAnswer;
     bool m_autoCancel = false;
+};
+
+// Test double of the save-file chooser: records every request and answers
+// only when the test says so.
+class FakeSaveFileChooser : public QObject, public SaveFileChooser {
+    Q_OBJECT
+public:
+    struct Request {
+        QString title;
+        QString suggestedName;
+        QStringList filters;
+    };
+
+    using QObject::QObject;
+
+    void choose(const QString &title, const QString &suggestedName, const QStringList &filters,
+                Result result) override;
+
+    const QList<Request> &requests() const { return m_requests; }
+    int pendingCount() const { return static_cast<int>(m_pending.size()); }
+
+    // Answers the oldest request with a choice, or with nothing (cancelled).
+    bool answer(std::optional<Choice> choice);
+
+private:
+    QList<Request> m_requests;
+    QList<Result> m_pending;
 };
 
 } // namespace morvanta

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QQmlEngine>
+#include <QTimer>
 
 #include <optional>
 
@@ -96,6 +97,16 @@ void Platform::chooseFolder(const QString &title, const QJSValue &callback)
         if (self)
             callBack(callback, {QJSValue(folder.value_or(QString()))});
     });
+}
+
+void Platform::chooseSaveFile(const QString &title, const QString &suggestedName, const QStringList &filters,
+                              SaveFileChooser::Result result)
+{
+    if (!m_services.saveFiles) {
+        QTimer::singleShot(0, this, [result = std::move(result)] { result(std::nullopt); });
+        return;
+    }
+    m_services.saveFiles->choose(title, suggestedName, filters, std::move(result));
 }
 
 } // namespace morvanta

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SaveFileChooser.h"
+
 #include <QJSEngine>
 #include <QJSValue>
 #include <QObject>
@@ -60,6 +62,9 @@ public:
         UrlOpener &urls;
         const OsInfo &os;
         ColorSchemeSource &colorScheme;
+        // Where a file is saved; without one, every request is answered
+        // as cancelled.
+        SaveFileChooser *saveFiles = nullptr;
     };
 
     explicit Platform(Services services, QObject *parent = nullptr);
@@ -72,6 +77,11 @@ public:
     Q_INVOKABLE void askQuestion(const QString &title, const QString &message, const QString &kind,
                                  const QJSValue &callback);
     Q_INVOKABLE void chooseFolder(const QString &title, const QJSValue &callback);
+
+    // For the UI's C++: asks where to save a file (SaveFileChooser); the
+    // result arrives later, also when there is no chooser (as cancelled).
+    void chooseSaveFile(const QString &title, const QString &suggestedName, const QStringList &filters,
+                        SaveFileChooser::Result result);
 
 signals:
     void prefersDarkChanged();

@@ -60,6 +60,7 @@ void StartUp::enableDialogs()
 {
     m_questions = std::make_unique<NativeQuestionDialog>();
     m_folders = std::make_unique<NativeFolderChooser>();
+    m_saveFiles = std::make_unique<NativeSaveFileChooser>();
 }
 
 void StartUp::enableOsInfo()
@@ -77,7 +78,10 @@ void StartUp::describeApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Morvanta"));
     QApplication::setOrganizationDomain(QStringLiteral("com.morvanta"));
-    QApplication::setDesktopFileName(QStringLiteral("com.morvanta"));
+    // The desktop entry's name, which is also the Wayland app id: the
+    // three-part id of the entry, metainfo and icons. The organisation
+    // domain above stays as it was.
+    QApplication::setDesktopFileName(QStringLiteral("com.morvanta.Morvanta"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANTA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/favicon.png")));
 }
@@ -87,7 +91,7 @@ bool StartUp::createMainWindow(const QString &sceneName, const std::function<voi
     const WindowConfig &config = windowConfig("main");
 
     m_platform = std::make_unique<Platform>(
-        Platform::Services{*m_questions, *m_folders, *m_urlOpener, *m_osInfo, *m_colorScheme});
+        Platform::Services{*m_questions, *m_folders, *m_urlOpener, *m_osInfo, *m_colorScheme, m_saveFiles.get()});
     m_engine = std::make_unique<QQmlEngine>();
     // The Morvanta module's qmldir lives at qrc:/Morvanta/qmldir.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
@@ -100,6 +104,7 @@ bool StartUp::createMainWindow(const QString &sceneName, const std::function<voi
     m_windowShell.setWindow(m_window.get());
     m_questions->setParentWindow(m_window.get());
     m_folders->setParentWindow(m_window.get());
+    m_saveFiles->setParentWindow(m_window.get());
 
     auto fail = [this, &sceneName](const QString &cause) {
         m_fatalReport = QStringLiteral("Morvanta could not start: the main window could not be created from %1.\n%2")

@@ -1,8 +1,12 @@
 // Morvanta: a day planner and office-attendance tracker.
 
+#include "host/CommandLine.h"
 #include "ui/frame/Program.h"
+#include "ui/records/DayExportRun.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -10,7 +14,30 @@
 // The QML module is linked in statically.
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
 
-int main(int argc, char *argv[])
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The days written out without a window, and so without a display.
+int runExport(int argc, char *argv[], const morvanta::CommandLine &command)
+{
+    QCoreApplication app(argc, argv);
+    const morvanta::DayExportRequest request{*morvanta::exportFormatNamed(command.format), command.from,
+                                             command.to, command.file};
+    if (const auto error = morvanta::runDayExport(request, QDateTime::currentDateTimeUtc())) {
+        std::fprintf(stderr, "morvanta: %s\n", error->c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int runWindow(int argc, char *argv[])
 {
     // Widgets, because the question and folder dialogs are QMessageBox and
     // QFileDialog (native where the platform theme provides them).
@@ -21,4 +48,28 @@ int main(int argc, char *argv[])
         return 1;
     }
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The command line is read before anything needs a display, so that
+    // --help, --version and --export work without one.
+    using morvanta::CommandLine;
+    const CommandLine command = CommandLine::parse(argumentsOf(argc, argv), QStringLiteral(MORVANTA_VERSION));
+    switch (command.action) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        std::fputs(qPrintable(command.text), stdout);
+        return 0;
+    case CommandLine::Action::UsageError:
+        std::fputs(qPrintable(command.text), stderr);
+        return CommandLine::usageExitCode;
+    case CommandLine::Action::Export:
+        return runExport(argc, argv, command);
+    case CommandLine::Action::Window:
+        break;
+    }
+    return runWindow(argc, argv);
 }

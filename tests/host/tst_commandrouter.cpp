@@ -16,6 +16,7 @@ private slots:
     void badArgumentsAreRefusedBeforeTheHandler();
     void extraKeysAreIgnored();
     void wholeRoundTrip();
+    void exportFileReplacesWhole();
 };
 
 void TestCommandRouter::greet()
@@ -111,6 +112,30 @@ void TestCommandRouter::wholeRoundTrip()
     QVERIFY(router.handle("db_delete", Json{{"schema", "labels"}, {"id", "x"}}).ok);
     QCOMPARE_JSON(router.handle("db_get", Json{{"schema", "labels"}, {"id", "x"}}).value, nullptr);
     QCOMPARE_JSON(router.handle("db_get_previous", Json{{"schema", "labels"}, {"currentId", "x"}}).value, nullptr);
+}
+
+void TestCommandRouter::exportFileReplacesWhole()
+{
+    TempStore store; // no settings needed: the path is the person's choice
+    const std::filesystem::path folder = store.root() / "exports";
+    const std::string path = (folder / "days.csv").string();
+    CommandRouter router;
+
+    // No folder there: fails and leaves nothing behind.
+    auto outcome = router.handle("export_file", Json{{"path", path}, {"text", "a"}});
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.error.rfind("Could not write " + path + ": ", 0) == 0, outcome.error.c_str());
+    QVERIFY(!std::filesystem::exists(folder));
+
+    std::filesystem::create_directories(folder);
+    TempStore::writeFile(folder / "days.csv", std::string(100, 'x'));
+    outcome = router.handle("export_file", Json{{"path", path}, {"text", "Date\r\n2025-03-14 \u00e9\r\n"}});
+    QVERIFY2(outcome.ok, outcome.error.c_str());
+    QCOMPARE(TempStore::readFile(folder / "days.csv"), std::string("Date\r\n2025-03-14 \u00e9\r\n"));
+    QCOMPARE(store.allEntries(), QStringList({"exports", "exports/days.csv"}));
+
+    outcome = router.handle("export_file", Json{{"path", path}});
+    QCOMPARE(outcome.error, std::string("Invalid arguments for command export_file: key `text` is missing"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandRouter)

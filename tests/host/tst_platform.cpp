@@ -65,6 +65,7 @@ private slots:
     void askQuestion();
     void askQuestionRefusesUnknownKind();
     void chooseFolder();
+    void chooseSaveFile();
     void callbackErrorIsReported();
     void eachEngineHasItsOwnObjects();
 };
@@ -194,6 +195,30 @@ void TestPlatform::chooseFolder()
     QCOMPARE(object->property("results").toList().size(), 2);
     QTRY_COMPARE(object->property("results").toList().size(), 3);
     QCOMPARE(object->property("results").toList().last().toString(), QStringLiteral("/srv/days"));
+}
+
+void TestPlatform::chooseSaveFile()
+{
+    // Without a save-file chooser every request is answered, later, as
+    // cancelled.
+    Fixture f;
+    std::vector<std::optional<SaveFileChooser::Choice>> results;
+    const auto collect = [&results](std::optional<SaveFileChooser::Choice> choice) { results.push_back(choice); };
+    f.platform.chooseSaveFile("Export days", "days.csv", {"CSV (*.csv)"}, collect);
+    QCOMPARE(int(results.size()), 0);
+    QTRY_COMPARE(int(results.size()), 1);
+    QVERIFY(!results[0]);
+
+    // With one, the request and the answer go through unchanged.
+    FakeSaveFileChooser saveFiles;
+    Platform platform{{f.questions, f.folders, f.urls, f.os, f.scheme, &saveFiles}};
+    platform.chooseSaveFile("Export days", "days.csv", {"CSV (*.csv)", "iCalendar (*.ics)"}, collect);
+    QCOMPARE(saveFiles.requests().size(), 1);
+    QCOMPARE(saveFiles.requests()[0].suggestedName, "days.csv");
+    QCOMPARE(saveFiles.requests()[0].filters, QStringList({"CSV (*.csv)", "iCalendar (*.ics)"}));
+    QVERIFY(saveFiles.answer(SaveFileChooser::Choice{"/tmp/x.ics", 1}));
+    QCOMPARE(int(results.size()), 2);
+    QVERIFY(results[1] && results[1]->path == "/tmp/x.ics" && results[1]->filter == 1);
 }
 
 void TestPlatform::callbackErrorIsReported()

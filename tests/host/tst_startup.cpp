@@ -70,7 +70,7 @@ void TestStartUp::startsWithTheMainScene()
 
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Morvanta"));
     QCOMPARE(QApplication::applicationVersion(), QStringLiteral("0.4.0"));
-    QCOMPARE(QApplication::desktopFileName(), QStringLiteral("com.morvanta"));
+    QCOMPARE(QApplication::desktopFileName(), QStringLiteral("com.morvanta.Morvanta"));
     QCOMPARE(QApplication::organizationDomain(), QStringLiteral("com.morvanta"));
     QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
 

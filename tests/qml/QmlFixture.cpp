@@ -165,6 +165,31 @@ bool QmlFixture::chooseFolder(const QString &path)
     return m_folders.answer(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
 }
 
+QVariantList QmlFixture::saveFileRequests() const
+{
+    QVariantList out;
+    for (const auto &request : m_saveFiles.requests())
+        out << QVariantMap{{QStringLiteral("title"), request.title},
+                           {QStringLiteral("suggestedName"), request.suggestedName},
+                           {QStringLiteral("filters"), request.filters}};
+    return out;
+}
+
+bool QmlFixture::chooseSaveFile(const QString &path, int fileType)
+{
+    if (path.isEmpty())
+        return m_saveFiles.answer(std::nullopt);
+    return m_saveFiles.answer(SaveFileChooser::Choice{path, fileType});
+}
+
+QVariant QmlFixture::fileText(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QVariant::fromValue(nullptr);
+    return QString::fromUtf8(file.readAll());
+}
+
 QStringList QmlFixture::openedUrls() const
 {
     QStringList urls;

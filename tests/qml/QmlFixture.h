@@ -43,6 +43,14 @@ namespace morvanta::testing {
 //   Fixture.answerQuestion(yes)       answers the oldest open question
 //   Fixture.chooseFolder(path)        answers the oldest folder request
 //                                     ("" means cancelled)
+//   Fixture.saveFileRequests()        the save dialogs asked for, oldest
+//                                     first: {title, suggestedName, filters}
+//   Fixture.chooseSaveFile(path, type)
+//                                     answers the oldest save dialog with a
+//                                     path and the index of the file type
+//                                     ("" means cancelled)
+//   Fixture.fileText(path)            a file's text, or null when there is
+//                                     none
 //   Fixture.openedUrls()              addresses handed to the browser
 //   Fixture.hideDatabase()            replaces the database folder by a
 //                                     file, as an unplugged drive leaves it
@@ -91,6 +99,9 @@ public:
     Q_INVOKABLE QStringList questionTitles() const;
     Q_INVOKABLE bool answerQuestion(bool yes) { return m_questions.answer(yes); }
     Q_INVOKABLE bool chooseFolder(const QString &path);
+    Q_INVOKABLE QVariantList saveFileRequests() const;
+    Q_INVOKABLE bool chooseSaveFile(const QString &path, int fileType);
+    Q_INVOKABLE QVariant fileText(const QString &path) const;
     Q_INVOKABLE QStringList openedUrls() const;
     Q_INVOKABLE void attachWindow(QWindow *window) { m_shell.setWindow(window); }
     Q_INVOKABLE void hideDatabase();
@@ -108,11 +119,12 @@ private:
     TempStore m_store;
     FakeQuestionDialog m_questions;
     FakeFolderChooser m_folders;
+    FakeSaveFileChooser m_saveFiles;
     FakeUrlOpener m_urls;
     FakeOsInfo m_os{QStringLiteral("linux")};
     FakeColorScheme m_scheme;
     CommandRouter m_commands;
-    Platform m_platform{{m_questions, m_folders, m_urls, m_os, m_scheme}};
+    Platform m_platform{{m_questions, m_folders, m_urls, m_os, m_scheme, &m_saveFiles}};
     WindowShell m_shell{nullptr};
     AppContext m_context{m_commands, m_scheme};
 };

@@ -87,6 +87,8 @@ const QHash<QString, QByteArray> &drawings()
                        R"(<path d="M19.73 14.07A8 8 0 0 1 5.45 16.59"/><path d="M5.2 20.6v-4.2h4.2"/>)";
         t["import"] = R"(<path d="M12 3.5v11.5M7.5 10.5L12 15l4.5-4.5"/>)"
                       R"(<path d="M4 15v3.5A1.5 1.5 0 0 0 5.5 20h13a1.5 1.5 0 0 0 1.5-1.5V15"/>)";
+        t["export"] = R"(<path d="M12 15V3.5M7.5 8L12 3.5 16.5 8"/>)"
+                      R"(<path d="M4 15v3.5A1.5 1.5 0 0 0 5.5 20h13a1.5 1.5 0 0 0 1.5-1.5V15"/>)";
         t["list-checks"] = R"(<path d="M3.5 6.5L5 8l3-3M3.5 13L5 14.5l3-3"/>)"
                            R"(<path d="M11.5 6.5h9M11.5 13h9M11.5 19h9M4.5 19h2.5"/>)";
         t["construction"] = R"(<rect x="2.5" y="7" width="19" height="7" rx="1"/>)"

@@ -71,6 +71,10 @@ Item {
         dayList: useDays
     }
 
+    DayExportAction {
+        id: exporter
+    }
+
     component AddDayButton: Button {
         objectName: "addDayButton"
         size: "sm"
@@ -154,6 +158,27 @@ Item {
                     onClearClicked: history_.clearRange()
                 }
                 AddDayButton {}
+                // The days of the range on show (all without one), as CSV
+                // or iCalendar: the save dialog's file type decides.
+                Button {
+                    objectName: "exportButton"
+                    variant: "outline"
+                    size: "sm"
+                    text: qsTr("Export…")
+                    icon.name: "export"
+                    enabled: !exporter.busy
+                    onClicked: exporter.run(history_.rangeFrom, history_.rangeTo)
+                }
+                Text {
+                    objectName: "exportMessage"
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    visible: text !== ""
+                    text: exporter.message
+                    color: exporter.failed ? Style.destructive : Style.mutedForeground
+                    font.pixelSize: Style.fontSm
+                }
             }
 
             Row {

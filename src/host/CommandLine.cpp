@@ -1,0 +1,112 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace morvanta {
+
+namespace {
+
+const char usage[] = "Usage: morvanta [options]\n"
+                     "       morvanta --export csv|ics [--from YYYY-MM-DD] [--to YYYY-MM-DD] FILE\n";
+
+const char help[] =
+    "Morvanta: a day planner and office-attendance tracker.\n"
+    "\n"
+    "Without options, opens the window.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help           Show this help and exit.\n"
+    "  -v, --version        Show the version and exit.\n"
+    "  --export FORMAT      Write the days to FILE without opening a window:\n"
+    "                       csv (a spreadsheet table) or ics (an iCalendar\n"
+    "                       file with one all-day event per day).\n"
+    "  --from YYYY-MM-DD    Export the days from this date on.\n"
+    "  --to YYYY-MM-DD      Export the days up to this date.\n"
+    "\n"
+    "FILE is replaced; '-' writes to standard output. The days are read from\n"
+    "the database folder named in $XDG_CONFIG_HOME/morvanta/settings.json\n"
+    "(~/.config/morvanta/settings.json when XDG_CONFIG_HOME is not set).\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the export fails, 2 on a usage error.\n";
+
+CommandLine usageError(const QString &message)
+{
+    CommandLine out;
+    out.action = CommandLine::Action::UsageError;
+    out.text = QStringLiteral("morvanta: %1\n%2Try 'morvanta --help' for more information.\n")
+                   .arg(message, QString::fromLatin1(usage));
+    return out;
+}
+
+// A date given as YYYY-MM-DD naming a real calendar day.
+QDate dateArgument(const QString &text)
+{
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() && date.toString(QStringLiteral("yyyy-MM-dd")) == text ? date : QDate();
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &arguments, const QString &version)
+{
+    QCommandLineParser parser;
+    // "-platform xcb" as Qt writes its own options; "-h" and "-v" still work.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption exportOption(QStringLiteral("export"), QString(), QStringLiteral("format"));
+    const QCommandLineOption fromOption(QStringLiteral("from"), QString(), QStringLiteral("date"));
+    const QCommandLineOption toOption(QStringLiteral("to"), QString(), QStringLiteral("date"));
+    parser.addOptions({helpOption, versionOption, exportOption, fromOption, toOption});
+    // Qt's options for the window, which QApplication takes out itself.
+    for (const char *qtOption : {"platform", "display", "style"})
+        parser.addOption(QCommandLineOption(QString::fromLatin1(qtOption), QString(), QStringLiteral("value")));
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+
+    CommandLine out;
+    if (parser.isSet(helpOption)) {
+        out.action = Action::Help;
+        out.text = QString::fromLatin1(usage) + QLatin1Char('\n') + QString::fromLatin1(help);
+        return out;
+    }
+    if (parser.isSet(versionOption)) {
+        out.action = Action::Version;
+        out.text = QStringLiteral("morvanta %1\n").arg(version);
+        return out;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (!parser.isSet(exportOption)) {
+        if (parser.isSet(fromOption) || parser.isSet(toOption))
+            return usageError(QStringLiteral("--from and --to go with --export."));
+        if (!positional.isEmpty())
+            return usageError(QStringLiteral("Unexpected argument '%1'.").arg(positional.first()));
+        return out;
+    }
+
+    out.action = Action::Export;
+    out.format = parser.value(exportOption);
+    if (out.format != QLatin1String("csv") && out.format != QLatin1String("ics"))
+        return usageError(QStringLiteral("Unknown export format '%1': use csv or ics.").arg(out.format));
+    for (auto [option, date] : {std::pair{&fromOption, &out.from}, std::pair{&toOption, &out.to}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString text = parser.value(*option);
+        *date = dateArgument(text);
+        if (!date->isValid())
+            return usageError(QStringLiteral("--%1 needs a date as YYYY-MM-DD, not '%2'.").arg(option->names().first(), text));
+    }
+    if (out.from.isValid() && out.to.isValid() && out.from > out.to)
+        return usageError(QStringLiteral("--from %1 is after --to %2.")
+                              .arg(parser.value(fromOption), parser.value(toOption)));
+    if (positional.isEmpty())
+        return usageError(QStringLiteral("--export needs a FILE to write ('-' for standard output)."));
+    if (positional.size() > 1)
+        return usageError(QStringLiteral("Unexpected argument '%1'.").arg(positional.at(1)));
+    out.file = positional.first();
+    return out;
+}
+
+} // namespace morvanta

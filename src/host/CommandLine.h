@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace morvanta {
+
+// What the program was asked to do on its command line, worked out before
+// any window or display is needed:
+//
+//   morvanta                      open the window
+//   morvanta -h | --help          print the help, exit 0
+//   morvanta -v | --version       print "morvanta VERSION", exit 0
+//   morvanta --export csv|ics [--from YYYY-MM-DD] [--to YYYY-MM-DD] FILE
+//                                 write the days to FILE ("-": standard
+//                                 output) without a window
+//
+// Qt's own -platform, -display and -style are let through for the window.
+// Anything else is a usage error: exit status 2, a short message and the
+// usage on standard error.
+struct CommandLine {
+    enum class Action { Window, Help, Version, Export, UsageError };
+
+    Action action = Action::Window;
+    // Help: the help text. Version: the version line. UsageError: the
+    // message, then the usage and where to find more. Each ends in a new line.
+    QString text;
+
+    // Export only.
+    QString format; // "csv" or "ics"
+    QDate from;     // invalid: open
+    QDate to;       // invalid: open
+    QString file;   // "-" for standard output
+
+    // `arguments` as main() got them, the program's name first.
+    static CommandLine parse(const QStringList &arguments, const QString &version);
+
+    // The exit status of a usage error.
+    static constexpr int usageExitCode = 2;
+};
+
+} // namespace morvanta

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DayExport.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace morvanta {
+
+// An export asked for on the command line.
+struct DayExportRequest {
+    ExportFormat format = ExportFormat::Csv;
+    QDate from; // invalid: open
+    QDate to;   // invalid: open
+    QString file; // "-" for standard output
+};
+
+// Carries out an export without a window: reads the settings file for the
+// database folder, lists the days through the record store, writes them in
+// the chosen format to the file (crash-safely, as records are written) or to
+// standard output. Answers nothing on success, else one line saying what
+// went wrong: no database folder set, the settings or a record cannot be
+// read, the file cannot be written.
+std::optional<std::string> runDayExport(const DayExportRequest &request, const QDateTime &stamp);
+
+} // namespace morvanta
