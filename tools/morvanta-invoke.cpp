@@ -44,11 +44,16 @@ int main(int argc, char **argv)
         }
         const Json args = request->contains("args") ? (*request)["args"] : Json::object();
         const auto outcome = router.handle((*request)["command"].get<std::string>(), args);
-        if (outcome.ok)
-            std::cout << Json{{"ok", outcome.value}}.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'
-                      << std::flush;
-        else
+        if (outcome.ok) {
+            // {"ok": VALUE} written around the value rather than built as a
+            // new object, which would copy a whole listing first.
+            std::string answer = "{\"ok\":";
+            answer += outcome.value.dump(-1, ' ', false, Json::error_handler_t::replace);
+            answer += "}\n";
+            std::cout << answer << std::flush;
+        } else {
             answerError(outcome.error);
+        }
     }
     return 0;
 }
