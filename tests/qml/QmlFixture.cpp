@@ -4,7 +4,10 @@
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/StoreClient.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QJsonDocument>
 
 #include <filesystem>
@@ -128,6 +131,17 @@ QStringList QmlFixture::questionTitles() const
 bool QmlFixture::chooseFolder(const QString &path)
 {
     return m_folders.answer(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+}
+
+QString QmlFixture::clipboard(const QString &format) const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data ? QString::fromUtf8(data->data(format)) : QString();
+}
+
+void QmlFixture::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }
 
 QStringList QmlFixture::openedUrls() const
