@@ -283,7 +283,6 @@ Item {
             }
             StandUpButton {
                 id: standUp
-                objectName: "standUp"
                 Layout.leftMargin: editor.todayActions ? 0 : Style.space1
                 day: editor.day
                 dayList: editor.dayList

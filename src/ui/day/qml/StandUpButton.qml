@@ -2,13 +2,14 @@ import QtQuick
 import Morvanta
 
 // "Copy stand-up": puts the shown day's stand-up summary on the clipboard
-// (StandUpCopy: Markdown and plain text) and says so beside the button for
-// a few seconds ("Stand-up copied", "Nothing to copy", or why not). The
-// confirmation is an alert, so a screen reader reads it at once.
+// (StandUpCopy: Markdown and plain text) and says so for a few seconds in
+// the button's tooltip ("Stand-up copied", "Nothing to copy", or why not),
+// which takes no room in the heading. The confirmation is also an alert,
+// so a screen reader reads it at once.
 //
 //   StandUpButton { day: editor.day; dayList: editor.dayList; trackers: trackerList.trackers }
-Row {
-    id: standUp
+Button {
+    id: copyButton
 
     property alias day: copier.day
     property alias dayList: copier.dayList
@@ -16,7 +17,14 @@ Row {
     readonly property alias copier: copier
     readonly property alias confirmation: confirmation
 
-    spacing: Style.space1
+    objectName: "standUpButton"
+    variant: "ghost"
+    size: "icon-sm"
+    icon.name: "copy"
+    icon.color: Style.purple
+    text: qsTr("Copy stand-up")
+    enabled: !copier.busy
+    onClicked: copier.copy()
 
     StandUpCopy {
         id: copier
@@ -32,36 +40,22 @@ Row {
         onTriggered: confirmation.shown = false
     }
 
-    Button {
-        id: copyButton
-        objectName: "standUpButton"
-        variant: "ghost"
-        size: "icon-sm"
-        icon.name: "copy"
-        icon.color: Style.purple
-        text: qsTr("Copy stand-up")
-        enabled: !copier.busy
-        onClicked: copier.copy()
-
-        Tooltip {
-            objectName: "standUpTooltip"
-            text: copyButton.text
-            inverted: false
-            arrow: true
-            distance: 5
-            delay: 300
-            shown: copyButton.hovered
-        }
+    Tooltip {
+        objectName: "standUpTooltip"
+        text: confirmation.shown ? confirmation.text : copyButton.text
+        inverted: false
+        arrow: true
+        distance: 5
+        delay: confirmation.shown ? 0 : 300
+        shown: confirmation.shown || copyButton.hovered
     }
-    Text {
+    // What the tooltip says after a copy, for screen readers.
+    Item {
         id: confirmation
         objectName: "standUpConfirmation"
+        property string text
         property bool shown: false
-        anchors.verticalCenter: copyButton.verticalCenter
         visible: shown
-        font.pixelSize: Style.fontSm
-        color: Style.mutedForeground
-        textFormat: Text.PlainText
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
     }

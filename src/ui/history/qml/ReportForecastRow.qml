@@ -2,7 +2,7 @@ import QtQuick
 import Morvanta
 
 // The row under the Reports table's year row for the current month: its
-// label ("Forecast · March 2025") in the month column, then one forecast
+// label ("Forecast · March 2025", wrapped when long) in the month column, then one forecast
 // line per target side by side, wrapping when the table is narrow. Nothing
 // is drawn without a forecast (another year shown, no target).
 //
@@ -27,16 +27,16 @@ Column {
     }
     Item {
         width: parent.width
-        height: Math.max(40, lines.implicitHeight + 2 * Style.space2)
+        height: Math.max(40, Math.max(lines.implicitHeight, label.implicitHeight) + 2 * Style.space2)
 
         Text {
+            id: label
             objectName: "forecastLabel"
             width: forecastRow.labelWidth
-            height: parent.height
+            anchors.verticalCenter: parent.verticalCenter
             leftPadding: Style.space2
             rightPadding: Style.space2
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             text: forecastRow.forecast ? forecastRow.forecast.label : ""
             color: Style.foreground
             font.pixelSize: Style.fontSm
