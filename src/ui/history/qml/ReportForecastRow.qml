@@ -54,7 +54,7 @@ Column {
 
                 ForecastLine {
                     required property var modelData
-                    width: Math.min(implicitWidth, lines.width)
+                    width: parent ? Math.min(implicitWidth, parent.width) : implicitWidth
                     line: modelData.text
                     tone: modelData.tone
                 }
