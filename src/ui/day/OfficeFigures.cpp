@@ -38,7 +38,7 @@ QVariantMap dueLine(const QString &name, int due)
 
 } // namespace
 
-OfficeFigures::OfficeFigures(QObject *parent) : QObject(parent), m_today(todayDateId()) {}
+OfficeFigures::OfficeFigures(QObject *parent) : QObject(parent) {}
 
 void OfficeFigures::setToday(const QString &today)
 {
@@ -135,7 +135,7 @@ void OfficeFigures::update()
             entries << QVariantMap{{QStringLiteral("id"), entry.id}, {QStringLiteral("inOffice"), entry.isInOffice()}};
         title = QStringLiteral("In Office \u00B7 ") + formatMonthYear(date);
         rows = linesFor(office);
-        if (const auto month = computeForecast(office, m_dateId.left(7), parseDateId(m_today), m_daysTarget,
+        if (const auto month = computeForecast(office, m_dateId.left(7), parseDateId(today()), m_daysTarget,
                                                m_weekdaysTarget))
             forecast = forecastLines(*month);
     }

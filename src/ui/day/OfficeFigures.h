@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/records/DayRecord.h"
 #include "ui/records/DaySummary.h"
 #include "ui/records/UseDays.h"
 
@@ -76,7 +77,8 @@ public:
     QVariantList entries() const { return m_entries; }
     QString title() const { return m_title; }
     QVariantList rows() const { return m_rows; }
-    QString today() const { return m_today; }
+    // The Date id set, else the clock's at the moment of asking.
+    QString today() const { return m_today.isEmpty() ? todayDateId() : m_today; }
     void setToday(const QString &today);
     QVariantList forecast() const { return m_forecast; }
 

@@ -20,7 +20,7 @@ double usableTarget(double target)
 
 } // namespace
 
-ReportsModel::ReportsModel(QObject *parent) : QAbstractListModel(parent), m_today(todayDateId())
+ReportsModel::ReportsModel(QObject *parent) : QAbstractListModel(parent)
 {
     rebuild();
 }
@@ -172,12 +172,13 @@ QVariant ReportsModel::yearRow() const
 void ReportsModel::rebuild()
 {
     beginResetModel();
-    const QDate today = parseDateId(m_today);
+    const QString todayId = today();
+    const QDate today = parseDateId(todayId);
     const int currentYear = today.isValid() ? today.year() : QDate::currentDate().year();
     m_report = buildReport(m_days, m_daysTarget, m_weekdaysTarget, m_selectedYear, currentYear);
     m_forecast = QVariant::fromValue(nullptr);
     if (today.isValid() && m_report.shownYear == QString::number(today.year())) {
-        if (const auto month = computeForecast(m_days, m_today.left(7), today, m_daysTarget, m_weekdaysTarget)) {
+        if (const auto month = computeForecast(m_days, todayId.left(7), today, m_daysTarget, m_weekdaysTarget)) {
             m_forecast = QVariantMap{{QStringLiteral("label"), QStringLiteral("Forecast \u00B7 ") + formatMonthYear(today)},
                                      {QStringLiteral("lines"), forecastLines(*month)}};
         }

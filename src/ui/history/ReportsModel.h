@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/records/DayRecord.h"
 #include "ui/records/DaySummary.h"
 #include "Report.h"
 
@@ -91,7 +92,8 @@ public:
     bool showWeekdaysColumns() const { return m_weekdaysTarget > 0; }
     QStringList columns() const;
     QVariant yearRow() const;
-    QString today() const { return m_today; }
+    // The Date id set, else the clock's at the moment of asking.
+    QString today() const { return m_today.isEmpty() ? todayDateId() : m_today; }
     void setToday(const QString &today);
     QVariant forecast() const { return m_forecast; }
 
