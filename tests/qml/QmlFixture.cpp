@@ -7,7 +7,10 @@
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/StoreClient.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QJsonDocument>
 
 #include <filesystem>
@@ -188,6 +191,17 @@ QVariant QmlFixture::fileText(const QString &path) const
     if (!file.open(QIODevice::ReadOnly))
         return QVariant::fromValue(nullptr);
     return QString::fromUtf8(file.readAll());
+}
+
+QString QmlFixture::clipboard(const QString &format) const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data ? QString::fromUtf8(data->data(format)) : QString();
+}
+
+void QmlFixture::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }
 
 QStringList QmlFixture::openedUrls() const

@@ -65,6 +65,10 @@ namespace morvanta::testing {
 //   Fixture.removeRecordFile(schema, id)
 //                                     deletes a record file by hand
 //   Fixture.setRetryInterval(ms)      how often unsaved writes are retried
+//   Fixture.clipboard(format)         the clipboard's data in that MIME type
+//                                     ("text/plain"), as UTF-8 text; "" when
+//                                     it holds none
+//   Fixture.setClipboardText(text)    puts plain text on the clipboard
 //   Fixture.attachWindow(window)      the window WindowShell acts on (null:
 //                                     none, the start state)
 //   Fixture.accessibleTree(item)      what a screen reader is given of an item:
@@ -112,6 +116,8 @@ public:
     Q_INVOKABLE void replaceRecordFile(const QString &schema, const QString &id, const QString &text);
     Q_INVOKABLE void removeRecordFile(const QString &schema, const QString &id);
     Q_INVOKABLE QVariant accessibleTree(QObject *item) const;
+    Q_INVOKABLE QString clipboard(const QString &format) const;
+    Q_INVOKABLE void setClipboardText(const QString &text);
 
 private:
     explicit QmlFixture(QQmlEngine &engine);

@@ -2,6 +2,7 @@
 
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayRecord.h"
+#include "ui/records/OfficeForecast.h"
 #include "ui/records/OfficeStats.h"
 #include "ui/frame/Log.h"
 
@@ -38,6 +39,15 @@ QVariantMap dueLine(const QString &name, int due)
 } // namespace
 
 OfficeFigures::OfficeFigures(QObject *parent) : QObject(parent) {}
+
+void OfficeFigures::setToday(const QString &today)
+{
+    if (today == m_today)
+        return;
+    m_today = today;
+    emit inputsChanged();
+    update();
+}
 
 void OfficeFigures::setDayList(UseDays *dayList)
 {
@@ -118,18 +128,23 @@ void OfficeFigures::update()
     QVariantList entries;
     QString title;
     QVariantList rows;
+    QVariantList forecast;
     if (const QDate date = parseDateId(m_dateId); date.isValid()) {
         const std::vector<DaySummary> office = officeEntries(m_days, m_dateId, m_inOffice);
         for (const DaySummary &entry : office)
             entries << QVariantMap{{QStringLiteral("id"), entry.id}, {QStringLiteral("inOffice"), entry.isInOffice()}};
         title = QStringLiteral("In Office \u00B7 ") + formatMonthYear(date);
         rows = linesFor(office);
+        if (const auto month = computeForecast(office, m_dateId.left(7), parseDateId(today()), m_daysTarget,
+                                               m_weekdaysTarget))
+            forecast = forecastLines(*month);
     }
-    if (entries == m_entries && title == m_title && rows == m_rows)
+    if (entries == m_entries && title == m_title && rows == m_rows && forecast == m_forecast)
         return;
     m_entries = entries;
     m_title = title;
     m_rows = rows;
+    m_forecast = forecast;
     emit figuresChanged();
 }
 

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/records/DayRecord.h"
 #include "ui/records/DaySummary.h"
 #include "ui/records/UseDays.h"
 
@@ -38,6 +39,11 @@ namespace morvanta {
 //            divider}; tone "due" (amber) for a due above 0, "met" (green)
 //            for a due of 0, "" otherwise; a row with divider true is the
 //            thin line between the days part and the weekdays part
+//   forecast the forecast lines (OfficeForecast.h) when `dateId` lies in
+//            the month of `today` (today's Date id unless set): maps
+//            {text, tone}, one per target above 0, days first; tone "met"
+//            (green) on track, "due" (amber) while reachable, "out" (red)
+//            out of reach; empty for any other month
 class OfficeFigures : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -49,6 +55,8 @@ class OfficeFigures : public QObject {
     Q_PROPERTY(QVariantList entries READ entries NOTIFY figuresChanged)
     Q_PROPERTY(QString title READ title NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY figuresChanged)
+    Q_PROPERTY(QString today READ today WRITE setToday NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList forecast READ forecast NOTIFY figuresChanged)
 public:
     explicit OfficeFigures(QObject *parent = nullptr);
 
@@ -69,6 +77,10 @@ public:
     QVariantList entries() const { return m_entries; }
     QString title() const { return m_title; }
     QVariantList rows() const { return m_rows; }
+    // The Date id set, else the clock's at the moment of asking.
+    QString today() const { return m_today.isEmpty() ? todayDateId() : m_today; }
+    void setToday(const QString &today);
+    QVariantList forecast() const { return m_forecast; }
 
     // The office entries for `dateId`: every day of `days` but the one with
     // that id, as {id, inOffice}, followed by the shown day with `inOffice`.
@@ -94,6 +106,8 @@ private:
     QVariantList m_entries;
     QString m_title;
     QVariantList m_rows;
+    QString m_today;
+    QVariantList m_forecast;
 };
 
 } // namespace morvanta

@@ -98,6 +98,8 @@ const QHash<QString, QByteArray> &drawings()
                      R"(<path d="M12 9.5v4.5M12 17h.01"/>)";
         t["help"] = R"(<circle cx="12" cy="12" r="9.5"/>)"
                     R"(<path d="M9.3 9.4a2.8 2.8 0 0 1 5.5.8c0 1.8-2.8 2.5-2.8 2.5v.8M12 16.8h.01"/>)";
+        t["copy"] = R"(<rect x="8.5" y="8.5" width="12" height="12" rx="2"/>)"
+                    R"(<path d="M15.5 8.5V5A1.5 1.5 0 0 0 14 3.5H5A1.5 1.5 0 0 0 3.5 5v9A1.5 1.5 0 0 0 5 15.5h3.5"/>)";
         t["notes"] = R"(<path d="M14 3H7A1.5 1.5 0 0 0 5.5 4.5v15A1.5 1.5 0 0 0 7 21h10a1.5 1.5 0 0 0 1.5-1.5V7.5z"/>)"
                      R"(<path d="M14 3v4.5h4.5M9 12.5h6M9 16.5h6"/>)";
 

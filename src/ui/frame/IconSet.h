@@ -12,7 +12,7 @@ namespace morvanta {
 //
 // Names: alert, arrow-left, arrow-right, building, calendar, chart, check,
 // chevron-down, chevron-left, chevron-right, chevron-up, close, construction,
-// epic, folder-open, grip, grip-vertical, help, history, home, import,
+// copy, epic, folder-open, grip, grip-vertical, help, history, home, import,
 // lightbulb, list-checks, maximize, minimize, monitor, moon, notes, pencil,
 // plus, refresh, restore, search, settings, sun, tag, tags, ticket, trash, x.
 

@@ -1,5 +1,9 @@
 #include "ReportsModel.h"
 
+#include "ui/records/DayFormat.h"
+#include "ui/records/DayRecord.h"
+#include "ui/records/OfficeForecast.h"
+
 #include <QDate>
 
 #include <cmath>
@@ -55,6 +59,15 @@ void ReportsModel::setWeekdaysTarget(double target)
         return;
     m_weekdaysTarget = target;
     emit targetsChanged();
+    rebuild();
+}
+
+void ReportsModel::setToday(const QString &today)
+{
+    if (today == m_today)
+        return;
+    m_today = today;
+    emit todayChanged();
     rebuild();
 }
 
@@ -159,7 +172,17 @@ QVariant ReportsModel::yearRow() const
 void ReportsModel::rebuild()
 {
     beginResetModel();
-    m_report = buildReport(m_days, m_daysTarget, m_weekdaysTarget, m_selectedYear, QDate::currentDate().year());
+    const QString todayId = today();
+    const QDate today = parseDateId(todayId);
+    const int currentYear = today.isValid() ? today.year() : QDate::currentDate().year();
+    m_report = buildReport(m_days, m_daysTarget, m_weekdaysTarget, m_selectedYear, currentYear);
+    m_forecast = QVariant::fromValue(nullptr);
+    if (today.isValid() && m_report.shownYear == QString::number(today.year())) {
+        if (const auto month = computeForecast(m_days, todayId.left(7), today, m_daysTarget, m_weekdaysTarget)) {
+            m_forecast = QVariantMap{{QStringLiteral("label"), QStringLiteral("Forecast \u00B7 ") + formatMonthYear(today)},
+                                     {QStringLiteral("lines"), forecastLines(*month)}};
+        }
+    }
     endResetModel();
     emit reportChanged();
 }

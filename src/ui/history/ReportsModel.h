@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/records/DayRecord.h"
 #include "ui/records/DaySummary.h"
 #include "Report.h"
 
@@ -26,6 +27,11 @@ namespace morvanta {
 // (`recordedDays` … `weekdaysDue`) and `cells`, the texts under `columns`.
 // `yearRow` is a map with the same keys but `monthId`, or null without
 // records.
+//
+// `forecast` is the current month's forecast (OfficeForecast.h) while the
+// shown year is the year of `today` (today's Date id unless set) and a
+// target is above 0: a map {label, lines}, `label` "Forecast · March 2025",
+// `lines` maps {text, tone} as OfficeFigures gives them; null otherwise.
 class ReportsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -41,6 +47,8 @@ class ReportsModel : public QAbstractListModel {
     Q_PROPERTY(QStringList columns READ columns NOTIFY reportChanged)
     Q_PROPERTY(int count READ count NOTIFY reportChanged)
     Q_PROPERTY(QVariant yearRow READ yearRow NOTIFY reportChanged)
+    Q_PROPERTY(QString today READ today WRITE setToday NOTIFY todayChanged)
+    Q_PROPERTY(QVariant forecast READ forecast NOTIFY reportChanged)
 public:
     enum Role {
         MonthIdRole = Qt::UserRole + 1,
@@ -84,12 +92,17 @@ public:
     bool showWeekdaysColumns() const { return m_weekdaysTarget > 0; }
     QStringList columns() const;
     QVariant yearRow() const;
+    // The Date id set, else the clock's at the moment of asking.
+    QString today() const { return m_today.isEmpty() ? todayDateId() : m_today; }
+    void setToday(const QString &today);
+    QVariant forecast() const { return m_forecast; }
 
 signals:
     void daysChanged();
     void targetsChanged();
     void selectedYearChanged();
     void reportChanged();
+    void todayChanged();
 
 private:
     void rebuild();
@@ -100,6 +113,8 @@ private:
     double m_weekdaysTarget = 0;
     QString m_selectedYear;
     Report m_report;
+    QString m_today;
+    QVariant m_forecast;
 };
 
 } // namespace morvanta

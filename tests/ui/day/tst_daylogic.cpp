@@ -121,6 +121,7 @@ private slots:
     void officeFiguresFirstDayOfMonth();
     void officeFiguresWorkedExample();
     void officeEntriesPutShownDayLast();
+    void officeForecastOnlyForTodaysMonth();
 };
 
 // ---- sortable lists --------------------------------------------------------
@@ -501,6 +502,56 @@ void TstDayLogic::officeEntriesPutShownDayLast()
     // Before the list has arrived the shown day counts alone.
     QCOMPARE(OfficeFigures::officeEntries({}, "2025-03-14", true),
              (std::vector<DaySummary>{daySummaryFromVariant(summary("2025-03-14", true))}));
+}
+
+void TstDayLogic::officeForecastOnlyForTodaysMonth()
+{
+    // Today Wednesday 19 March 2025, not yet in the office: the 19th to the
+    // 31st are open, nine of them weekdays. One office weekday so far.
+    OfficeFigures figures;
+    figures.setToday("2025-03-19");
+    figures.setDaysTarget(10);    // 4 days, 3 due
+    figures.setWeekdaysTarget(20); // 5 weekdays, 4 due
+    figures.setDays(daySummariesFromVariant(QVariantList{summary("2025-03-18", true)}));
+    figures.setDateId("2025-03-19");
+    const QStringList rows = names(figures.rows());
+
+    const auto texts = [&figures] {
+        QStringList out;
+        for (const QVariant &line : figures.forecast())
+            out << line.toMap().value("text").toString() + " / " + line.toMap().value("tone").toString();
+        return out;
+    };
+    QCOMPARE(texts(), (QStringList{"Days target: 3 of 13 open days needed / due",
+                                   "Weekdays target: 4 of 9 open weekdays needed / due"}));
+    // The specified lines stay as they were.
+    QCOMPARE(names(figures.rows()), rows);
+
+    // Switching today to the office takes it out of the open days.
+    QSignalSpy changed(&figures, &OfficeFigures::figuresChanged);
+    figures.setInOffice(true);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(texts(), (QStringList{"Days target: 2 of 12 open days needed / due",
+                                   "Weekdays target: 3 of 8 open weekdays needed / due"}));
+
+    // A target out of reach, one met.
+    figures.setDaysTarget(100);
+    figures.setWeekdaysTarget(5);
+    QCOMPARE(texts(), (QStringList{"Days target: out of reach / out", "Weekdays target: on track / met"}));
+
+    // Another month shown (a day page of February), or a month that is no
+    // longer the current one: no forecast.
+    figures.setDateId("2025-02-19");
+    QVERIFY(figures.forecast().isEmpty());
+    figures.setDateId("2025-03-19");
+    QCOMPARE(figures.forecast().size(), 2);
+    figures.setToday("2025-04-01");
+    QVERIFY(figures.forecast().isEmpty());
+    // Without targets there is nothing to forecast.
+    figures.setToday("2025-03-19");
+    figures.setDaysTarget(0);
+    figures.setWeekdaysTarget(0);
+    QVERIFY(figures.forecast().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstDayLogic)

@@ -112,6 +112,7 @@ private slots:
     void reportColumns_data();
     void reportColumns();
     void reportsModel();
+    void reportsForecast();
 };
 
 void TestHistoryLogic::dateTexts()
@@ -645,6 +646,39 @@ void TestHistoryLogic::reportsModel()
     QCOMPARE(model.yearRow().toMap().value("targetDays").toInt(), 16 + 16); // 15.5 of March and of December
     QCOMPARE(model.yearRow().toMap().value("daysDue").toInt(), 15 + 15);
     QVERIFY(changed.count() >= 3);
+}
+
+void TestHistoryLogic::reportsForecast()
+{
+    // Today Wednesday 19 March 2025; the office on the 17th and 18th and a
+    // planned office day on Monday the 24th; 2024 has records too. The 19th
+    // to the 31st are open but the 24th: twelve days, eight weekdays.
+    ReportsModel model;
+    model.setToday("2025-03-19");
+    model.setSummaries({day("2025-03-24"), day("2025-03-18"), day("2025-03-17"), day("2025-01-06"),
+                        day("2024-12-02")});
+    QVERIFY(model.forecast().isNull()); // no target
+    model.setDaysTarget(10);            // 4 of March's 31 days: 1 due
+    model.setWeekdaysTarget(50);        // 11 of its 21 weekdays: 8 due
+    const QVariantMap forecast = model.forecast().toMap();
+    QCOMPARE(forecast.value("label").toString(), QStringLiteral("Forecast · March 2025"));
+    QStringList lines;
+    for (const QVariant &line : forecast.value("lines").toList())
+        lines << line.toMap().value("text").toString() + " / " + line.toMap().value("tone").toString();
+    QCOMPARE(lines, (QStringList{"Days target: 1 of 12 open days needed / due",
+                                 "Weekdays target: needs every open weekday / due"}));
+    // The year row and the months stay as they were.
+    QCOMPARE(model.yearRow().toMap().value("label").toString(), QStringLiteral("Year to date"));
+    QCOMPARE(model.rowCount(), 2);
+
+    // Another year shown: no forecast; back on this year it returns.
+    model.setSelectedYear("2024");
+    QVERIFY(model.forecast().isNull());
+    model.setSelectedYear("2025");
+    QVERIFY(!model.forecast().isNull());
+    // A year later, 2025 is no longer the current year.
+    model.setToday("2026-03-19");
+    QVERIFY(model.forecast().isNull());
 }
 
 QTEST_GUILESS_MAIN(TestHistoryLogic)

@@ -3,9 +3,10 @@ import QtQuick.Layouts
 import Morvanta
 
 // The editor of one day: the heading with the day's date (and, on Today,
-// the Refresh and Import actions) and the office switch with its panel,
-// then the sections Tasks, Blockers, Questions, Day type and Notes. Every
-// change is written at once through its UseDay; there is no save button.
+// the Refresh and Import actions), "Copy stand-up" (StandUpButton) and the
+// office switch with its panel, then the sections Tasks, Blockers,
+// Questions, Day type and Notes. Every change is written at once through
+// its UseDay; there is no save button.
 //
 //   DayEditor { dateId: "2025-03-14" }                      // a day page
 //   DayEditor { dateId: page.dateId; todayActions: true     // Today
@@ -63,6 +64,7 @@ Item {
     readonly property alias officeToggle: officeToggle
     readonly property alias notesNotice: notesNotice
     readonly property alias refusalNotice: refusalNotice
+    readonly property alias standUp: standUp
 
     // The notes text as last taken from or written to the record.
     property string notesSynced: ""
@@ -278,6 +280,13 @@ Item {
                         shown: importButton.hovered
                     }
                 }
+            }
+            StandUpButton {
+                id: standUp
+                Layout.leftMargin: editor.todayActions ? 0 : Style.space1
+                day: editor.day
+                dayList: editor.dayList
+                trackers: editor.trackerList.trackers
             }
             // The day is kept in the window until its write reaches the
             // disk; the window's notice says why and offers "Try again".

@@ -148,5 +148,31 @@ T.Popup {
                 }
             }
         }
+
+        // The current month's forecast, one line per target, under a thin
+        // line; nothing for any other month.
+        Column {
+            objectName: "officeForecast"
+            width: parent.width
+            visible: panel.figures !== null && panel.figures.forecast.length > 0
+            topPadding: Style.space2
+            spacing: Style.space1
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Style.border
+            }
+            Repeater {
+                model: panel.figures ? panel.figures.forecast : []
+
+                ForecastLine {
+                    required property var modelData
+                    width: parent.width
+                    line: modelData.text
+                    tone: modelData.tone
+                }
+            }
+        }
     }
 }

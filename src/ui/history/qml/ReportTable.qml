@@ -17,6 +17,8 @@ Rectangle {
     property var columns: []
     property var rows: null
     property var yearRow: null
+    // ReportsModel.forecast, shown in a row under the year row.
+    property var forecast: null
 
     // Each figure column as wide as its header (at least 96 px); the month
     // column takes the rest.
@@ -190,6 +192,11 @@ Rectangle {
             daysDue: table.yearRow ? table.yearRow.daysDue : 0
             weekdaysDue: table.yearRow ? table.yearRow.weekdaysDue : 0
             total: true
+        }
+        ReportForecastRow {
+            width: parent.width
+            labelWidth: table.firstWidth
+            forecast: table.forecast
         }
     }
 }

@@ -105,6 +105,7 @@ Item {
                 columns: report_.columns
                 rows: report_
                 yearRow: report_.yearRow
+                forecast: report_.forecast
             }
 
             Basic.ScrollBar.horizontal: Basic.ScrollBar {

@@ -1,0 +1,64 @@
+import QtQuick
+import Morvanta
+
+// The row under the Reports table's year row for the current month: its
+// label ("Forecast · March 2025", wrapped when long) in the month column, then one forecast
+// line per target side by side, wrapping when the table is narrow. Nothing
+// is drawn without a forecast (another year shown, no target).
+//
+//   ReportForecastRow { width: ...; labelWidth: ...; forecast: report.forecast }
+Column {
+    id: forecastRow
+
+    // ReportsModel.forecast: {label, lines} or null.
+    property var forecast: null
+    // The width of the table's month column.
+    property real labelWidth: 160
+
+    objectName: "forecastRow"
+    visible: !!forecast
+    Accessible.role: Accessible.Row
+    Accessible.name: forecast ? forecast.label : ""
+
+    Rectangle {
+        width: parent.width
+        height: 1
+        color: Style.border
+    }
+    Item {
+        width: parent.width
+        height: Math.max(40, Math.max(lines.implicitHeight, label.implicitHeight) + 2 * Style.space2)
+
+        Text {
+            id: label
+            objectName: "forecastLabel"
+            width: forecastRow.labelWidth
+            anchors.verticalCenter: parent.verticalCenter
+            leftPadding: Style.space2
+            rightPadding: Style.space2
+            wrapMode: Text.Wrap
+            text: forecastRow.forecast ? forecastRow.forecast.label : ""
+            color: Style.foreground
+            font.pixelSize: Style.fontSm
+            font.weight: Font.Medium
+        }
+        Flow {
+            id: lines
+            x: forecastRow.labelWidth + Style.space2
+            width: parent.width - x - Style.space2
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: Style.space6
+
+            Repeater {
+                model: forecastRow.forecast ? forecastRow.forecast.lines : []
+
+                ForecastLine {
+                    required property var modelData
+                    width: parent ? Math.min(implicitWidth, parent.width) : implicitWidth
+                    line: modelData.text
+                    tone: modelData.tone
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,117 @@
+#include "OfficeForecast.h"
+
+#include "ui/records/DayRecord.h"
+
+#include <set>
+
+namespace morvanta {
+
+OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today)
+{
+    OpenDays out;
+    if (!today.isValid())
+        return out;
+    const QString monthPrefix = dateIdOf(today).left(7);
+    const QString todayId = dateIdOf(today);
+    std::set<QString> recorded;
+    bool todayInOffice = false;
+    for (const DaySummary &entry : entries) {
+        const QString dateId = entry.id.left(10);
+        if (!dateId.startsWith(monthPrefix))
+            continue;
+        recorded.insert(dateId);
+        if (dateId == todayId && entry.isInOffice())
+            todayInOffice = true;
+    }
+    const QDate last(today.year(), today.month(), today.daysInMonth());
+    for (QDate date = today; date <= last; date = date.addDays(1)) {
+        const bool open = date == today ? !todayInOffice : !recorded.contains(dateIdOf(date));
+        if (!open)
+            continue;
+        ++out.days;
+        if (date.dayOfWeek() <= 5)
+            ++out.weekdays;
+    }
+    return out;
+}
+
+ForecastState forecastState(int due, int open)
+{
+    if (due <= 0)
+        return ForecastState::OnTrack;
+    if (due == open)
+        return ForecastState::NeedsEvery;
+    if (due > open)
+        return ForecastState::OutOfReach;
+    return ForecastState::Needs;
+}
+
+std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries, const QString &monthId,
+                                             const QDate &today, double daysTarget, double weekdaysTarget)
+{
+    if (!today.isValid() || monthId.left(7) != dateIdOf(today).left(7))
+        return std::nullopt;
+    const bool hasDays = daysTarget > 0;
+    const bool hasWeekdays = weekdaysTarget > 0;
+    if (!hasDays && !hasWeekdays)
+        return std::nullopt;
+
+    MonthForecast out;
+    out.monthId = monthId.left(7);
+    out.open = computeOpenDays(entries, today);
+    const TargetFigures targets = computeTargets(computeMonthStats(entries, out.monthId), daysTarget, weekdaysTarget);
+    if (hasDays)
+        out.days = TargetForecast{targets.daysDue, out.open.days, forecastState(targets.daysDue, out.open.days)};
+    if (hasWeekdays)
+        out.weekdays = TargetForecast{targets.weekdaysDue, out.open.weekdays,
+                                      forecastState(targets.weekdaysDue, out.open.weekdays)};
+    return out;
+}
+
+QString forecastLine(const TargetForecast &forecast, bool weekdays)
+{
+    const QString name = weekdays ? QStringLiteral("Weekdays target: ") : QStringLiteral("Days target: ");
+    const QString unit = weekdays ? QStringLiteral("weekday") : QStringLiteral("day");
+    switch (forecast.state) {
+    case ForecastState::OnTrack:
+        return name + QStringLiteral("on track");
+    case ForecastState::NeedsEvery:
+        return name + QStringLiteral("needs every open ") + unit;
+    case ForecastState::OutOfReach:
+        return name + QStringLiteral("out of reach");
+    case ForecastState::Needs:
+        break;
+    }
+    // Only reached with 0 < due < open, so the open count is at least 2.
+    return name + QStringLiteral("%1 of %2 open %3s needed").arg(forecast.due).arg(forecast.open).arg(unit);
+}
+
+QString forecastTone(ForecastState state)
+{
+    switch (state) {
+    case ForecastState::OnTrack:
+        return QStringLiteral("met");
+    case ForecastState::Needs:
+    case ForecastState::NeedsEvery:
+        return QStringLiteral("due");
+    case ForecastState::OutOfReach:
+        return QStringLiteral("out");
+    }
+    return {};
+}
+
+QVariantList forecastLines(const MonthForecast &forecast)
+{
+    QVariantList lines;
+    const auto add = [&lines](const TargetForecast &target, bool weekdays) {
+        lines << QVariantMap{{QStringLiteral("text"), forecastLine(target, weekdays)},
+                             {QStringLiteral("tone"), forecastTone(target.state)}};
+    };
+    if (forecast.days)
+        add(*forecast.days, false);
+    if (forecast.weekdays)
+        add(*forecast.weekdays, true);
+    return lines;
+}
+
+} // namespace morvanta

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "DaySummary.h"
+#include "OfficeStats.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <span>
+
+namespace morvanta {
+
+// What is still possible in the current month: the office dues of
+// OfficeStats.h set against the days that are still open. Pure functions of
+// their arguments; "today" is always given, never read from the clock.
+//
+// A date is open when it lies between today and the month's end and nothing
+// is recorded for it yet; today itself is open until it is recorded in the
+// office. A day recorded ahead of time (the add-day page takes future
+// dates) is planned: it counts in the month's figures, as an office day
+// when it is marked so, and is not open.
+
+struct OpenDays {
+    int days = 0;     // open dates, weekends included
+    int weekdays = 0; // of those, Monday to Friday
+
+    friend bool operator==(const OpenDays &, const OpenDays &) = default;
+};
+
+enum class ForecastState {
+    OnTrack,    // nothing is due
+    Needs,      // some of the open days are needed
+    NeedsEvery, // every open day is needed
+    OutOfReach, // more is due than there are open days
+};
+
+// One target against the open days it counts: the due as computeTargets
+// gives it and the open days (or open weekdays) left.
+struct TargetForecast {
+    int due = 0;
+    int open = 0;
+    ForecastState state = ForecastState::OnTrack;
+
+    friend bool operator==(const TargetForecast &, const TargetForecast &) = default;
+};
+
+struct MonthForecast {
+    QString monthId; // YYYY-MM, today's month
+    OpenDays open;
+    std::optional<TargetForecast> days;     // with a days target above 0
+    std::optional<TargetForecast> weekdays; // with a weekdays target above 0
+
+    friend bool operator==(const MonthForecast &, const MonthForecast &) = default;
+};
+
+// The open days of today's month. Entries are matched by the date their id
+// starts with; entries of other months are ignored.
+OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today);
+
+// "on track" at a due of 0 (also with nothing open), "needs every" when the
+// due equals the open days, "out of reach" when it is larger.
+ForecastState forecastState(int due, int open);
+
+// The forecast of the month `monthId` (YYYY-MM): none unless it is today's
+// month and at least one target is above 0.
+std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries, const QString &monthId,
+                                             const QDate &today, double daysTarget, double weekdaysTarget);
+
+// The line shown for a target, the target named first:
+//   "Days target: on track"
+//   "Days target: 4 of 12 open days needed"
+//   "Weekdays target: needs every open weekday"
+//   "Weekdays target: out of reach"
+QString forecastLine(const TargetForecast &forecast, bool weekdays);
+
+// The colour role of a state for the screens: "met" (green) on track,
+// "due" (amber) while reachable, "out" (the error red) out of reach.
+QString forecastTone(ForecastState state);
+
+// The lines of a forecast as the screens take them: maps {text, tone}, the
+// days target first.
+QVariantList forecastLines(const MonthForecast &forecast);
+
+} // namespace morvanta
