@@ -784,7 +784,8 @@ def keyboard_only_case():
             return {month: f"{office}/{recorded}" for month, (recorded, office) in months.items()}
 
         def report_read():
-            rows = table_rows(app, "In Office") or [[]]
+            # Rows with cells: the forecast under the year row has none.
+            rows = [row for row in table_rows(app, "In Office") or [[]] if row] or [[]]
             header = rows[0]
             if "Office Days" not in header:
                 return None

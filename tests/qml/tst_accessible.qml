@@ -61,7 +61,8 @@ TestCase {
                     { name: "", value: "", tone: "", divider: true },
                     { name: "Days due", value: "2", tone: "due", divider: false },
                     { name: "Weekdays due", value: "0", tone: "met", divider: false }
-                ]
+                ],
+                forecast: []
             })
         }
     }
@@ -71,8 +72,11 @@ TestCase {
         Fixture.accessibleTree(testCase);
     }
 
-    // The nodes under `node` (itself included) with the role, in tree order.
+    // The shown nodes under `node` (itself included) with the role, in tree
+    // order.
     function nodesOf(node, role) {
+        if (node.invisible)
+            return [];
         let found = node.role === role ? [node] : [];
         for (const child of node.children)
             found = found.concat(nodesOf(child, role));
