@@ -115,6 +115,29 @@ TestCase {
         compare(Router.path, "/history/conflicts");
     }
 
+    // Each day's versions are a table for a screen reader: a row per
+    // version named by its file, cells that say what they hold.
+    function test_versionsAreReadAsATable() {
+        Fixture.accessibleTree(testCase);  // accessibility on before the page is made
+        const page = createTemporaryObject(conflictsPage, testCase);
+        tryVerify(() => !page.review.loading && page.review.days.length === 1);
+        const day = findChild(page, "conflictDay_2025-01-09");
+        const versions = findChild(day, "version_" + page.review.days[0].versions[0].id).parent;
+        const tree = Fixture.accessibleTree(versions);
+        compare(tree.role, "Table");
+        verify(tree.name.startsWith("Versions of "));
+        const rows = tree.children.filter(node => node.role === "Row");
+        compare(rows.map(row => row.name).sort(), ["2025-01-09.json", copyId + ".json"].sort());
+        for (const row of rows) {
+            const cells = row.children.filter(node => node.role === "Cell").map(node => node.name);
+            const notes = row.name === "2025-01-09.json" ? "From the desk" : "From the laptop";
+            verify(cells.indexOf(row.name) === 0, cells);
+            verify(cells.indexOf("Notes: " + notes) > 0, cells);
+            verify(cells.indexOf("Tasks: \u2014") > 0, cells);
+            compare(row.children.filter(node => node.role === "Button").map(node => node.name), ["Keep this version"]);
+        }
+    }
+
     function test_mergeSettlesTheDayOnDisk() {
         const page = createTemporaryObject(conflictsPage, testCase);
         tryVerify(() => !page.review.loading && page.review.days.length === 1);

@@ -6,6 +6,10 @@ import Morvanta
 // type, location, tasks, blockers, questions, notes), "Keep this version"
 // on each and "Merge" for the day. Each step is asked first; the day's
 // record is written before the copies that went into it are deleted.
+//
+// A screen reader is given each day's versions as a table: one row per
+// version, named by its file, whose cells say what they hold ("Tasks:
+// Write the report").
 Item {
     id: page
     objectName: "conflictsPage"
@@ -141,6 +145,8 @@ Item {
                     id: versionRow
                     width: parent.width
                     spacing: Style.space3
+                    Accessible.role: Accessible.Table
+                    Accessible.name: qsTr("Versions of %1").arg(dayBlock.modelData.heading)
 
                     Repeater {
                         model: dayBlock.modelData.versions
@@ -156,6 +162,8 @@ Item {
                             color: Style.background
                             border.width: 1
                             border.color: Style.border
+                            Accessible.role: Accessible.Row
+                            Accessible.name: modelData.file
 
                             Column {
                                 id: cardColumn
@@ -165,10 +173,14 @@ Item {
                                 spacing: Style.space1
 
                                 component Line: Text {
+                                    // What the cell holds, for a screen reader.
+                                    property string caption
                                     width: cardColumn.width // qmllint disable unqualified
                                     font.pixelSize: Style.fontSm
                                     color: Style.foreground
                                     wrapMode: Text.Wrap
+                                    Accessible.role: Accessible.Cell
+                                    Accessible.name: caption !== "" ? caption + ": " + text.replace(/\n/g, ", ") : text
                                 }
                                 component Caption: Text {
                                     width: cardColumn.width // qmllint disable unqualified
@@ -176,6 +188,7 @@ Item {
                                     font.weight: Font.Medium
                                     color: Style.mutedForeground
                                     topPadding: Style.space1
+                                    Accessible.ignored: true
                                 }
 
                                 Text {
@@ -186,10 +199,15 @@ Item {
                                     font.weight: Font.DemiBold
                                     color: Style.foreground
                                     elide: Text.ElideMiddle
+                                    Accessible.role: Accessible.Cell
+                                    Accessible.name: text
                                 }
                                 Caption {
                                     text: (card.modelData.isDayRecord ? qsTr("The day's record") : qsTr("Copy"))
                                           + (card.modelData.modified !== "" ? " · " + card.modelData.modified : "")
+                                    Accessible.ignored: false
+                                    Accessible.role: Accessible.Cell
+                                    Accessible.name: text
                                 }
                                 Line {
                                     visible: !card.modelData.readable
@@ -207,18 +225,21 @@ Item {
                                 Caption { visible: card.modelData.readable; text: qsTr("Tasks") }
                                 Line {
                                     objectName: "versionTasks"
+                                    caption: qsTr("Tasks")
                                     visible: card.modelData.readable
                                     text: card.modelData.readable && card.modelData.tasks.length > 0
                                           ? card.modelData.tasks.join("\n") : "—"
                                 }
                                 Caption { visible: card.modelData.readable; text: qsTr("Blockers") }
                                 Line {
+                                    caption: qsTr("Blockers")
                                     visible: card.modelData.readable
                                     text: card.modelData.readable && card.modelData.blockers.length > 0
                                           ? card.modelData.blockers.join("\n") : "—"
                                 }
                                 Caption { visible: card.modelData.readable; text: qsTr("Questions") }
                                 Line {
+                                    caption: qsTr("Questions")
                                     visible: card.modelData.readable
                                     text: card.modelData.readable && card.modelData.questions.length > 0
                                           ? card.modelData.questions.join("\n") : "—"
@@ -226,6 +247,7 @@ Item {
                                 Caption { visible: card.modelData.readable; text: qsTr("Notes") }
                                 Line {
                                     objectName: "versionNotes"
+                                    caption: qsTr("Notes")
                                     visible: card.modelData.readable
                                     text: card.modelData.readable && card.modelData.notes !== ""
                                           ? card.modelData.notes : "—"
