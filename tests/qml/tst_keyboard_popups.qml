@@ -57,6 +57,15 @@ TestCase {
         }
     }
     Component {
+        id: selectComponent
+        Select {
+            x: 20
+            y: 20
+            entries: [{ value: "", text: "-" }, { value: "one", text: "One" }, { value: "two", text: "Two" }]
+            value: "one"
+        }
+    }
+    Component {
         id: spyComponent
         SignalSpy {}
     }
@@ -216,5 +225,33 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryVerify(() => !selector.popup.visible)
         tryVerify(() => selector.button.activeFocus, 1000, "the button has the focus back")
+    }
+
+    function test_selectFromTheKeyboard_data() {
+        return [
+            { tag: "list", panelPopup: false },
+            { tag: "panel", panelPopup: true }
+        ]
+    }
+
+    function test_selectFromTheKeyboard(data) {
+        const select = createTemporaryObject(selectComponent, testCase, { panelPopup: data.panelPopup })
+        const picked = spy(select, "picked")
+        tabTo(select)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => select.popup.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !select.popup.visible)
+        compare(picked.count, 0)
+        tryVerify(() => select.activeFocus, 1000, "Escape gives the focus back to the select")
+
+        keyClick(Qt.Key_Space)
+        tryVerify(() => select.popup.opened)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !select.popup.visible)
+        compare(picked.count, 1)
+        compare(picked.signalArguments[0][0], "two")
+        tryVerify(() => select.activeFocus, 1000, "a choice gives the focus back to the select")
     }
 }

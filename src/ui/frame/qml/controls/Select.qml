@@ -178,7 +178,10 @@ T.ComboBox {
         padding: Style.space1
         faceRadius: select.panelPopup ? Style.radiusMd : Math.min(Style.radiusMd, 8)
         fades: select.panelPopup
-        focus: select.panelPopup
+        // The keys stay with the select, which moves through the entries,
+        // picks with Enter and closes with Escape; a focused popover would
+        // take them away.
+        focus: false
         margins: select.panelPopup ? 0 : -1
         closePolicy: select.panelPopup ? T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
                                        : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
