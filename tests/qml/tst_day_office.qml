@@ -220,4 +220,21 @@ TestCase {
         findChild(editor, "addTaskTitle").forceActiveFocus(Qt.TabFocusReason)
         tryVerify(() => !panel.opened)
     }
+
+    function test_escapeClosesThePanelAndKeepsTheFocus() {
+        const editor = makeEditor("2025-03-17")
+        const toggle = editor.officeToggle
+        const panel = toggle.panel
+        toggle.officeButton.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => panel.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !panel.visible)
+        verify(toggle.officeButton.activeFocus, "the button keeps the focus")
+        wait(400)
+        verify(!panel.visible, "it does not open again by itself")
+        // The focus leaving and coming back opens it again.
+        findChild(editor, "addTaskTitle").forceActiveFocus(Qt.TabFocusReason)
+        toggle.officeButton.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => panel.opened)
+    }
 }

@@ -11,7 +11,8 @@ import Morvanta
 // the opening) or after a button of the switch has taken keyboard focus; it
 // closes 100 ms after the pointer has left both the switch and the panel,
 // or after the keyboard focus has left the switch while the pointer is on
-// neither. Touch input does not open it.
+// neither, or at once on Escape (the focus stays on the button). Touch
+// input does not open it.
 Item {
     id: toggle
 
@@ -26,6 +27,16 @@ Item {
     signal officeChosen(bool inOffice)
 
     objectName: "officeToggle"
+    // Escape on a button of the switch closes the panel; the buttons leave
+    // the key to their parent.
+    Keys.onEscapePressed: event => {
+        if (panel.visible) {
+            event.accepted = true;
+            panel.close();
+        } else {
+            event.accepted = false;
+        }
+    }
     implicitWidth: group.implicitWidth
     implicitHeight: group.implicitHeight
 
