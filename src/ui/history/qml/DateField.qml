@@ -29,19 +29,12 @@ Item {
         panel.open();
     }
 
-    function todayId() {
-        const now = new Date();
-        const pad = n => (n < 10 ? "0" : "") + n;
-        return now.getFullYear() + "-" + pad(now.getMonth() + 1) + "-" + pad(now.getDate());
-    }
-
     // Moves the calendar's day cursor to `dateId`, showing its month, and
     // focuses it.
     function moveCursor(dateId) {
-        const pad = n => (n < 10 ? "0" : "") + n;
-        for (let guard = 0; guard < 1200 && dateId.slice(0, 7) < month.year + "-" + pad(month.month); ++guard)
+        for (let guard = 0; guard < 1200 && dateId.slice(0, 7) < grid.monthId; ++guard)
             month.previousMonth();
-        for (let guard = 0; guard < 1200 && dateId.slice(0, 7) > month.year + "-" + pad(month.month); ++guard)
+        for (let guard = 0; guard < 1200 && dateId.slice(0, 7) > grid.monthId; ++guard)
             month.nextMonth();
         grid.cursorDate = dateId;
         grid.focusDate(dateId);
@@ -134,7 +127,7 @@ Item {
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
         onAboutToShow: {
             month.showSelected();
-            grid.cursorDate = /^\d{4}-\d{2}-\d{2}$/.test(field.text) ? field.text : field.todayId();
+            grid.cursorDate = /^\d{4}-\d{2}-\d{2}$/.test(field.text) ? field.text : DayInfo.todayDateId();
         }
         // Opened from the keyboard, the keyboard goes on in the calendar.
         onOpened: if (openerRing) field.moveCursor(grid.cursorDate)

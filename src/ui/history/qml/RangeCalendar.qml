@@ -29,17 +29,13 @@ Item {
 
     function reset() {
         model_.reset();
-        cursorDate = isDay(rangeTo) ? rangeTo : isDay(rangeFrom) ? rangeFrom : todayId();
+        cursorDate = isDay(rangeTo) ? rangeTo : isDay(rangeFrom) ? rangeFrom : DayInfo.todayDateId();
     }
 
     property string cursorDate
 
     function pad(n) {
         return (n < 10 ? "0" : "") + n;
-    }
-    function todayId() {
-        const now = new Date();
-        return now.getFullYear() + "-" + pad(now.getMonth() + 1) + "-" + pad(now.getDate());
     }
     // A range end that names a day ("" or an unset end's "0000-00-00" do not).
     function isDay(dateId) {
@@ -52,7 +48,7 @@ Item {
     // Moves the day cursor to `dateId` (no later than today), showing its
     // month first, and focuses it.
     function moveCursor(dateId) {
-        const today = todayId();
+        const today = DayInfo.todayDateId();
         if (dateId > today)
             dateId = today;
         for (let guard = 0; guard < 1200 && dateId < monthIdOf(model_.leftYear, model_.leftMonth); ++guard)
