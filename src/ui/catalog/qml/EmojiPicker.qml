@@ -135,7 +135,7 @@ Rectangle {
         x: picker.padding + 4
         y: navigation.y + navigation.height + 10
         width: picker.width - 2 * picker.padding - 4
-        height: 24
+        height: Math.round(24 * Style.textScale)
         verticalAlignment: Text.AlignVCenter
         text: emojiModel.title
         font.pixelSize: Style.fontXs

@@ -18,7 +18,7 @@ T.TextField {
     signal leaveDown(bool tab)
     signal pickFirst()
 
-    height: 36
+    height: Math.round(36 * Style.textScale)
     leftPadding: 36
     rightPadding: Style.space3
     verticalAlignment: TextInput.AlignVCenter
