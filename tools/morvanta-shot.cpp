@@ -9,6 +9,10 @@
 //   morvanta-shot --os windows --path /labels --size 700x600
 //       --step click:addLabelEmoji --step wait:300 --out labels.png
 //
+// --font-size POINTS stands in for a desktop's larger (or smaller) system
+// font: the application font is set to that size before the scene is made.
+// QT_SCALE_FACTOR scales the whole window as usual.
+//
 // Steps, in order:
 //   click:NAME   clicks the middle of the first visible item named NAME
 //   hover:NAME   moves the pointer onto it
@@ -154,7 +158,10 @@ int main(int argc, char **argv)
                                         QStringLiteral("step"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PNG file to write."),
                                        QStringLiteral("file"));
-    parser.addOptions({osOption, darkOption, pathOption, sizeOption, stepOption, outOption});
+    const QCommandLineOption fontOption(QStringLiteral("font-size"),
+                                        QStringLiteral("The system font's size in points (default: Qt's own)."),
+                                        QStringLiteral("points"));
+    parser.addOptions({osOption, darkOption, pathOption, sizeOption, stepOption, outOption, fontOption});
     parser.process(app);
     if (!parser.isSet(outOption)) {
         std::fprintf(stderr, "morvanta-shot: --out is required\n");
@@ -164,6 +171,17 @@ int main(int argc, char **argv)
     if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0) {
         std::fprintf(stderr, "morvanta-shot: --size must look like 700x600\n");
         return 2;
+    }
+
+    if (parser.isSet(fontOption)) {
+        const double points = parser.value(fontOption).toDouble();
+        if (points <= 0) {
+            std::fprintf(stderr, "morvanta-shot: --font-size must be a positive number of points\n");
+            return 2;
+        }
+        QFont font = QApplication::font();
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
     }
 
     FakeQuestionDialog questions;

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QJsonDocument>
@@ -197,6 +198,15 @@ QString QmlFixture::clipboard(const QString &format) const
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     return data ? QString::fromUtf8(data->data(format)) : QString();
+}
+
+void QmlFixture::setFontPointSize(qreal points)
+{
+    static const QFont initial = QGuiApplication::font();
+    QFont font = initial;
+    if (points > 0)
+        font.setPointSizeF(points);
+    QGuiApplication::setFont(font);
 }
 
 void QmlFixture::setClipboardText(const QString &text)

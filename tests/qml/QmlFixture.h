@@ -69,6 +69,9 @@ namespace morvanta::testing {
 //                                     ("text/plain"), as UTF-8 text; "" when
 //                                     it holds none
 //   Fixture.setClipboardText(text)    puts plain text on the clipboard
+//   Fixture.setFontPointSize(points)  the application font's size, as a
+//                                     desktop's font setting gives it (0:
+//                                     back to the size the test began with)
 //   Fixture.attachWindow(window)      the window WindowShell acts on (null:
 //                                     none, the start state)
 //   Fixture.accessibleTree(item)      what a screen reader is given of an item:
@@ -118,6 +121,7 @@ public:
     Q_INVOKABLE QVariant accessibleTree(QObject *item) const;
     Q_INVOKABLE QString clipboard(const QString &format) const;
     Q_INVOKABLE void setClipboardText(const QString &text);
+    Q_INVOKABLE void setFontPointSize(qreal points);
 
 private:
     explicit QmlFixture(QQmlEngine &engine);

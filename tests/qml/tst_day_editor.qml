@@ -372,6 +372,39 @@ TestCase {
         verify(findChild(today, "importButton").visible)
     }
 
+    // With a larger system font, in a row too narrow for the heading on one
+    // line, the heading wraps and the office switch stays inside the
+    // editor's margin; with room it is one line again. At the usual font
+    // size the heading keeps its one line.
+    function test_headingWrapsWithALargerFont() {
+        Fixture.setFontPointSize(13.5)
+        try {
+            compare(Style.fontSm, 21)
+            const editor = makeEditor("2025-03-12", { todayActions: true })
+            editor.width = 1400
+            const heading = findChild(editor, "dayHeading")
+            const toggle = findChild(editor, "officeToggle")
+            const rightEdge = () => toggle.mapToItem(editor, toggle.width, 0).x
+            tryCompare(heading, "lineCount", 1)
+            verify(rightEdge() <= editor.width - editor.padding, "right edge " + rightEdge())
+
+            editor.width = 700
+            tryVerify(() => heading.lineCount > 1, 1000, "the heading wraps")
+            tryVerify(() => rightEdge() <= editor.width - editor.padding, 1000, "right edge " + rightEdge())
+
+            editor.width = 1400
+            tryCompare(heading, "lineCount", 1)
+        } finally {
+            Fixture.setFontPointSize(0)
+        }
+        compare(Style.fontSm, 14)
+        const usual = makeEditor("2025-03-12", { todayActions: true })
+        const heading = findChild(usual, "dayHeading")
+        usual.width = 700
+        wait(50)
+        compare(heading.lineCount, 1)
+    }
+
     // Every day record is listed (for the office figures) only once the
     // editor has drawn its own day; then the figures count this day too.
     function test_dayListWaitsForTheDrawnDay() {

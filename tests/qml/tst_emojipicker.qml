@@ -44,6 +44,10 @@ TestCase {
         button.closePicker();
         tryVerify(() => !button.open);
         if (button.picker) {
+            // A grid left empty by a search still has cells on order for
+            // the rows it showed before; Qt warns when it drops them at the
+            // end of the run. Back to the category view, as opening does.
+            findChild(button.picker, "emojiSearch").text = "";
             button.picker.model.skinTone = 0;
             button.picker.model.category = 0;
         }
@@ -63,6 +67,14 @@ TestCase {
         const item = findChild(button.picker, name);
         verify(item !== null, name);
         return item;
+    }
+
+    // A key, or "backtab" for Shift+Tab as a keyboard sends it.
+    function pressKey(key) {
+        if (key === "backtab")
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier);
+        else
+            keyClick(key);
     }
 
     function typeText(text) {
@@ -207,6 +219,83 @@ TestCase {
         mouseClick(part("emojiCategory4"));
         compare(part("emojiSearch").text, "");
         compare(button.picker.model.title, "Travel & Places");
+    }
+
+    // Escape closes the picker from wherever the focus is in it, and gives
+    // the focus back to the button.
+    function test_escapeClosesFromEveryPart_data() {
+        return [
+            { tag: "grid", keys: [Qt.Key_Down, Qt.Key_Right], focused: "emojiGrid" },
+            { tag: "skin tone", keys: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Tab], focused: "emojiTone1" },
+            { tag: "skin tone by Shift+Tab", keys: ["backtab", "backtab"], focused: "emojiTone4" },
+        ];
+    }
+
+    function test_escapeClosesFromEveryPart(data) {
+        openPicker();
+        for (const key of data.keys)
+            pressKey(key);
+        verify(part(data.focused).activeFocus, data.focused);
+        keyClick(Qt.Key_Escape);
+        tryVerify(() => !button.open);
+        compare(chosen, []);
+        verify(button.activeFocus);
+    }
+
+    // Tab goes round the picker: the search field, the grid, each skin
+    // tone, and back to the search field; Shift+Tab goes the other way.
+    // With nothing found the grid is passed over.
+    function test_tabGoesRoundThePicker_data() {
+        return [
+            { tag: "category shown", query: "", order: ["emojiGrid"] },
+            { tag: "nothing found", query: "zzzq", order: [] },
+        ];
+    }
+
+    function test_tabGoesRoundThePicker(data) {
+        const picker = openPicker();
+        typeText(data.query);
+        const order = data.order.slice();
+        for (let i = 0; i < picker.model.skinTones.length; ++i)
+            order.push("emojiTone" + i);
+        order.push("emojiSearch");
+        for (const name of order) {
+            keyClick(Qt.Key_Tab);
+            verify(part(name).activeFocus, name);
+        }
+        order.reverse();
+        for (const name of order.slice(1).concat(["emojiSearch"])) {
+            pressKey("backtab");
+            verify(part(name).activeFocus, name);
+        }
+        verify(button.open);
+        compare(chosen, []);
+    }
+
+    // A focused skin tone button takes its tone with Return, Enter or
+    // Space, and keeps the focus; the grid then shows that tone.
+    function test_skinToneFromTheKeyboard_data() {
+        return [
+            { tag: "Return", key: Qt.Key_Return },
+            { tag: "Enter", key: Qt.Key_Enter },
+            { tag: "Space", key: Qt.Key_Space },
+        ];
+    }
+
+    function test_skinToneFromTheKeyboard(data) {
+        const picker = openPicker();
+        mouseClick(part("emojiCategory1"));
+        compare(picker.model.emojiAt(0), "👋");
+        part("emojiSearch").forceActiveFocus();
+        for (let i = 0; i < 4; ++i)
+            keyClick(Qt.Key_Tab);
+        verify(part("emojiTone2").activeFocus);
+        keyClick(data.key);
+        compare(picker.model.skinTone, 2);
+        verify(part("emojiTone2").activeFocus);
+        verify(button.open);
+        compare(picker.model.emojiAt(0), "👋🏼");
+        compare(chosen, []);
     }
 
     function test_sizesFollowTheLook_data() {

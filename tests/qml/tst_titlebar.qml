@@ -170,6 +170,38 @@ TestCase {
         return rows;
     }
 
+    function test_narrowHeaderShowsIcons_data() {
+        return [
+            { tag: "default look", look: "linux" },
+            { tag: "Windows look", look: "windows" },
+        ];
+    }
+
+    // A window too narrow for the captions (a large system font makes them
+    // wider) shows the navigation as icons, all of them inside the window
+    // and clear of the window buttons; with room again the captions return.
+    function test_narrowHeaderShowsIcons(data) {
+        useMode("icon-text");
+        const main = makeMain(data.look);
+        const captionsShown = () => navNames.every(name => findChild(navItem(main, name), "captionText").visible);
+        verify(captionsShown());
+
+        main.width = 420;
+        tryVerify(() => !captionsShown());
+        const buttons = findChild(main, "windowButtons");
+        const limit = buttons ? buttons.mapToItem(main, 0, 0).x : main.width;
+        for (const name of navNames) {
+            const item = navItem(main, name);
+            verify(findChild(item, "captionIcon").visible, "icon of " + name);
+            // The row places its items at the next frame.
+            tryVerify(() => item.mapToItem(main, item.width, 0).x <= limit, 1000, name + " inside the window");
+            compare(item.Accessible.name, name);
+        }
+
+        main.width = 900;
+        tryVerify(captionsShown);
+    }
+
     // Captions, icons, gaps and tooltips follow the mode; the icons take
     // their accent colour in the Windows look and the text colour otherwise.
     function test_items(data) {

@@ -6,8 +6,11 @@
 #include "EngineServices.h"
 #include "host/Platform.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <array>
 
 namespace morvanta {
@@ -160,6 +163,45 @@ PlatformStyle::PlatformStyle(ThemeHolder *theme, const QString &platform, QObjec
     hues();
     if (theme)
         connect(theme, &ThemeHolder::darkChanged, this, &PlatformStyle::changed);
+    if (qGuiApp) {
+        m_textScale = textScaleFor(QGuiApplication::font());
+        qGuiApp->installEventFilter(this);
+    }
+}
+
+qreal PlatformStyle::usualFontPointSize()
+{
+#ifdef Q_OS_MACOS
+    return 13;
+#else
+    return 9;
+#endif
+}
+
+qreal PlatformStyle::textScaleFor(const QFont &font)
+{
+    qreal points = font.pointSizeF();
+    if (points <= 0 && font.pixelSize() > 0)
+        points = font.pixelSize() * 72.0 / 96.0;
+    if (points <= 0)
+        return 1;
+    return std::max<qreal>(1, points / usualFontPointSize());
+}
+
+void PlatformStyle::updateTextScale()
+{
+    const qreal scale = textScaleFor(QGuiApplication::font());
+    if (qFuzzyCompare(scale, m_textScale))
+        return;
+    m_textScale = scale;
+    emit changed();
+}
+
+bool PlatformStyle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange)
+        updateTextScale();
+    return QObject::eventFilter(watched, event);
 }
 
 PlatformStyle *PlatformStyle::create(QQmlEngine *engine, QJSEngine *)

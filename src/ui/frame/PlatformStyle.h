@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,7 +45,13 @@ class ThemeHolder;
 //   Style.pillRadius(height)   fully rounded ends for a box of that height
 //   Style.fontXs (12), fontNote (13), fontSm (14), fontBase (16), fontLg (18),
 //   fontXl (20), font2xl (24), font3xl (30)
-//                              the text sizes in pixels, the same in both looks
+//                              the text sizes in pixels, the same in both looks,
+//                              at the usual system font size; a larger system
+//                              font multiplies them by textScale
+//   Style.textScale            how much larger than usual the system font is
+//                              (1 at the usual size or below, see
+//                              textScaleFor()); controls of a fixed design
+//                              height that hold text grow by it
 //   Style.space1 (4), space2 (8), space3 (12), space4 (16), space6 (24),
 //   space8 (32)                spacings, margins and paddings on the 4 px grid
 //   Style.alpha(color, opacity)
@@ -115,14 +122,15 @@ class PlatformStyle : public QObject {
     Q_PROPERTY(qreal radiusXl READ radiusXl NOTIFY changed)
     Q_PROPERTY(qreal radiusPlain READ radiusPlain CONSTANT)
 
-    Q_PROPERTY(int fontXs READ fontXs CONSTANT)
-    Q_PROPERTY(int fontNote READ fontNote CONSTANT)
-    Q_PROPERTY(int fontSm READ fontSm CONSTANT)
-    Q_PROPERTY(int fontBase READ fontBase CONSTANT)
-    Q_PROPERTY(int fontLg READ fontLg CONSTANT)
-    Q_PROPERTY(int fontXl READ fontXl CONSTANT)
-    Q_PROPERTY(int font2xl READ font2xl CONSTANT)
-    Q_PROPERTY(int font3xl READ font3xl CONSTANT)
+    Q_PROPERTY(qreal textScale READ textScale NOTIFY changed)
+    Q_PROPERTY(int fontXs READ fontXs NOTIFY changed)
+    Q_PROPERTY(int fontNote READ fontNote NOTIFY changed)
+    Q_PROPERTY(int fontSm READ fontSm NOTIFY changed)
+    Q_PROPERTY(int fontBase READ fontBase NOTIFY changed)
+    Q_PROPERTY(int fontLg READ fontLg NOTIFY changed)
+    Q_PROPERTY(int fontXl READ fontXl NOTIFY changed)
+    Q_PROPERTY(int font2xl READ font2xl NOTIFY changed)
+    Q_PROPERTY(int font3xl READ font3xl NOTIFY changed)
 
     Q_PROPERTY(int space1 READ space1 CONSTANT)
     Q_PROPERTY(int space2 READ space2 CONSTANT)
@@ -228,15 +236,31 @@ public:
     qreal radiusXl() const { return baseRadius() + 8; }
     static qreal radiusPlain() { return 4; }
 
-    // Text sizes in pixels.
-    static int fontXs() { return 12; }
-    static int fontNote() { return 13; }
-    static int fontSm() { return 14; }
-    static int fontBase() { return 16; }
-    static int fontLg() { return 18; }
-    static int fontXl() { return 20; }
-    static int font2xl() { return 24; }
-    static int font3xl() { return 30; }
+    // The system font's size against the usual one: the application font's
+    // point size over usualFontPointSize() (a font given in pixels counts at
+    // 96 dots per inch), never below 1, so a smaller system font keeps the
+    // design sizes.
+    static qreal textScaleFor(const QFont &font);
+    // The point size Qt gives the application font when the desktop sets
+    // none: 9 on Linux (Qt's generic Unix theme, "Sans Serif" 9, which is
+    // also what the xcb and offscreen platforms report here) and on Windows
+    // (the default message font, Segoe UI 9); 13 on macOS (the system font).
+    // The design's pixel sizes are meant for that size at 96 dots per inch;
+    // a desktop that asks for more (several desktops default to 10 or 11
+    // points, and users pick larger fonts to read better) makes the text
+    // grow by the same proportion.
+    static qreal usualFontPointSize();
+    qreal textScale() const { return m_textScale; }
+
+    // Text sizes in pixels: the design's size times textScale, rounded.
+    int fontXs() const { return scaledFont(12); }
+    int fontNote() const { return scaledFont(13); }
+    int fontSm() const { return scaledFont(14); }
+    int fontBase() const { return scaledFont(16); }
+    int fontLg() const { return scaledFont(18); }
+    int fontXl() const { return scaledFont(20); }
+    int font2xl() const { return scaledFont(24); }
+    int font3xl() const { return scaledFont(30); }
 
     // Spacings on the 4 px grid: spaceN is N × 4 px.
     static int space1() { return 4; }
@@ -252,11 +276,20 @@ public:
 signals:
     void changed();
 
+protected:
+    // Follows the application font: QGuiApplication::setFont() and the
+    // platform theme's font both reach the application as
+    // QEvent::ApplicationFontChange.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     int paletteIndex() const;
+    int scaledFont(int designSize) const { return qRound(designSize * m_textScale); }
+    void updateTextScale();
 
     QPointer<ThemeHolder> m_theme;
     QString m_platform;
+    qreal m_textScale = 1;
 };
 
 } // namespace morvanta

@@ -17,6 +17,7 @@
 #include "ui/frame/StyleColor.h"
 #include "ui/frame/ThemeHolder.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QQmlComponent>
@@ -66,6 +67,19 @@ struct ThemeFixture {
     ThemeHolder theme{client, scheme};
 };
 
+// Puts the application font back as it was when the test ends.
+struct AppFontGuard {
+    QFont saved = QGuiApplication::font();
+    ~AppFontGuard() { QGuiApplication::setFont(saved); }
+};
+
+QFont fontOfPoints(qreal points)
+{
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(points);
+    return font;
+}
+
 QColor colorProperty(const QObject &object, const char *name)
 {
     return object.property(name).value<QColor>();
@@ -89,6 +103,9 @@ private slots:
     void radii();
     void withoutThemeOrPlatform();
     void qmlSingletonFollowsPlatformAndTheme();
+    void textScaleOfSystemFont_data();
+    void textScaleOfSystemFont();
+    void largerSystemFontGrowsTextAndControls();
 
     void icons_data();
     void icons();
@@ -360,6 +377,108 @@ void TestStyle::qmlSingletonFollowsPlatformAndTheme()
     std::unique_ptr<QObject> plainObject(plain.create());
     QVERIFY2(plainObject, qPrintable(plain.errorString()));
     QCOMPARE(plainObject->property("platform").toString(), QStringLiteral("macos"));
+}
+
+void TestStyle::textScaleOfSystemFont_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<qreal>("scale");
+
+    QTest::newRow("the usual 9 pt") << fontOfPoints(9) << 1.0;
+    QTest::newRow("one and a half times") << fontOfPoints(13.5) << 1.5;
+    QTest::newRow("twice") << fontOfPoints(18) << 2.0;
+    QTest::newRow("smaller keeps the design") << fontOfPoints(7) << 1.0;
+    QFont pixels = QGuiApplication::font();
+    pixels.setPixelSize(18); // 13.5 pt at 96 dots per inch
+    QTest::newRow("given in pixels") << pixels << 1.5;
+}
+
+void TestStyle::textScaleOfSystemFont()
+{
+    QFETCH(QFont, font);
+    QFETCH(qreal, scale);
+    QCOMPARE(PlatformStyle::textScaleFor(font), scale);
+}
+
+// The text tokens and a button as QML sees them: the design's sizes at the
+// platform's own default font, larger ones when the system font is larger,
+// whether it is set before the scene is made or while it is shown.
+void TestStyle::largerSystemFontGrowsTextAndControls()
+{
+    AppFontGuard restore;
+    QCOMPARE(QGuiApplication::font().pointSizeF(), PlatformStyle::usualFontPointSize());
+
+    TempStore store;
+    CommandRouter commands;
+    FakeColorScheme scheme;
+    AppContext context(commands, scheme);
+    FakeQuestionDialog questions;
+    FakeFolderChooser folders;
+    FakeUrlOpener urls;
+    FakeOsInfo os(QStringLiteral("linux"));
+    Platform platform({questions, folders, urls, os, scheme});
+    WindowShell shell{nullptr};
+
+    const QByteArray scene = "import QtQuick\nimport Morvanta\n"
+                             "Item {\n"
+                             "  property var fonts: [Style.fontXs, Style.fontNote, Style.fontSm, Style.fontBase,\n"
+                             "                       Style.fontLg, Style.fontXl, Style.font2xl, Style.font3xl]\n"
+                             "  property alias buttonHeight: button.implicitHeight\n"
+                             "  property alias smallHeight: small.implicitHeight\n"
+                             "  property real captionHeight: button.contentItem.implicitHeight\n"
+                             "  property real fieldHeight: field.implicitHeight\n"
+                             "  Button { id: button; text: \"Add day\" }\n"
+                             "  Button { id: small; text: \"Add\"; size: \"xs\" }\n"
+                             "  TextField { id: field; text: \"Sprint planning\" }\n"
+                             "}\n";
+    auto make = [&](QQmlEngine &engine) {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        provideServices(engine, {&context, &platform, &shell});
+        QQmlComponent component(&engine);
+        component.setData(scene, QUrl(QStringLiteral("scale.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        if (!object)
+            qWarning("%s", qPrintable(component.errorString()));
+        return object;
+    };
+    auto fonts = [](const QObject &object) {
+        QList<int> out;
+        for (const QVariant &size : object.property("fonts").toList())
+            out << size.toInt();
+        return out;
+    };
+    const QList<int> design{12, 13, 14, 16, 18, 20, 24, 30};
+
+    {
+        QQmlEngine engine;
+        const auto object = make(engine);
+        QVERIFY(object);
+        QCOMPARE(fonts(*object), design);
+        QCOMPARE(object->property("buttonHeight").toReal(), 36.0);
+        QCOMPARE(object->property("smallHeight").toReal(), 24.0);
+        QCOMPARE(object->property("fieldHeight").toReal(), 36.0);
+
+        // The desktop's font grows while the scene is shown.
+        QGuiApplication::setFont(fontOfPoints(13.5));
+        QCOMPARE(fonts(*object), (QList<int>{18, 20, 21, 24, 27, 30, 36, 45}));
+        QCOMPARE(object->property("buttonHeight").toReal(), 54.0);
+        QCOMPARE(object->property("fieldHeight").toReal(), 54.0);
+        QVERIFY(object->property("captionHeight").toReal() < object->property("buttonHeight").toReal());
+
+        QGuiApplication::setFont(fontOfPoints(9));
+        QCOMPARE(fonts(*object), design);
+        QCOMPARE(object->property("buttonHeight").toReal(), 36.0);
+    }
+
+    // A larger font already set when the scene is made.
+    QGuiApplication::setFont(fontOfPoints(18));
+    QQmlEngine engine;
+    const auto object = make(engine);
+    QVERIFY(object);
+    QCOMPARE(fonts(*object), (QList<int>{24, 26, 28, 32, 36, 40, 48, 60}));
+    QCOMPARE(object->property("buttonHeight").toReal(), 72.0);
+    QCOMPARE(object->property("smallHeight").toReal(), 48.0);
+    QVERIFY(object->property("captionHeight").toReal() < object->property("smallHeight").toReal());
 }
 
 void TestStyle::icons_data()

@@ -24,7 +24,8 @@ import Morvanta
 // Keyboard: typing searches; Down or Tab goes from the search field to the
 // grid, Enter in the search field picks the first emoji shown; arrow keys
 // move in the grid (Up from its first row goes back to the search field),
-// Enter or Space picks; Escape asks to close.
+// Enter or Space picks; Tab goes on to the skin tones (Enter or Space takes
+// one) and round to the search field again; Escape asks to close.
 Rectangle {
     id: picker
     objectName: "emojiPicker"
@@ -103,7 +104,12 @@ Rectangle {
         width: picker.width - 2 * picker.padding
         faceRadius: picker.searchRadius
         focus: true
-        onLeaveDown: grid.enter()
+        onLeaveDown: tab => {
+            if (grid.count > 0)
+                grid.enter();
+            else if (tab)
+                tones.focusFirst();
+        }
         onPickFirst: picker.pick(0)
     }
 
@@ -129,7 +135,7 @@ Rectangle {
         x: picker.padding + 4
         y: navigation.y + navigation.height + 10
         width: picker.width - 2 * picker.padding - 4
-        height: 24
+        height: Math.round(24 * Style.textScale)
         verticalAlignment: Text.AlignVCenter
         text: emojiModel.title
         font.pixelSize: Style.fontXs
@@ -163,7 +169,8 @@ Rectangle {
         keyNavigationEnabled: true
         highlightFollowsCurrentItem: true
         highlightMoveDuration: 0
-        activeFocusOnTab: true
+        // An empty grid (nothing found) is passed over by Tab and Shift+Tab.
+        activeFocusOnTab: count > 0
 
         Accessible.role: Accessible.List
         Accessible.name: emojiModel.title

@@ -7,16 +7,18 @@ import Morvanta
 // follow `faceRadius`; keyboard focus draws its edge in the ring colour.
 //
 // leaveDown()   Down or Tab: the focus should move on to the grid
+//               (`tab` tells which: with nothing found Tab moves on past
+//               the grid, Down stays)
 // pickFirst()   Enter: the first emoji shown should be picked
 T.TextField {
     id: search
 
     property real faceRadius: 16
 
-    signal leaveDown()
+    signal leaveDown(bool tab)
     signal pickFirst()
 
-    height: 36
+    height: Math.round(36 * Style.textScale)
     leftPadding: 36
     rightPadding: Style.space3
     verticalAlignment: TextInput.AlignVCenter
@@ -55,8 +57,8 @@ T.TextField {
         Accessible.ignored: true
     }
 
-    Keys.onDownPressed: event => { event.accepted = true; search.leaveDown() }
-    Keys.onTabPressed: event => { event.accepted = true; search.leaveDown() }
+    Keys.onDownPressed: event => { event.accepted = true; search.leaveDown(false) }
+    Keys.onTabPressed: event => { event.accepted = true; search.leaveDown(true) }
     Keys.onReturnPressed: event => { event.accepted = true; search.pickFirst() }
     Keys.onEnterPressed: event => { event.accepted = true; search.pickFirst() }
 }

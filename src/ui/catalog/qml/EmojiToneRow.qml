@@ -4,18 +4,27 @@ import Morvanta
 
 // The skin tone choice of the emoji picker: one small button per tone of
 // `emojis` (an EmojiModel), showing the tone's emoji; the chosen tone is
-// drawn in the accent colour with a border. A click, or Enter on the
-// focused button, makes its tone the model's skin tone.
+// drawn in the accent colour with a border. A click, or Return, Enter or
+// Space on the focused button, makes its tone the model's skin tone.
+//
+// focusFirst()  gives the keyboard focus to the first tone's button
 Row {
     id: tones
 
     property var emojis
+
+    function focusFirst() {
+        const first = toneButtons.itemAt(0);
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason);
+    }
 
     spacing: 1
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr("Skin tone")
 
     Repeater {
+        id: toneButtons
         model: tones.emojis.skinTones
 
         // Outer ids used here: qmllint 6.4 calls any id used across a component
@@ -40,6 +49,7 @@ Row {
 
             onClicked: tones.emojis.skinTone = index // qmllint disable unqualified
             Keys.onReturnPressed: tones.emojis.skinTone = index // qmllint disable unqualified
+            Keys.onEnterPressed: tones.emojis.skinTone = index // qmllint disable unqualified
 
             background: Rectangle {
                 radius: Style.radiusPlain

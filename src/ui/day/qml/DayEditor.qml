@@ -227,7 +227,18 @@ Item {
             spacing: 0
 
             Text {
+                id: heading
                 objectName: "dayHeading"
+                // One line at its natural width. At the usual font size it
+                // keeps that line even in the narrowest window (the row may
+                // then reach a few pixels into the page's margin, as it
+                // always has); with a larger system font it gives way and
+                // wraps, so the office switch stays in the window.
+                Layout.fillWidth: true
+                Layout.minimumWidth: Style.textScale > 1 ? 0 : Math.ceil(oneLine.implicitWidth)
+                Layout.preferredWidth: Math.ceil(oneLine.implicitWidth)
+                Layout.maximumWidth: Math.ceil(oneLine.implicitWidth)
+                wrapMode: Text.Wrap
                 text: DayFormat.heading(day.dateId)
                 font.pixelSize: Style.font2xl
                 font.bold: true
@@ -235,6 +246,15 @@ Item {
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
+
+                Text {
+                    id: oneLine
+                    visible: false
+                    text: heading.text
+                    font: heading.font
+                    textFormat: Text.PlainText
+                    Accessible.ignored: true
+                }
             }
             Row {
                 visible: editor.todayActions

@@ -45,7 +45,7 @@ Item {
         id: button
         objectName: "labelSelectorButton"
         anchors.fill: parent
-        implicitHeight: 28
+        implicitHeight: Math.round(28 * Style.textScale)
         implicitWidth: content.implicitWidth + leftPadding + rightPadding
         leftPadding: Style.space2
         rightPadding: Style.space2
@@ -216,7 +216,7 @@ Item {
                     readonly property bool chosen: selector.selectedIds.indexOf(modelData.id) >= 0 // qmllint disable unqualified
                     objectName: "labelEntry_" + modelData.id
                     width: ListView.view.width
-                    implicitHeight: 32
+                    implicitHeight: Math.round(32 * Style.textScale)
                     leftPadding: Style.space2
                     rightPadding: Style.space2
                     hoverEnabled: true

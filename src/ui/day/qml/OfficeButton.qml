@@ -14,7 +14,7 @@ T.AbstractButton {
     property color iconColor
     property bool highlighted: false
 
-    implicitHeight: 32
+    implicitHeight: Math.round(32 * Style.textScale)
     implicitWidth: Math.ceil(caption.implicitWidth) + leftPadding + rightPadding
     leftPadding: caption.showsText ? 12 : 8
     rightPadding: leftPadding

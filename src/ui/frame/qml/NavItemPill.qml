@@ -8,11 +8,13 @@ NavItem {
     id: pill
 
     readonly property int sidePadding: mode === "text" ? 16 : 12
+    // The caption's line: 20 px, more with a larger system font.
+    readonly property real lineHeight: Math.round(20 * Style.textScale)
 
     textColor: active || hovered ? Style.grey900 : Style.grey600
     iconColor: textColor
     implicitWidth: 1 + sidePadding + Math.ceil(caption_.implicitWidth) + sidePadding + 1
-    implicitHeight: 1 + 4 + 20 + 4 + 1
+    implicitHeight: 1 + 4 + lineHeight + 4 + 1
 
     SoftShadow {
         anchors.fill: parent
@@ -32,7 +34,7 @@ NavItem {
     IconCaption {
         id: caption_
         x: 1 + pill.sidePadding
-        y: 1 + 4 + (20 - height) / 2
+        y: 1 + 4 + (pill.lineHeight - height) / 2
         icon: pill.iconName
         text: pill.caption
         mode: pill.mode

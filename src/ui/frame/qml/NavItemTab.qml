@@ -10,10 +10,12 @@ NavItem {
 
     // The height of the header's bottom border that the tab stands on.
     readonly property int edge: 1
+    // The caption's line: 20 px, more with a larger system font.
+    readonly property real lineHeight: Math.round(20 * Style.textScale)
 
     textColor: active ? Style.foreground : Style.grey600
     implicitWidth: 1 + 16 + Math.ceil(caption_.implicitWidth) + 16 + 1
-    implicitHeight: 1 + 8 + 20 + 8 + edge
+    implicitHeight: 1 + 8 + lineHeight + 8 + edge
 
     // The background with only its upper corners rounded: a rectangle that
     // reaches below the tab, cut off at the tab's bottom.
@@ -55,7 +57,7 @@ NavItem {
     IconCaption {
         id: caption_
         x: 1 + 16
-        y: 1 + 8 + (20 - height) / 2
+        y: 1 + 8 + (tab.lineHeight - height) / 2
         icon: tab.iconName
         text: tab.caption
         mode: tab.mode

@@ -89,7 +89,30 @@ Item {
                         caption: modelData.caption
                         iconName: modelData.icon
                         iconColor: Style[modelData.tint]
+                        mode: row.fits ? titleBar.mode : "icon" // qmllint disable unqualified
+                    }
+                }
+            }
+
+            // The tabs as wide as the chosen label display makes them: when
+            // they would run under the window buttons (a large system font
+            // in a narrow window), they show their icons alone, with the
+            // caption as a tooltip.
+            readonly property bool fits: tabs.x + measure.implicitWidth + Style.space2 <= buttons.x
+            Row {
+                id: measure
+                visible: false
+                Repeater {
+                    model: titleBar.navItems // qmllint disable unqualified
+                    NavItemTab {
+                        required property var modelData
+                        objectName: "measure" + modelData.name
+                        path: modelData.path
+                        caption: modelData.caption
+                        iconName: modelData.icon
                         mode: titleBar.mode // qmllint disable unqualified
+                        activeFocusOnTab: false
+                        Accessible.ignored: true
                     }
                 }
             }
@@ -187,8 +210,32 @@ Item {
                             path: modelData.path
                             caption: modelData.caption
                             iconName: modelData.icon
-                            mode: titleBar.mode // qmllint disable unqualified
+                            mode: row.fits ? titleBar.mode : "icon" // qmllint disable unqualified
                         }
+                    }
+                }
+            }
+
+            // The bar as wide as the chosen label display makes it: when
+            // that does not fit beside the left margin (a large system font
+            // in a narrow window), the pills show their icons alone, with
+            // the caption as a tooltip.
+            readonly property bool fits: bar.x + 1 + 4 + measure.implicitWidth + 4 + 1 + Style.space2 <= width
+            Row {
+                id: measure
+                visible: false
+                spacing: pills.spacing
+                Repeater {
+                    model: titleBar.navItems // qmllint disable unqualified
+                    NavItemPill {
+                        required property var modelData
+                        objectName: "measure" + modelData.name
+                        path: modelData.path
+                        caption: modelData.caption
+                        iconName: modelData.icon
+                        mode: titleBar.mode // qmllint disable unqualified
+                        activeFocusOnTab: false
+                        Accessible.ignored: true
                     }
                 }
             }

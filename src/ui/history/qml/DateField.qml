@@ -41,7 +41,7 @@ Item {
     }
 
     implicitWidth: 240
-    implicitHeight: 36
+    implicitHeight: Math.round(36 * Style.textScale)
 
     onVisibleChanged: if (!visible) panel.close()
 

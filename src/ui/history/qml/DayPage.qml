@@ -65,7 +65,7 @@ Item {
         x: 16
         y: 16
         width: parent.width - 2 * 16
-        height: 32
+        height: Math.round(32 * Style.textScale)
         visible: !guard.loading
 
         Button {

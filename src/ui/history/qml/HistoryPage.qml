@@ -141,7 +141,7 @@ Item {
         Item {
             objectName: "toolBar"
             width: parent.width
-            height: 32
+            height: Math.round(32 * Style.textScale)
             // Above the table, so that the range panel covers it.
             z: 1
 

@@ -57,7 +57,7 @@ Rectangle {
     Accessible.name: qsTr("Days")
 
     component HeaderText: Text {
-        height: 40
+        height: Math.round(40 * Style.textScale)
         Accessible.role: Accessible.ColumnHeader
         Accessible.name: text
         leftPadding: Style.space2
@@ -72,7 +72,7 @@ Rectangle {
     component HeaderIcon: Item {
         property alias name: glyph.name
         property alias color: glyph.color
-        height: 40
+        height: Math.round(40 * Style.textScale)
         Accessible.role: Accessible.ColumnHeader
         Icon {
             id: glyph
@@ -135,7 +135,7 @@ Rectangle {
 
                 objectName: "historyRow" + dateId
                 width: body.width // qmllint disable unqualified
-                height: 49
+                height: Math.round(48 * Style.textScale) + 1
 
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Row

@@ -29,7 +29,7 @@ Column {
     property string label
     property var headings: []
     property var days: null
-    property real cellSize: 32
+    property real cellSize: Math.round(32 * Style.textScale)
     property string monthId
     property string cursorDate
     readonly property string tabDate: cursorDate !== "" && cursorDate.startsWith(monthId + "-")
@@ -85,7 +85,7 @@ Column {
 
     Item {
         width: grid.width
-        height: 32
+        height: Math.round(32 * Style.textScale)
 
         Text {
             objectName: "monthCaption"
@@ -106,7 +106,7 @@ Column {
             Text {
                 required property string modelData
                 width: grid.cellSize // qmllint disable unqualified
-                height: 24
+                height: Math.round(24 * Style.textScale)
                 text: modelData
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

@@ -93,7 +93,7 @@ Rectangle {
         property bool total: false
         readonly property bool hovered: pointer.hovered
         width: body.width // qmllint disable unqualified
-        height: 40
+        height: Math.round(40 * Style.textScale)
         Accessible.role: Accessible.Row
         Accessible.name: label
 
@@ -135,7 +135,7 @@ Rectangle {
 
         Row {
             objectName: "reportHeader"
-            height: 40
+            height: Math.round(40 * Style.textScale)
             Accessible.role: Accessible.Row
             Accessible.name: qsTr("Columns")
             Repeater {

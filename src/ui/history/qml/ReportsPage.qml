@@ -38,7 +38,7 @@ Item {
 
         Item {
             width: parent.width
-            height: 32
+            height: Math.round(32 * Style.textScale)
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter

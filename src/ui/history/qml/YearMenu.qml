@@ -78,7 +78,7 @@ Item {
                     objectName: "yearItem" + modelData
                     width: Math.max(96, implicitWidth)
                     implicitWidth: Math.ceil(label.implicitWidth) + leftPadding + rightPadding
-                    implicitHeight: 32
+                    implicitHeight: Math.round(32 * Style.textScale)
                     leftPadding: Style.space2
                     rightPadding: Style.space8
                     hoverEnabled: true

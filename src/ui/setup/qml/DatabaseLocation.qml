@@ -72,7 +72,7 @@ Column {
             id: folderField
             objectName: "databaseFolderField"
             width: parent.width - chooseButton.width - parent.spacing
-            implicitHeight: 36
+            implicitHeight: Math.round(36 * Style.textScale)
             readOnly: true
             text: state_.folder
             placeholderText: qsTr("Select a folder...")

@@ -30,7 +30,7 @@ T.AbstractButton {
     topPadding: 6
     bottomPadding: 6
     implicitWidth: Math.ceil(implicitContentWidth) + leftPadding + rightPadding
-    implicitHeight: 20 + topPadding + bottomPadding
+    implicitHeight: Math.round(20 * Style.textScale) + topPadding + bottomPadding
     font.pixelSize: Style.fontSm
     font.weight: Font.Medium
 

@@ -32,7 +32,7 @@ Item {
                                      : Style.primary
 
     implicitWidth: Math.ceil(caption.implicitWidth) + 2 * (1 + 10)
-    implicitHeight: 16 + 2 * (1 + 2)
+    implicitHeight: Math.round(16 * Style.textScale) + 2 * (1 + 2)
 
     Accessible.role: Accessible.StaticText
     Accessible.name: text

@@ -11,7 +11,8 @@ import Morvanta
 //           pointer), "link" (text underlined under the pointer)
 // size      "default" (36 px high), "xs" (24), "sm" (32), "lg" (40), and the
 //           squares "icon" (36), "icon-xs" (24), "icon-sm" (32), "icon-lg" (40),
-//           which show the icon alone; `text` is then only the accessible name
+//           which show the icon alone; `text` is then only the accessible name.
+//           The heights grow with a larger system font (Style.textScale).
 // icon.name, icon.color
 //           the icon (Icon.qml names) and its colour (default: textColor)
 // labelMode the label display mode applied to icon and caption (default:
@@ -35,7 +36,8 @@ T.AbstractButton {
     property bool iconTrailing: false
 
     readonly property bool iconOnlySize: size.startsWith("icon")
-    readonly property real sizeHeight: ({ "xs": 24, "sm": 32, "lg": 40, "icon-xs": 24, "icon-sm": 32, "icon-lg": 40 })[size] ?? 36
+    readonly property real designHeight: ({ "xs": 24, "sm": 32, "lg": 40, "icon-xs": 24, "icon-sm": 32, "icon-lg": 40 })[size] ?? 36
+    readonly property real sizeHeight: Math.round(designHeight * Style.textScale)
     readonly property bool squareShape: iconOnlySize || (caption.showsIcon && !caption.showsText)
     readonly property real sidePadding: {
         const withIcon = caption.showsIcon

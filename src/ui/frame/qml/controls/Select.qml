@@ -16,7 +16,7 @@ import Morvanta
 //       onPicked: value => form.trackerChoice = value
 //   }
 //
-// fieldHeight      the field's height (default 36)
+// fieldHeight      the field's height (default 36), grown by Style.textScale
 // hoverHighlights  an entry under the pointer is drawn like the highlighted
 //                  one (default false: only the keyboard's entry is)
 // chevronOpacity   the opacity of the chevron (default 0.8)
@@ -63,7 +63,7 @@ T.ComboBox {
         return 0
     }
 
-    implicitHeight: fieldHeight
+    implicitHeight: Math.round(fieldHeight * Style.textScale)
     implicitWidth: Math.max(72, Math.ceil(widest.width) + leftPadding + rightPadding)
     leftPadding: Style.space3
     rightPadding: 12 + 16 + 8
@@ -133,7 +133,7 @@ T.ComboBox {
         readonly property bool lit: highlighted || (select.hoverHighlights && hovered) // qmllint disable unqualified
         objectName: select.entryObjectName(modelData, index) // qmllint disable unqualified
         width: ListView.view ? ListView.view.width : implicitWidth
-        implicitHeight: 32
+        implicitHeight: Math.round(32 * Style.textScale)
         leftPadding: Style.space2
         rightPadding: Style.space8
         hoverEnabled: true

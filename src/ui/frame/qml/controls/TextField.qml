@@ -9,7 +9,7 @@ import Morvanta
 //
 //   TextField { placeholderText: qsTr("Ticket"); fieldHeight: 32; onAccepted: save() }
 //
-// fieldHeight  the field's height (default 36)
+// fieldHeight  the field's height (default 36), grown by Style.textScale
 //
 // The placeholder text is the accessible name unless the user sets one.
 // The field keeps Escape for whoever handles it (Keys.onEscapePressed).
@@ -19,7 +19,7 @@ T.TextField {
     property real fieldHeight: 36
 
     implicitWidth: 160
-    implicitHeight: fieldHeight
+    implicitHeight: Math.round(fieldHeight * Style.textScale)
     leftPadding: Style.space3
     rightPadding: Style.space3
     topPadding: 0
