@@ -4,6 +4,7 @@
 // settings file and database folder as the program.
 #include "host/CommandRouter.h"
 #include "storage/JsonFormat.h"
+#include "storage/RecordStore.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::ios::sync_with_stdio(false);
     morvanta::CommandRouter router;
+    // A run of the tool mostly answers one listing: keeping its records for a
+    // next one would only double its memory.
+    morvanta::RecordStore::setListingMemoryLimit(0);
 
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -9,13 +9,19 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace morvanta {
@@ -116,6 +122,186 @@ std::optional<std::string> readRecord(const fs::path &file, Json &out)
     return std::nullopt;
 }
 
+// ---- What listings keep between calls ----
+
+// One record as a listing gave it ("id" set on an object), with the
+// identity of the file it was read from.
+struct KeptRecord {
+    fileio::FileIdentity identity;
+    std::shared_ptr<const Json> record;
+};
+using KeptFolder = std::unordered_map<std::string, KeptRecord>; // by file name
+
+class KeptListings {
+public:
+    // Takes out what is kept for `folder` of the database folder `database`
+    // (everything is forgotten when that is another folder than before), and
+    // the room left for it.
+    KeptFolder take(const std::string &database, const std::string &folder, std::size_t &room)
+    {
+        std::lock_guard lock(m_mutex);
+        if (database != m_database) {
+            m_folders.clear();
+            m_bytes = 0;
+            m_database = database;
+        }
+        KeptFolder taken;
+        if (auto it = m_folders.find(folder); it != m_folders.end()) {
+            m_bytes -= it->second.bytes;
+            taken = std::move(it->second.records);
+            m_folders.erase(it);
+        }
+        room = m_limit > m_bytes ? m_limit - m_bytes : 0;
+        return taken;
+    }
+
+    // Puts back what a listing of `folder` keeps, `bytes` in all; other
+    // folders make room for it when the bound is passed meanwhile.
+    void put(const std::string &database, const std::string &folder, KeptFolder records, std::size_t bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        if (database != m_database || bytes > m_limit)
+            return;
+        for (auto it = m_folders.begin(); m_bytes + bytes > m_limit && it != m_folders.end();) {
+            m_bytes -= it->second.bytes;
+            it = m_folders.erase(it);
+        }
+        auto &slot = m_folders[folder];
+        m_bytes -= slot.bytes;
+        slot = {std::move(records), bytes};
+        m_bytes += bytes;
+    }
+
+    void forget()
+    {
+        KeptFolders dropped;
+        {
+            std::lock_guard lock(m_mutex);
+            dropped.swap(m_folders);
+            m_bytes = 0;
+        }
+    }
+
+    std::size_t limit() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_limit;
+    }
+
+    void setLimit(std::size_t bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        m_limit = bytes;
+        if (m_bytes > m_limit) {
+            m_folders.clear();
+            m_bytes = 0;
+        }
+    }
+
+private:
+    struct Folder {
+        KeptFolder records;
+        std::size_t bytes = 0;
+    };
+    using KeptFolders = std::map<std::string, Folder>;
+
+    mutable std::mutex m_mutex;
+    std::string m_database;
+    KeptFolders m_folders;
+    std::size_t m_bytes = 0;
+    std::size_t m_limit = std::size_t(64) << 20;
+};
+
+KeptListings &keptListings()
+{
+    static KeptListings kept;
+    return kept;
+}
+
+std::atomic<std::size_t> g_filesRead{0};
+std::atomic<long long> g_settleMs{2000};
+
+long long nowNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// One listed file: its record, either one that is kept (`kept`, to be
+// copied) or one read now and not kept (`read`, to be moved), `error` when
+// it failed; and its identity as found before reading it (none when it
+// could not be looked at).
+struct ListedFile {
+    std::shared_ptr<const Json> kept;
+    std::optional<Json> read;
+    std::string error;
+    std::optional<fileio::FileIdentity> identity;
+
+    bool ok() const { return kept || read; }
+    Json take() { return kept ? Json(*kept) : std::move(*read); }
+};
+
+// The record files `names` of the schema folder `folder` as a listing reads
+// them: each file whose identity matches a kept record gives that record,
+// every other file is read and parsed (an object gets its "id" from the
+// file name). `each(name, file)` gets every file in order and answers false
+// to stop. What was read of files that stayed unchanged for the settle
+// time is kept for the next listing, within the bound.
+template <typename Each>
+void listRecords(const fs::path &database, const fs::path &folder, const std::vector<std::string> &names, Each each)
+{
+    KeptListings &kept = keptListings();
+    std::size_t room = 0;
+    KeptFolder previous = kept.take(database.string(), folder.string(), room);
+    KeptFolder next;
+    if (room > 0)
+        next.reserve(names.size());
+    std::size_t bytes = 0;
+    const long long settledBefore = nowNs() - g_settleMs.load() * 1000000LL;
+
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const std::string &name : names) {
+        ListedFile file;
+        file.identity = folderFd >= 0 ? fileio::identityAt(folderFd, name.c_str()) : fileio::identityOf(folder / name);
+        const auto size = [](const fileio::FileIdentity &identity) {
+            return static_cast<std::size_t>(std::max(identity.size, 0LL));
+        };
+        if (auto it = previous.find(name); it != previous.end() && file.identity &&
+                                           it->second.identity == *file.identity && bytes + size(*file.identity) <= room) {
+            file.kept = it->second.record;
+            bytes += size(*file.identity);
+            next.emplace(name, std::move(it->second));
+        } else {
+            g_filesRead.fetch_add(1, std::memory_order_relaxed);
+            std::string cause;
+            fileio::FileIdentity readIdentity;
+            const auto text = fileio::readUtf8File(folder / name, cause, readIdentity);
+            if (!text) {
+                file.error = "Failed to read file: " + cause;
+            } else if (auto value = jsonformat::parse(*text, cause)) {
+                if (value->is_object())
+                    (*value)["id"] = *recordIdOf(name);
+                if (readIdentity.changedNs < settledBefore && bytes + size(readIdentity) <= room) {
+                    file.kept = std::make_shared<const Json>(std::move(*value));
+                    bytes += size(readIdentity);
+                    next.emplace(name, KeptRecord{readIdentity, file.kept});
+                } else {
+                    file.read = std::move(*value);
+                }
+            } else {
+                file.error = "Failed to parse JSON: " + cause;
+            }
+        }
+        if (!each(name, std::move(file)))
+            break;
+    }
+    if (folderFd >= 0)
+        ::close(folderFd);
+    kept.put(database.string(), folder.string(), std::move(next), bytes);
+    // `previous` goes here, off the lock: what is not kept any more.
+}
+
 // A file name as JSON text: bytes that are not UTF-8 become U+FFFD, so the
 // answer can always be written out.
 std::string displayName(const std::string &name)
@@ -151,15 +337,19 @@ Outcome RecordStore::dbList(const std::string &schema)
         return Outcome::failure(*listing.error);
 
     Json records = Json::array();
-    records.get_ref<Json::array_t &>().reserve(listing.names.size());
-    for (const std::string &name : listing.names) {
-        Json value;
-        if (auto error = readRecord(folder / name, value))
-            return Outcome::failure(*error);
-        if (value.is_object())
-            value["id"] = *recordIdOf(name);
-        records.push_back(std::move(value));
-    }
+    auto &list = records.get_ref<Json::array_t &>();
+    list.reserve(listing.names.size());
+    std::optional<std::string> failed;
+    listRecords(db.path, folder, listing.names, [&](const std::string &, ListedFile &&file) {
+        if (!file.ok()) {
+            failed = std::move(file.error);
+            return false;
+        }
+        list.push_back(file.take());
+        return true;
+    });
+    if (failed)
+        return Outcome::failure(*failed);
     return Outcome::success(std::move(records));
 }
 
@@ -189,22 +379,20 @@ Outcome RecordStore::dbScan(const std::string &schema)
     Json &failures = answer["failures"];
     Json &modified = answer["modified"];
     Json &versions = answer["versions"];
-    for (const std::string &name : listing.names) {
+    records.get_ref<Json::array_t &>().reserve(listing.names.size());
+    listRecords(db.path, folder, listing.names, [&](const std::string &name, ListedFile &&file) {
         // When each file was last written, in milliseconds since the epoch,
         // for telling versions of a day apart, and which file it is.
-        if (const auto identity = fileio::identityOf(folder / name)) {
-            modified[displayName(name)] = identity->modifiedNs / 1000000;
-            versions[displayName(name)] = versionOf(*identity);
+        if (file.identity) {
+            modified[displayName(name)] = file.identity->modifiedNs / 1000000;
+            versions[displayName(name)] = versionOf(*file.identity);
         }
-        Json value;
-        if (auto error = readRecord(folder / name, value)) {
-            failures.push_back(Json{{"file", displayName(name)}, {"reason", std::move(*error)}});
-            continue;
-        }
-        if (value.is_object())
-            value["id"] = *recordIdOf(name);
-        records.push_back(std::move(value));
-    }
+        if (file.ok())
+            records.push_back(file.take());
+        else
+            failures.push_back(Json{{"file", displayName(name)}, {"reason", std::move(file.error)}});
+        return true;
+    });
     return Outcome::success(std::move(answer));
 }
 
@@ -290,6 +478,36 @@ Outcome RecordStore::dbSet(const std::string &schema, const std::string &id, con
     if (auto error = fileio::replaceFile(folder / (id + ".json"), *text))
         return Outcome::failure("Failed to write file: " + *error);
     return Outcome::success(nullptr);
+}
+
+void RecordStore::forgetListings()
+{
+    keptListings().forget();
+}
+
+std::size_t RecordStore::filesReadByListings()
+{
+    return g_filesRead.load();
+}
+
+std::size_t RecordStore::listingMemoryLimit()
+{
+    return keptListings().limit();
+}
+
+void RecordStore::setListingMemoryLimit(std::size_t bytes)
+{
+    keptListings().setLimit(bytes);
+}
+
+std::chrono::milliseconds RecordStore::listingSettleTime()
+{
+    return std::chrono::milliseconds(g_settleMs.load());
+}
+
+void RecordStore::setListingSettleTime(std::chrono::milliseconds time)
+{
+    g_settleMs.store(time.count());
 }
 
 std::string RecordStore::versionOf(const fileio::FileIdentity &identity)

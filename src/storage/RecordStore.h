@@ -4,12 +4,27 @@
 #include "FileUpdate.h"
 #include "Outcome.h"
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace morvanta {
 
 // Records as JSON files: <database folder>/<schema>/<id>.json. The database
-// folder is looked up in the settings file at every call; nothing is cached.
+// folder is looked up in the settings file at every call.
+//
+// Listings (dbList, dbScan) keep the records they parsed, per schema
+// folder, and reuse a kept record for a file whose identity
+// (fileio::FileIdentity: device, inode, size, modification and change time)
+// is the same at the next listing. Any difference (a file replaced by
+// rename, rewritten in place, touched back to an old time) means the file is
+// read again, and a removed file is simply not listed, so a listing always
+// answers what reading every file would give. Files that failed are read
+// every time. File times can be coarser than their nanoseconds (a clock
+// tick, two seconds on some file systems), so a file changed shortly before
+// a listing started (listingSettleTime) is not kept. What is kept is
+// dropped when the settings name another database folder and is bound in
+// size (listingMemoryLimit); past the bound files are read every time.
 class RecordStore {
 public:
     static Outcome ensureDatabaseDir(const std::string &path);
@@ -46,6 +61,20 @@ public:
     // when it kept changing through every attempt.
     static Outcome dbUpdate(const std::string &schema, const std::string &id, const RecordChangeFn &change);
     static Outcome dbDelete(const std::string &schema, const std::string &id);
+
+    // Forgets every record the listings kept; the next listing reads every
+    // file again.
+    static void forgetListings();
+    // Record files read by listings since the process started.
+    static std::size_t filesReadByListings();
+    // The most the listings keep, counted as the size of the files the kept
+    // records were read from (64 MiB unless set).
+    static std::size_t listingMemoryLimit();
+    static void setListingMemoryLimit(std::size_t bytes);
+    // How long a file must be left unchanged before a listing keeps what it
+    // read of it (two seconds unless set).
+    static std::chrono::milliseconds listingSettleTime();
+    static void setListingSettleTime(std::chrono::milliseconds time);
 
     // A file identity as the version text of dbUpdate's answer.
     static std::string versionOf(const fileio::FileIdentity &identity);
