@@ -4,6 +4,7 @@
 #include "FileIo.h"
 #include "FileUpdate.h"
 #include "JsonFormat.h"
+#include "RecordDoc.h"
 #include "SettingsStore.h"
 
 #include <QString>
@@ -124,11 +125,11 @@ std::optional<std::string> readRecord(const fs::path &file, Json &out)
 
 // ---- What listings keep between calls ----
 
-// One record as a listing gave it ("id" set on an object), with the
-// identity of the file it was read from.
+// One record as a listing read it, with the identity of the file it was
+// read from.
 struct KeptRecord {
     fileio::FileIdentity identity;
-    std::shared_ptr<const Json> record;
+    std::shared_ptr<const RecordDoc> record;
 };
 using KeptFolder = std::unordered_map<std::string, KeptRecord>; // by file name
 
@@ -228,26 +229,23 @@ long long nowNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// One listed file: its record, either one that is kept (`kept`, to be
-// copied) or one read now and not kept (`read`, to be moved), `error` when
-// it failed; and its identity as found before reading it (none when it
-// could not be looked at).
+// One listed file: its record (shared with what is kept, when it is), or
+// `error` when it failed; and its identity as found before reading it (none
+// when it could not be looked at).
 struct ListedFile {
-    std::shared_ptr<const Json> kept;
-    std::optional<Json> read;
+    std::shared_ptr<const RecordDoc> record;
     std::string error;
     std::optional<fileio::FileIdentity> identity;
 
-    bool ok() const { return kept || read; }
-    Json take() { return kept ? Json(*kept) : std::move(*read); }
+    bool ok() const { return record != nullptr; }
 };
 
 // The record files `names` of the schema folder `folder` as a listing reads
 // them: each file whose identity matches a kept record gives that record,
-// every other file is read and parsed (an object gets its "id" from the
-// file name). `each(name, file)` gets every file in order and answers false
-// to stop. What was read of files that stayed unchanged for the settle
-// time is kept for the next listing, within the bound.
+// every other file is read and parsed. `each(name, file)` gets every file in
+// order and answers false to stop. What was read of files that stayed
+// unchanged for the settle time is kept for the next listing, within the
+// bound (counted in the memory the kept records take).
 template <typename Each>
 void listRecords(const fs::path &database, const fs::path &folder, const std::vector<std::string> &names, Each each)
 {
@@ -264,13 +262,11 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
     for (const std::string &name : names) {
         ListedFile file;
         file.identity = folderFd >= 0 ? fileio::identityAt(folderFd, name.c_str()) : fileio::identityOf(folder / name);
-        const auto size = [](const fileio::FileIdentity &identity) {
-            return static_cast<std::size_t>(std::max(identity.size, 0LL));
-        };
         if (auto it = previous.find(name); it != previous.end() && file.identity &&
-                                           it->second.identity == *file.identity && bytes + size(*file.identity) <= room) {
-            file.kept = it->second.record;
-            bytes += size(*file.identity);
+                                           it->second.identity == *file.identity &&
+                                           bytes + it->second.record->memoryBytes() <= room) {
+            file.record = it->second.record;
+            bytes += file.record->memoryBytes();
             next.emplace(name, std::move(it->second));
         } else {
             g_filesRead.fetch_add(1, std::memory_order_relaxed);
@@ -279,15 +275,11 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
             const auto text = fileio::readUtf8File(folder / name, cause, readIdentity);
             if (!text) {
                 file.error = "Failed to read file: " + cause;
-            } else if (auto value = jsonformat::parse(*text, cause)) {
-                if (value->is_object())
-                    (*value)["id"] = *recordIdOf(name);
-                if (readIdentity.changedNs < settledBefore && bytes + size(readIdentity) <= room) {
-                    file.kept = std::make_shared<const Json>(std::move(*value));
-                    bytes += size(readIdentity);
-                    next.emplace(name, KeptRecord{readIdentity, file.kept});
-                } else {
-                    file.read = std::move(*value);
+            } else if (auto record = RecordDoc::parse(*text, cause)) {
+                file.record = std::move(record);
+                if (readIdentity.changedNs < settledBefore && bytes + file.record->memoryBytes() <= room) {
+                    bytes += file.record->memoryBytes();
+                    next.emplace(name, KeptRecord{readIdentity, file.record});
                 }
             } else {
                 file.error = "Failed to parse JSON: " + cause;
@@ -322,78 +314,120 @@ Outcome RecordStore::ensureDatabaseDir(const std::string &path)
 
 Outcome RecordStore::dbList(const std::string &schema)
 {
+    std::vector<ListedRecord> listed;
+    if (auto error = listRecords(schema, listed))
+        return Outcome::failure(*error);
+    Json records = Json::array();
+    auto &list = records.get_ref<Json::array_t &>();
+    list.reserve(listed.size());
+    for (const ListedRecord &record : listed)
+        list.push_back(recordJson(record));
+    return Outcome::success(std::move(records));
+}
+
+std::optional<std::string> RecordStore::listRecords(const std::string &schema, std::vector<ListedRecord> &out)
+{
+    out.clear();
     if (auto refusal = checkName(schema, "schema"))
-        return Outcome::failure(*refusal);
+        return refusal;
     const Folder db = databaseFolder();
     if (db.error)
-        return Outcome::failure(*db.error);
+        return db.error;
 
     const fs::path folder = db.path / schema;
     if (!existsAt(folder))
-        return Outcome::success(Json::array());
+        return std::nullopt;
 
     Listing listing = listJsonEntries(folder);
     if (listing.error)
-        return Outcome::failure(*listing.error);
+        return listing.error;
 
-    Json records = Json::array();
-    auto &list = records.get_ref<Json::array_t &>();
-    list.reserve(listing.names.size());
+    out.reserve(listing.names.size());
     std::optional<std::string> failed;
-    listRecords(db.path, folder, listing.names, [&](const std::string &, ListedFile &&file) {
+    morvanta::listRecords(db.path, folder, listing.names, [&](const std::string &name, ListedFile &&file) {
         if (!file.ok()) {
             failed = std::move(file.error);
             return false;
         }
-        list.push_back(file.take());
+        out.push_back(ListedRecord{*recordIdOf(name), std::move(file.record)});
         return true;
     });
     if (failed)
-        return Outcome::failure(*failed);
-    return Outcome::success(std::move(records));
+        out.clear();
+    return failed;
 }
 
 Outcome RecordStore::dbScan(const std::string &schema)
 {
+    RecordScan scan;
+    if (auto error = scanRecords(schema, scan))
+        return Outcome::failure(*error);
+    return Outcome::success(scanJson(scan));
+}
+
+std::optional<std::string> RecordStore::scanRecords(const std::string &schema, RecordScan &out)
+{
+    out = RecordScan();
     if (auto refusal = checkName(schema, "schema"))
-        return Outcome::failure(*refusal);
+        return refusal;
     const Folder db = databaseFolder();
     if (db.error)
-        return Outcome::failure(*db.error);
+        return db.error;
 
-    Json answer{{"records", Json::array()},
-                {"failures", Json::array()},
-                {"modified", Json::object()},
-                {"versions", Json::object()}};
     const fs::path folder = db.path / schema;
     if (!existsAt(folder))
-        return Outcome::success(std::move(answer));
+        return std::nullopt;
 
     // Only reads: a scan may run while the folder is being repaired or
     // synchronised, so it leaves even stale temporaries alone.
     Listing listing = listJsonEntries(folder, false);
     if (listing.error)
-        return Outcome::failure(*listing.error);
+        return listing.error;
 
-    Json &records = answer["records"];
-    Json &failures = answer["failures"];
-    Json &modified = answer["modified"];
-    Json &versions = answer["versions"];
-    records.get_ref<Json::array_t &>().reserve(listing.names.size());
-    listRecords(db.path, folder, listing.names, [&](const std::string &name, ListedFile &&file) {
-        // When each file was last written, in milliseconds since the epoch,
-        // for telling versions of a day apart, and which file it is.
-        if (file.identity) {
-            modified[displayName(name)] = file.identity->modifiedNs / 1000000;
-            versions[displayName(name)] = versionOf(*file.identity);
-        }
+    out.records.reserve(listing.names.size());
+    out.files.reserve(listing.names.size());
+    morvanta::listRecords(db.path, folder, listing.names, [&](const std::string &name, ListedFile &&file) {
+        if (file.identity)
+            out.files.push_back({displayName(name), *file.identity});
         if (file.ok())
-            records.push_back(file.take());
+            out.records.push_back(ListedRecord{*recordIdOf(name), std::move(file.record)});
         else
-            failures.push_back(Json{{"file", displayName(name)}, {"reason", std::move(file.error)}});
+            out.failures.push_back({displayName(name), std::move(file.error)});
         return true;
     });
-    return Outcome::success(std::move(answer));
+    return std::nullopt;
+}
+
+Json RecordStore::recordJson(const ListedRecord &record)
+{
+    Json value = record.record->toJson();
+    if (value.is_object())
+        value["id"] = record.id;
+    return value;
+}
+
+Json RecordStore::scanJson(const RecordScan &scan)
+{
+    Json answer{{"records", Json::array()},
+                {"failures", Json::array()},
+                {"modified", Json::object()},
+                {"versions", Json::object()}};
+    auto &records = answer["records"].get_ref<Json::array_t &>();
+    records.reserve(scan.records.size());
+    for (const ListedRecord &record : scan.records)
+        records.push_back(recordJson(record));
+    Json &failures = answer["failures"];
+    for (const RecordScan::Failure &failure : scan.failures)
+        failures.push_back(Json{{"file", failure.file}, {"reason", failure.reason}});
+    // When each file was last written, in milliseconds since the epoch, for
+    // telling versions of a day apart, and which file it is.
+    Json &modified = answer["modified"];
+    Json &versions = answer["versions"];
+    for (const RecordScan::File &file : scan.files) {
+        modified[file.file] = file.identity.modifiedNs / 1000000;
+        versions[file.file] = versionOf(file.identity);
+    }
+    return answer;
 }
 
 Outcome RecordStore::dbGet(const std::string &schema, const std::string &id)

@@ -31,6 +31,7 @@
 
 #include "host/CommandRouter.h"
 #include "storage/Config.h"
+#include "storage/RecordDoc.h"
 #include "storage/RecordStore.h"
 #include "support/JsonCompare.h"
 #include "support/TempStore.h"
@@ -255,6 +256,13 @@ void TestJsonTestSuite::suiteCase()
         QVERIFY2(listed.value.is_array() && listed.value.size() == 1, listed.value.dump().c_str());
         QVERIFY_SAME_VALUE(listed.value[0], expected);
         checkSettingsOf(settings, *reference);
+        // The kept form writes the same compact text (the tool's listing).
+        std::string error;
+        const auto doc = morvanta::RecordDoc::parse(bytes.toStdString(), error);
+        QVERIFY2(doc, error.c_str());
+        std::string written;
+        doc->appendCompact(written);
+        QCOMPARE(written, reference->dump(-1, ' ', false, Json::error_handler_t::replace));
         return;
     }
 

@@ -864,9 +864,11 @@ void TestRecordStore::keptRecordsAreBoundAndFollowTheDatabase()
     store.configure();
     QCOMPARE(readBy(listDays), 4u); // nothing of the first folder was kept
 
-    // Room for two of the files (each is 8 bytes).
+    // Room for two of the records (all four take the same memory).
+    std::string error;
+    const std::size_t each = morvanta::RecordDoc::parse("{\"n\": 1}", error)->memoryBytes();
     const std::size_t limit = RecordStore::listingMemoryLimit();
-    RecordStore::setListingMemoryLimit(16);
+    RecordStore::setListingMemoryLimit(2 * each + each / 2);
     RecordStore::forgetListings();
     QCOMPARE(readBy(listDays), 4u);
     QCOMPARE(readBy(listDays), 2u);
