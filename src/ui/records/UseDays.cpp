@@ -153,7 +153,7 @@ void UseDays::load(Done done, Cause cause)
             }
             SummarizedRecord entry;
             if (const auto kept = m_summarized.find(record.id);
-                kept != m_summarized.end() && kept->second.record == record.record) {
+                kept != m_summarized.end() && kept->second.record.lock() == record.record) {
                 entry = kept->second;
             } else {
                 entry.record = record.record;

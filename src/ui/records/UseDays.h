@@ -196,9 +196,10 @@ private:
     QStringList m_otherFiles;
     std::map<QString, qint64> m_modified;
     // What each day record of the last load summed up to, with the document
-    // it was read from.
+    // it was read from. Only the store keeps documents: a summary counts for
+    // as long as the store still hands out the same one.
     struct SummarizedRecord {
-        std::shared_ptr<const RecordDoc> record;
+        std::weak_ptr<const RecordDoc> record;
         std::optional<DaySummary> summary;
         std::string error;
     };
