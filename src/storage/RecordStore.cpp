@@ -246,8 +246,14 @@ struct ListedFile {
 // order and answers false to stop. What was read of files that stayed
 // unchanged for the settle time is kept for the next listing, within the
 // bound (counted in the memory the kept records take).
+//
+// `identities` asks for every file's identity in ListedFile::identity; else
+// only a file with a kept record is looked at before it is read (the read
+// takes the identity of the open file for keeping), which saves a call per
+// file on a first listing.
 template <typename Each>
-void listRecords(const fs::path &database, const fs::path &folder, const std::vector<std::string> &names, Each each)
+void listRecords(const fs::path &database, const fs::path &folder, const std::vector<std::string> &names,
+                 bool identities, Each each)
 {
     KeptListings &kept = keptListings();
     std::size_t room = 0;
@@ -261,10 +267,12 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const std::string &name : names) {
         ListedFile file;
-        file.identity = folderFd >= 0 ? fileio::identityAt(folderFd, name.c_str()) : fileio::identityOf(folder / name);
-        if (auto it = previous.find(name); it != previous.end() && file.identity &&
-                                           it->second.identity == *file.identity &&
-                                           bytes + it->second.record->memoryBytes() <= room) {
+        const auto it = previous.find(name);
+        if (identities || it != previous.end())
+            file.identity =
+                folderFd >= 0 ? fileio::identityAt(folderFd, name.c_str()) : fileio::identityOf(folder / name);
+        if (it != previous.end() && file.identity && it->second.identity == *file.identity &&
+            bytes + it->second.record->memoryBytes() <= room) {
             file.record = it->second.record;
             bytes += file.record->memoryBytes();
             next.emplace(name, std::move(it->second));
@@ -344,7 +352,7 @@ std::optional<std::string> RecordStore::listRecords(const std::string &schema, s
 
     out.reserve(listing.names.size());
     std::optional<std::string> failed;
-    morvanta::listRecords(db.path, folder, listing.names, [&](const std::string &name, ListedFile &&file) {
+    morvanta::listRecords(db.path, folder, listing.names, false, [&](const std::string &name, ListedFile &&file) {
         if (!file.ok()) {
             failed = std::move(file.error);
             return false;
@@ -386,7 +394,7 @@ std::optional<std::string> RecordStore::scanRecords(const std::string &schema, R
 
     out.records.reserve(listing.names.size());
     out.files.reserve(listing.names.size());
-    morvanta::listRecords(db.path, folder, listing.names, [&](const std::string &name, ListedFile &&file) {
+    morvanta::listRecords(db.path, folder, listing.names, true, [&](const std::string &name, ListedFile &&file) {
         if (file.identity)
             out.files.push_back({displayName(name), *file.identity});
         if (file.ok())
