@@ -61,14 +61,18 @@ void setProcessed(benchmark::State &state, std::size_t items, std::size_t bytes)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-// RecordStore::dbList("days"): read and parse every record. The answer is
-// dropped inside the loop, so freeing it is counted too.
+// RecordStore::dbList("days"): the command's JSON answer, a tree of every
+// record, built from nothing kept. The answer is dropped inside the loop, so
+// freeing it is counted too.
 void db_list(benchmark::State &state)
 {
     const auto *db = database(state, static_cast<std::size_t>(state.range(0)));
     if (!db)
         return;
     for (auto _ : state) {
+        state.PauseTiming();
+        RecordStore::forgetListings();
+        state.ResumeTiming();
         auto listed = RecordStore::dbList("days");
         if (!listed.ok || listed.value.size() != db->count) {
             state.SkipWithError(listed.ok ? "dbList answered the wrong number of records" : listed.error.c_str());
@@ -125,8 +129,9 @@ void floor_read_files(benchmark::State &state)
     setProcessed(state, files, bytes);
 }
 
-// db_list and the floor back to back in every iteration, so both see the
-// same load on a shared machine: `ratio` is db_list's time over the floor's.
+// db_list's JSON answer (nothing kept) and the floor back to back in every
+// iteration, so both see the same load on a shared machine: `ratio` is
+// db_list's time over the floor's.
 void db_list_vs_floor(benchmark::State &state)
 {
     const auto *db = database(state, static_cast<std::size_t>(state.range(0)));
@@ -136,6 +141,7 @@ void db_list_vs_floor(benchmark::State &state)
     using Clock = std::chrono::steady_clock;
     std::chrono::duration<double, std::milli> listing{}, floor{};
     for (auto _ : state) {
+        RecordStore::forgetListings();
         const auto t0 = Clock::now();
         {
             auto listed = RecordStore::dbList("days");
@@ -165,16 +171,18 @@ void db_list_vs_floor(benchmark::State &state)
 }
 
 // One listing (answer dropped inside, so freeing it is counted) and then the
-// floor on the same folder; answers false when either fails.
+// floor on the same folder; answers false when either fails. The listing is
+// the one the program and the tool use: the records as the store keeps them.
 bool timeListingAndFloor(benchmark::State &state, const DayDataSet::Database &db, const std::string &folder,
                          double &listMs, double &floorMs)
 {
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
     {
-        auto listed = RecordStore::dbList("days");
-        if (!listed.ok || listed.value.size() != db.count) {
-            state.SkipWithError(listed.ok ? "dbList answered the wrong number of records" : listed.error.c_str());
+        std::vector<morvanta::ListedRecord> listed;
+        const auto error = RecordStore::listRecords("days", listed);
+        if (error || listed.size() != db.count) {
+            state.SkipWithError(error ? error->c_str() : "the listing answered the wrong number of records");
             return false;
         }
         benchmark::DoNotOptimize(listed);
@@ -191,21 +199,31 @@ bool timeListingAndFloor(benchmark::State &state, const DayDataSet::Database &db
     return true;
 }
 
-// db_list at `range(0)` records, cold (the first listing of a run) or warm
-// (a repeat with nothing changed), each paired with the floor in the same
-// iteration. The store keeps nothing between listings, so both read and
-// parse every file; they differ by the state of the page cache. The reported
-// time is the listing's; counters give the floor and the ratio.
+// The listing at `range(0)` records, cold (nothing kept: the store reads and
+// parses every file) or warm (a repeat with nothing changed: the store looks
+// at the files and reuses what it kept), each paired with the floor in the
+// same iteration. The reported time is the listing's; counters give the
+// floor and the ratio. The records were written a moment ago, so the time a
+// file must have been left alone before it is kept is set to none here.
 void listingVsFloor(benchmark::State &state, bool cold)
 {
     const auto *db = database(state, static_cast<std::size_t>(state.range(0)));
     if (!db)
         return;
     const std::string folder = (db->folder / "days").string();
-    if (!cold)
-        RecordStore::dbList("days");
+    RecordStore::setListingSettleTime(std::chrono::milliseconds(0));
+    RecordStore::forgetListings();
+    if (!cold) {
+        std::vector<morvanta::ListedRecord> first;
+        RecordStore::listRecords("days", first);
+    }
     double listing = 0, floor = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            RecordStore::forgetListings();
+            state.ResumeTiming();
+        }
         double listMs = 0, floorMs = 0;
         if (!timeListingAndFloor(state, *db, folder, listMs, floorMs))
             break;
@@ -213,6 +231,7 @@ void listingVsFloor(benchmark::State &state, bool cold)
         floor += floorMs;
         state.SetIterationTime(listMs / 1000.0);
     }
+    RecordStore::forgetListings();
     if (state.iterations() > 0 && floor > 0) {
         const double n = static_cast<double>(state.iterations());
         state.counters["floor_ms"] = floor / n;

@@ -2,10 +2,13 @@
 // `db_scan` of the days, the store's thread answers, and UseDays turns the
 // answer into its day summaries on the UI thread. Timed from reload() until
 // its callback has run and the event loop is back, at 1,000, 3,650 and
-// 10,000 realistic day records, cold (a new day list, as a screen that
-// appears makes) and warm (a repeat of one list with nothing changed), each
-// paired with the floor of reading the
-// same files' bytes.
+// 10,000 realistic day records, each paired with the floor of reading the
+// same files' bytes:
+// - cold: a new day list with nothing kept by the store (the first listing
+//   of a run);
+// - new list: a new day list, as a screen that appears makes, while the
+//   store keeps what an earlier list read;
+// - warm: a repeat of one list with nothing changed.
 
 #include "DayDataSet.h"
 #include "RawFiles.h"
@@ -66,7 +69,9 @@ long reloadAndWait(morvanta::UseDays &days)
     return ok ? static_cast<long>(days.summaries().size()) : -1;
 }
 
-void listing(benchmark::State &state, bool cold)
+enum class Mode { Cold, NewList, Warm };
+
+void listing(benchmark::State &state, Mode mode)
 {
     const std::size_t count = static_cast<std::size_t>(state.range(0));
     const DayDataSet::Database *db = nullptr;
@@ -77,6 +82,9 @@ void listing(benchmark::State &state, bool cold)
         return;
     }
     const std::string folder = (db->folder / "days").string();
+    // The records were written a moment ago: keep them at once.
+    RecordStore::setListingSettleTime(std::chrono::milliseconds(0));
+    RecordStore::forgetListings();
     morvanta::UseDays days(*g_client);
     if (reloadAndWait(days) != static_cast<long>(count)) {
         state.SkipWithError("UseDays listed the wrong number of days");
@@ -85,9 +93,11 @@ void listing(benchmark::State &state, bool cold)
     using Clock = std::chrono::steady_clock;
     double listed = 0, floor = 0;
     for (auto _ : state) {
+        if (mode == Mode::Cold)
+            RecordStore::forgetListings(); // the store is idle between loads
         const auto t0 = Clock::now();
         long n = 0;
-        if (cold) {
+        if (mode != Mode::Warm) {
             // A screen that appears makes its own day list.
             morvanta::UseDays fresh(*g_client);
             n = reloadAndWait(fresh);
@@ -116,17 +126,23 @@ void listing(benchmark::State &state, bool cold)
 
 void ui_list_cold(benchmark::State &state)
 {
-    listing(state, true);
+    listing(state, Mode::Cold);
+}
+
+void ui_list_new(benchmark::State &state)
+{
+    listing(state, Mode::NewList);
 }
 
 void ui_list_warm(benchmark::State &state)
 {
-    listing(state, false);
+    listing(state, Mode::Warm);
 }
 
 } // namespace
 
 BENCHMARK(ui_list_cold)->Arg(1000)->Arg(3650)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(ui_list_new)->Arg(1000)->Arg(3650)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(ui_list_warm)->Arg(1000)->Arg(3650)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 int main(int argc, char **argv)

@@ -1,23 +1,39 @@
 #include "FastJsonReader.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
-namespace morvanta::jsonformat {
+namespace morvanta {
+
+// The quick reader's way into the parts of a document it fills in.
+struct RecordDocBuilder {
+    using Node = RecordDoc::Node;
+    using Kind = RecordDoc::Kind;
+    static std::vector<Node> &nodes(RecordDoc &doc) { return doc.m_nodes; }
+    static std::string &strings(RecordDoc &doc) { return doc.m_strings; }
+};
+
+namespace jsonformat {
 
 namespace {
 
 class Reader {
 public:
-    Reader(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+    Reader(const char *begin, const char *end, RecordDoc &doc)
+        : m_p(begin), m_end(end), m_nodes(RecordDocBuilder::nodes(doc)),
+          m_strings(RecordDocBuilder::strings(doc))
+    {
+    }
 
-    bool document(Json &out)
+    bool document()
     {
         skipSpace();
-        if (!value(out, 0))
+        if (!value(0))
             return false;
         skipSpace();
         return m_p == m_end;
@@ -25,6 +41,8 @@ public:
 
 private:
     static constexpr int kMaxDepth = 256;
+    using Node = RecordDocBuilder::Node;
+    using Kind = RecordDocBuilder::Kind;
 
     void skipSpace()
     {
@@ -40,71 +58,83 @@ private:
         return true;
     }
 
-    bool value(Json &out, int depth)
+    bool push(Kind kind, std::uint32_t count, std::uint64_t payload)
+    {
+        if (m_nodes.size() >= std::numeric_limits<std::uint32_t>::max())
+            return false;
+        m_nodes.push_back(Node{kind, count, payload});
+        return true;
+    }
+
+    template <typename T>
+    static std::uint64_t bitsOf(T v)
+    {
+        return std::bit_cast<std::uint64_t>(v);
+    }
+
+    bool value(int depth)
     {
         if (m_p == m_end)
             return false;
         switch (*m_p) {
         case '{':
-            return object(out, depth + 1);
+            return object(depth + 1);
         case '[':
-            return array(out, depth + 1);
-        case '"': {
-            std::string text;
-            if (!string(text))
-                return false;
-            out = std::move(text);
-            return true;
-        }
+            return array(depth + 1);
+        case '"':
+            return string();
         case 't':
-            if (!literal("true", 4))
-                return false;
-            out = true;
-            return true;
+            return literal("true", 4) && push(Kind::Boolean, 0, 1);
         case 'f':
-            if (!literal("false", 5))
-                return false;
-            out = false;
-            return true;
+            return literal("false", 5) && push(Kind::Boolean, 0, 0);
         case 'n':
-            if (!literal("null", 4))
-                return false;
-            out = nullptr;
-            return true;
+            return literal("null", 4) && push(Kind::Null, 0, 0);
         default:
-            return number(out);
+            return number();
         }
     }
 
-    bool object(Json &out, int depth)
+    std::string_view stringAt(std::size_t node) const
+    {
+        return std::string_view(m_strings).substr(m_nodes[node].payload, m_nodes[node].count);
+    }
+
+    bool object(int depth)
     {
         if (depth > kMaxDepth)
             return false;
         ++m_p; // '{'
-        out = Json::object();
-        auto &members = out.get_ref<Json::object_t &>();
+        const std::size_t at = m_nodes.size();
+        if (!push(Kind::Object, 0, 0))
+            return false;
+        std::uint32_t members = 0;
         skipSpace();
         if (m_p < m_end && *m_p == '}') {
             ++m_p;
+            m_nodes[at].payload = m_nodes.size();
             return true;
         }
+        std::size_t previousKey = 0;
         for (;;) {
             if (m_p == m_end || *m_p != '"')
                 return false;
-            std::string key;
-            if (!string(key))
+            const std::size_t key = m_nodes.size();
+            if (!string())
                 return false;
+            // Members are kept in ascending key order, as record files write
+            // them; anything else (another order, a repeated key) is left to
+            // the full reader, which sorts and keeps the last.
+            if (members > 0 && !(stringAt(previousKey) < stringAt(key)))
+                return false;
+            previousKey = key;
             skipSpace();
             if (m_p == m_end || *m_p != ':')
                 return false;
             ++m_p;
             skipSpace();
-            Json item;
-            if (!value(item, depth))
+            if (!value(depth))
                 return false;
-            // Record files keep their keys in ascending order, so the end is
-            // nearly always the right place; a duplicate key replaces.
-            members.insert_or_assign(members.end(), std::move(key), std::move(item));
+            ++members;
             skipSpace();
             if (m_p == m_end)
                 return false;
@@ -116,26 +146,31 @@ private:
             if (*m_p != '}')
                 return false;
             ++m_p;
+            m_nodes[at].count = members;
+            m_nodes[at].payload = m_nodes.size();
             return true;
         }
     }
 
-    bool array(Json &out, int depth)
+    bool array(int depth)
     {
         if (depth > kMaxDepth)
             return false;
         ++m_p; // '['
-        out = Json::array();
-        auto &items = out.get_ref<Json::array_t &>();
+        const std::size_t at = m_nodes.size();
+        if (!push(Kind::Array, 0, 0))
+            return false;
+        std::uint32_t items = 0;
         skipSpace();
         if (m_p < m_end && *m_p == ']') {
             ++m_p;
+            m_nodes[at].payload = m_nodes.size();
             return true;
         }
         for (;;) {
-            items.emplace_back();
-            if (!value(items.back(), depth))
+            if (!value(depth))
                 return false;
+            ++items;
             skipSpace();
             if (m_p == m_end)
                 return false;
@@ -147,6 +182,8 @@ private:
             if (*m_p != ']')
                 return false;
             ++m_p;
+            m_nodes[at].count = items;
+            m_nodes[at].payload = m_nodes.size();
             return true;
         }
     }
@@ -196,10 +233,13 @@ private:
         }
     }
 
-    // A string literal; m_p is on the opening quote.
-    bool string(std::string &text)
+    // A string literal, unescaped into the string bytes; m_p is on the
+    // opening quote.
+    bool string()
     {
         ++m_p;
+        const std::size_t offset = m_strings.size();
+        std::string &text = m_strings;
         const char *run = m_p;
         for (;;) {
             // Plain characters are copied in runs, not one by one.
@@ -214,7 +254,10 @@ private:
             text.append(run, m_p);
             if (*m_p == '"') {
                 ++m_p;
-                return true;
+                const std::size_t length = text.size() - offset;
+                if (length > std::numeric_limits<std::uint32_t>::max())
+                    return false;
+                return push(Kind::String, static_cast<std::uint32_t>(length), offset);
             }
             ++m_p; // '\\'
             if (m_p == m_end)
@@ -253,7 +296,7 @@ private:
         }
     }
 
-    bool number(Json &out)
+    bool number()
     {
         const char *start = m_p;
         const char *q = m_p;
@@ -295,38 +338,60 @@ private:
             if (*start == '-') {
                 std::int64_t v;
                 const auto r = std::from_chars(start, q, v);
-                if (r.ec == std::errc() && r.ptr == q) {
-                    out = v;
-                    return true;
-                }
+                if (r.ec == std::errc() && r.ptr == q)
+                    return push(Kind::Integer, 0, bitsOf(v));
             } else {
                 std::uint64_t v;
                 const auto r = std::from_chars(start, q, v);
                 if (r.ec == std::errc() && r.ptr == q &&
-                    v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-                    out = v;
-                    return true;
-                }
+                    v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                    return push(Kind::Unsigned, 0, v);
             }
         }
         double d;
         const auto r = std::from_chars(start, q, d);
         if (r.ec != std::errc() || r.ptr != q)
             return false;
-        out = d;
-        return true;
+        return push(Kind::Float, 0, bitsOf(d));
     }
 
     const char *m_p;
     const char *m_end;
+    std::vector<Node> &m_nodes;
+    std::string &m_strings;
 };
 
 } // namespace
 
-bool fastParse(std::string_view text, Json &out)
+std::shared_ptr<RecordDoc> fastRead(std::string_view text)
 {
-    Reader reader(text.data(), text.data() + text.size());
-    return reader.document(out);
+    auto doc = std::make_shared<RecordDoc>();
+    auto &nodes = RecordDocBuilder::nodes(*doc);
+    auto &strings = RecordDocBuilder::strings(*doc);
+    // Record files run to about one value or key per 20 bytes of text, and
+    // their strings take less room than the text.
+    nodes.reserve(text.size() / 20 + 4);
+    strings.reserve(text.size() / 2);
+    Reader reader(text.data(), text.data() + text.size(), *doc);
+    if (!reader.document())
+        return nullptr;
+    // Kept documents should not carry much unused room.
+    if (nodes.capacity() > nodes.size() + nodes.size() / 4)
+        nodes.shrink_to_fit();
+    if (strings.capacity() > strings.size() + strings.size() / 4)
+        strings.shrink_to_fit();
+    return doc;
 }
 
-} // namespace morvanta::jsonformat
+bool fastParse(std::string_view text, Json &out)
+{
+    const auto doc = fastRead(text);
+    if (!doc)
+        return false;
+    out = doc->toJson();
+    return true;
+}
+
+} // namespace jsonformat
+
+} // namespace morvanta

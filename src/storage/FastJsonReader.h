@@ -1,7 +1,9 @@
 #pragma once
 
 #include "storage/Outcome.h"
+#include "storage/RecordDoc.h"
 
+#include <memory>
 #include <string_view>
 
 namespace morvanta::jsonformat {
@@ -10,13 +12,19 @@ namespace morvanta::jsonformat {
 //
 // Builds the same value the store's reader builds (jsonformat::parse): non-
 // negative integers up to 2^63-1 as unsigned, negative ones that fit as
-// signed, everything else as double; the last of duplicate keys wins. It
-// answers false, leaving `out` unspecified, on anything it does not take on
-// itself: malformed text, a byte-order mark, numbers out of double range,
-// lone surrogates, nesting deeper than 256. The caller then runs the full
+// signed, everything else as double. It answers false, leaving `out`
+// unspecified, on anything it does not take on itself: malformed text, a
+// byte-order mark, numbers out of double range, lone surrogates, nesting
+// deeper than 256, an object whose keys are not in ascending byte order or
+// repeat (record files never have those; the full reader sorts them and
+// keeps the last of a repeated key). The caller then runs the full
 // reader, which also gives the error text with line and column.
 //
 // `text` must be well-formed UTF-8 (the store checks every file first).
 bool fastParse(std::string_view text, Json &out);
+
+// The same reader building a compact document; nothing where fastParse
+// answers false.
+std::shared_ptr<RecordDoc> fastRead(std::string_view text);
 
 } // namespace morvanta::jsonformat

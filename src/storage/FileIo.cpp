@@ -88,6 +88,14 @@ std::optional<FileIdentity> identityOf(const fs::path &path, std::string *error)
     return identityFrom(st);
 }
 
+std::optional<FileIdentity> identityAt(int folderFd, const char *name)
+{
+    struct stat st {};
+    if (::fstatat(folderFd, name, &st, 0) != 0)
+        return std::nullopt;
+    return identityFrom(st);
+}
+
 std::optional<std::string> readUtf8File(const fs::path &path, std::string &error)
 {
     FileIdentity ignored;

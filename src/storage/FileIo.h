@@ -35,6 +35,11 @@ struct FileIdentity {
 // when there is none; `error` is set when it exists but cannot be looked at.
 std::optional<FileIdentity> identityOf(const std::filesystem::path &path, std::string *error = nullptr);
 
+// The identity of the file `name` in the folder open as `folderFd`
+// (symbolic links followed), or nothing when there is none or it cannot be
+// looked at.
+std::optional<FileIdentity> identityAt(int folderFd, const char *name);
+
 // Reads a whole file like readUtf8File and gives the identity of the file
 // that was read (taken from the open file, so it belongs to these bytes even
 // when the path is replaced meanwhile).

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -9,14 +10,19 @@ namespace morvanta {
 
 using Json = nlohmann::json;
 
+struct RecordScan;
+
 // The answer of a command: a JSON value, or one error text.
 struct Outcome {
     bool ok = true;
     Json value;
     std::string error;
+    // The program's own scans of a folder answer in the form the store keeps
+    // them (shared, never copied) instead of `value`.
+    std::shared_ptr<const RecordScan> scan;
 
-    static Outcome success(Json v = nullptr) { return {true, std::move(v), {}}; }
-    static Outcome failure(std::string text) { return {false, nullptr, std::move(text)}; }
+    static Outcome success(Json v = nullptr) { return {true, std::move(v), {}, nullptr}; }
+    static Outcome failure(std::string text) { return {false, nullptr, std::move(text), nullptr}; }
 };
 
 } // namespace morvanta

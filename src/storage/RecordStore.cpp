@@ -4,18 +4,25 @@
 #include "FileIo.h"
 #include "FileUpdate.h"
 #include "JsonFormat.h"
+#include "RecordDoc.h"
 #include "SettingsStore.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace morvanta {
@@ -116,6 +123,185 @@ std::optional<std::string> readRecord(const fs::path &file, Json &out)
     return std::nullopt;
 }
 
+// ---- What listings keep between calls ----
+
+// One record as a listing read it, with the identity of the file it was
+// read from.
+struct KeptRecord {
+    fileio::FileIdentity identity;
+    std::shared_ptr<const RecordDoc> record;
+};
+using KeptFolder = std::unordered_map<std::string, KeptRecord>; // by file name
+
+class KeptListings {
+public:
+    // Takes out what is kept for `folder` of the database folder `database`
+    // (everything is forgotten when that is another folder than before), and
+    // the room left for it.
+    KeptFolder take(const std::string &database, const std::string &folder, std::size_t &room)
+    {
+        std::lock_guard lock(m_mutex);
+        if (database != m_database) {
+            m_folders.clear();
+            m_bytes = 0;
+            m_database = database;
+        }
+        KeptFolder taken;
+        if (auto it = m_folders.find(folder); it != m_folders.end()) {
+            m_bytes -= it->second.bytes;
+            taken = std::move(it->second.records);
+            m_folders.erase(it);
+        }
+        room = m_limit > m_bytes ? m_limit - m_bytes : 0;
+        return taken;
+    }
+
+    // Puts back what a listing of `folder` keeps, `bytes` in all; other
+    // folders make room for it when the bound is passed meanwhile.
+    void put(const std::string &database, const std::string &folder, KeptFolder records, std::size_t bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        if (database != m_database || bytes > m_limit)
+            return;
+        for (auto it = m_folders.begin(); m_bytes + bytes > m_limit && it != m_folders.end();) {
+            m_bytes -= it->second.bytes;
+            it = m_folders.erase(it);
+        }
+        auto &slot = m_folders[folder];
+        m_bytes -= slot.bytes;
+        slot = {std::move(records), bytes};
+        m_bytes += bytes;
+    }
+
+    void forget()
+    {
+        KeptFolders dropped;
+        {
+            std::lock_guard lock(m_mutex);
+            dropped.swap(m_folders);
+            m_bytes = 0;
+        }
+    }
+
+    std::size_t limit() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_limit;
+    }
+
+    void setLimit(std::size_t bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        m_limit = bytes;
+        if (m_bytes > m_limit) {
+            m_folders.clear();
+            m_bytes = 0;
+        }
+    }
+
+private:
+    struct Folder {
+        KeptFolder records;
+        std::size_t bytes = 0;
+    };
+    using KeptFolders = std::map<std::string, Folder>;
+
+    mutable std::mutex m_mutex;
+    std::string m_database;
+    KeptFolders m_folders;
+    std::size_t m_bytes = 0;
+    std::size_t m_limit = std::size_t(64) << 20;
+};
+
+KeptListings &keptListings()
+{
+    static KeptListings kept;
+    return kept;
+}
+
+std::atomic<std::size_t> g_filesRead{0};
+std::atomic<long long> g_settleMs{2000};
+
+long long nowNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// One listed file: its record (shared with what is kept, when it is), or
+// `error` when it failed; and its identity as found before reading it (none
+// when it could not be looked at).
+struct ListedFile {
+    std::shared_ptr<const RecordDoc> record;
+    std::string error;
+    std::optional<fileio::FileIdentity> identity;
+
+    bool ok() const { return record != nullptr; }
+};
+
+// The record files `names` of the schema folder `folder` as a listing reads
+// them: each file whose identity matches a kept record gives that record,
+// every other file is read and parsed. `each(name, file)` gets every file in
+// order and answers false to stop. What was read of files that stayed
+// unchanged for the settle time is kept for the next listing, within the
+// bound (counted in the memory the kept records take).
+//
+// `identities` asks for every file's identity in ListedFile::identity; else
+// only a file with a kept record is looked at before it is read (the read
+// takes the identity of the open file for keeping), which saves a call per
+// file on a first listing.
+template <typename Each>
+void listRecords(const fs::path &database, const fs::path &folder, const std::vector<std::string> &names,
+                 bool identities, Each each)
+{
+    KeptListings &kept = keptListings();
+    std::size_t room = 0;
+    KeptFolder previous = kept.take(database.string(), folder.string(), room);
+    KeptFolder next;
+    if (room > 0)
+        next.reserve(names.size());
+    std::size_t bytes = 0;
+    const long long settledBefore = nowNs() - g_settleMs.load() * 1000000LL;
+
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const std::string &name : names) {
+        ListedFile file;
+        const auto it = previous.find(name);
+        if (identities || it != previous.end())
+            file.identity =
+                folderFd >= 0 ? fileio::identityAt(folderFd, name.c_str()) : fileio::identityOf(folder / name);
+        if (it != previous.end() && file.identity && it->second.identity == *file.identity &&
+            bytes + it->second.record->memoryBytes() <= room) {
+            file.record = it->second.record;
+            bytes += file.record->memoryBytes();
+            next.emplace(name, std::move(it->second));
+        } else {
+            g_filesRead.fetch_add(1, std::memory_order_relaxed);
+            std::string cause;
+            fileio::FileIdentity readIdentity;
+            const auto text = fileio::readUtf8File(folder / name, cause, readIdentity);
+            if (!text) {
+                file.error = "Failed to read file: " + cause;
+            } else if (auto record = RecordDoc::parse(*text, cause)) {
+                file.record = std::move(record);
+                if (readIdentity.changedNs < settledBefore && bytes + file.record->memoryBytes() <= room) {
+                    bytes += file.record->memoryBytes();
+                    next.emplace(name, KeptRecord{readIdentity, file.record});
+                }
+            } else {
+                file.error = "Failed to parse JSON: " + cause;
+            }
+        }
+        if (!each(name, std::move(file)))
+            break;
+    }
+    if (folderFd >= 0)
+        ::close(folderFd);
+    kept.put(database.string(), folder.string(), std::move(next), bytes);
+    // `previous` goes here, off the lock: what is not kept any more.
+}
+
 // A file name as JSON text: bytes that are not UTF-8 become U+FFFD, so the
 // answer can always be written out.
 std::string displayName(const std::string &name)
@@ -136,76 +322,120 @@ Outcome RecordStore::ensureDatabaseDir(const std::string &path)
 
 Outcome RecordStore::dbList(const std::string &schema)
 {
+    std::vector<ListedRecord> listed;
+    if (auto error = listRecords(schema, listed))
+        return Outcome::failure(*error);
+    Json records = Json::array();
+    auto &list = records.get_ref<Json::array_t &>();
+    list.reserve(listed.size());
+    for (const ListedRecord &record : listed)
+        list.push_back(recordJson(record));
+    return Outcome::success(std::move(records));
+}
+
+std::optional<std::string> RecordStore::listRecords(const std::string &schema, std::vector<ListedRecord> &out)
+{
+    out.clear();
     if (auto refusal = checkName(schema, "schema"))
-        return Outcome::failure(*refusal);
+        return refusal;
     const Folder db = databaseFolder();
     if (db.error)
-        return Outcome::failure(*db.error);
+        return db.error;
 
     const fs::path folder = db.path / schema;
     if (!existsAt(folder))
-        return Outcome::success(Json::array());
+        return std::nullopt;
 
     Listing listing = listJsonEntries(folder);
     if (listing.error)
-        return Outcome::failure(*listing.error);
+        return listing.error;
 
-    Json records = Json::array();
-    records.get_ref<Json::array_t &>().reserve(listing.names.size());
-    for (const std::string &name : listing.names) {
-        Json value;
-        if (auto error = readRecord(folder / name, value))
-            return Outcome::failure(*error);
-        if (value.is_object())
-            value["id"] = *recordIdOf(name);
-        records.push_back(std::move(value));
-    }
-    return Outcome::success(std::move(records));
+    out.reserve(listing.names.size());
+    std::optional<std::string> failed;
+    morvanta::listRecords(db.path, folder, listing.names, false, [&](const std::string &name, ListedFile &&file) {
+        if (!file.ok()) {
+            failed = std::move(file.error);
+            return false;
+        }
+        out.push_back(ListedRecord{*recordIdOf(name), std::move(file.record)});
+        return true;
+    });
+    if (failed)
+        out.clear();
+    return failed;
 }
 
 Outcome RecordStore::dbScan(const std::string &schema)
 {
+    RecordScan scan;
+    if (auto error = scanRecords(schema, scan))
+        return Outcome::failure(*error);
+    return Outcome::success(scanJson(scan));
+}
+
+std::optional<std::string> RecordStore::scanRecords(const std::string &schema, RecordScan &out)
+{
+    out = RecordScan();
     if (auto refusal = checkName(schema, "schema"))
-        return Outcome::failure(*refusal);
+        return refusal;
     const Folder db = databaseFolder();
     if (db.error)
-        return Outcome::failure(*db.error);
+        return db.error;
 
-    Json answer{{"records", Json::array()},
-                {"failures", Json::array()},
-                {"modified", Json::object()},
-                {"versions", Json::object()}};
     const fs::path folder = db.path / schema;
     if (!existsAt(folder))
-        return Outcome::success(std::move(answer));
+        return std::nullopt;
 
     // Only reads: a scan may run while the folder is being repaired or
     // synchronised, so it leaves even stale temporaries alone.
     Listing listing = listJsonEntries(folder, false);
     if (listing.error)
-        return Outcome::failure(*listing.error);
+        return listing.error;
 
-    Json &records = answer["records"];
+    out.records.reserve(listing.names.size());
+    out.files.reserve(listing.names.size());
+    morvanta::listRecords(db.path, folder, listing.names, true, [&](const std::string &name, ListedFile &&file) {
+        if (file.identity)
+            out.files.push_back({displayName(name), *file.identity});
+        if (file.ok())
+            out.records.push_back(ListedRecord{*recordIdOf(name), std::move(file.record)});
+        else
+            out.failures.push_back({displayName(name), std::move(file.error)});
+        return true;
+    });
+    return std::nullopt;
+}
+
+Json RecordStore::recordJson(const ListedRecord &record)
+{
+    Json value = record.record->toJson();
+    if (value.is_object())
+        value["id"] = record.id;
+    return value;
+}
+
+Json RecordStore::scanJson(const RecordScan &scan)
+{
+    Json answer{{"records", Json::array()},
+                {"failures", Json::array()},
+                {"modified", Json::object()},
+                {"versions", Json::object()}};
+    auto &records = answer["records"].get_ref<Json::array_t &>();
+    records.reserve(scan.records.size());
+    for (const ListedRecord &record : scan.records)
+        records.push_back(recordJson(record));
     Json &failures = answer["failures"];
+    for (const RecordScan::Failure &failure : scan.failures)
+        failures.push_back(Json{{"file", failure.file}, {"reason", failure.reason}});
+    // When each file was last written, in milliseconds since the epoch, for
+    // telling versions of a day apart, and which file it is.
     Json &modified = answer["modified"];
     Json &versions = answer["versions"];
-    for (const std::string &name : listing.names) {
-        // When each file was last written, in milliseconds since the epoch,
-        // for telling versions of a day apart, and which file it is.
-        if (const auto identity = fileio::identityOf(folder / name)) {
-            modified[displayName(name)] = identity->modifiedNs / 1000000;
-            versions[displayName(name)] = versionOf(*identity);
-        }
-        Json value;
-        if (auto error = readRecord(folder / name, value)) {
-            failures.push_back(Json{{"file", displayName(name)}, {"reason", std::move(*error)}});
-            continue;
-        }
-        if (value.is_object())
-            value["id"] = *recordIdOf(name);
-        records.push_back(std::move(value));
+    for (const RecordScan::File &file : scan.files) {
+        modified[file.file] = file.identity.modifiedNs / 1000000;
+        versions[file.file] = versionOf(file.identity);
     }
-    return Outcome::success(std::move(answer));
+    return answer;
 }
 
 Outcome RecordStore::dbGet(const std::string &schema, const std::string &id)
@@ -290,6 +520,36 @@ Outcome RecordStore::dbSet(const std::string &schema, const std::string &id, con
     if (auto error = fileio::replaceFile(folder / (id + ".json"), *text))
         return Outcome::failure("Failed to write file: " + *error);
     return Outcome::success(nullptr);
+}
+
+void RecordStore::forgetListings()
+{
+    keptListings().forget();
+}
+
+std::size_t RecordStore::filesReadByListings()
+{
+    return g_filesRead.load();
+}
+
+std::size_t RecordStore::listingMemoryLimit()
+{
+    return keptListings().limit();
+}
+
+void RecordStore::setListingMemoryLimit(std::size_t bytes)
+{
+    keptListings().setLimit(bytes);
+}
+
+std::chrono::milliseconds RecordStore::listingSettleTime()
+{
+    return std::chrono::milliseconds(g_settleMs.load());
+}
+
+void RecordStore::setListingSettleTime(std::chrono::milliseconds time)
+{
+    g_settleMs.store(time.count());
 }
 
 std::string RecordStore::versionOf(const fileio::FileIdentity &identity)

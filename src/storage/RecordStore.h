@@ -3,13 +3,54 @@
 #include "FileIo.h"
 #include "FileUpdate.h"
 #include "Outcome.h"
+#include "RecordDoc.h"
 
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace morvanta {
 
+// One record of a listing: its id (the file name without ".json") and its
+// value, the same document for everyone who lists the same unchanged file.
+struct ListedRecord {
+    std::string id;
+    std::shared_ptr<const RecordDoc> record;
+};
+
+// What dbScan answers, in the form the listings keep.
+struct RecordScan {
+    struct Failure {
+        std::string file;
+        std::string reason;
+    };
+    struct File {
+        std::string file;
+        fileio::FileIdentity identity;
+    };
+    std::vector<ListedRecord> records;
+    std::vector<Failure> failures;
+    std::vector<File> files; // every listed file whose identity could be taken
+};
+
 // Records as JSON files: <database folder>/<schema>/<id>.json. The database
-// folder is looked up in the settings file at every call; nothing is cached.
+// folder is looked up in the settings file at every call.
+//
+// Listings (dbList, dbScan and their kept forms) keep the records they
+// parsed, as shared RecordDoc documents, per schema folder, and reuse a kept record for a file whose identity
+// (fileio::FileIdentity: device, inode, size, modification and change time)
+// is the same at the next listing. Any difference (a file replaced by
+// rename, rewritten in place, touched back to an old time) means the file is
+// read again, and a removed file is simply not listed, so a listing always
+// answers what reading every file would give. Files that failed are read
+// every time. File times can be coarser than their nanoseconds (a clock
+// tick, two seconds on some file systems), so a file changed shortly before
+// a listing started (listingSettleTime) is not kept. What is kept is
+// dropped when the settings name another database folder and is bound in
+// size (listingMemoryLimit); past the bound files are read every time.
 class RecordStore {
 public:
     static Outcome ensureDatabaseDir(const std::string &path);
@@ -27,6 +68,15 @@ public:
     // still fail the command. Nothing in the folder is written, renamed or
     // removed, not even stale temporaries.
     static Outcome dbScan(const std::string &schema);
+
+    // The listings in the form they are kept: dbList's records, and dbScan's
+    // answer. Give the error text the command would fail with, or nothing.
+    static std::optional<std::string> listRecords(const std::string &schema, std::vector<ListedRecord> &out);
+    static std::optional<std::string> scanRecords(const std::string &schema, RecordScan &out);
+    // A listed record as dbList gives it (an object with its "id" set), and
+    // a scan as dbScan answers it.
+    static Json recordJson(const ListedRecord &record);
+    static Json scanJson(const RecordScan &scan);
     static Outcome dbGet(const std::string &schema, const std::string &id);
     static Outcome dbGetPrevious(const std::string &schema, const std::string &currentId);
     static Outcome dbSet(const std::string &schema, const std::string &id, const Json &data);
@@ -46,6 +96,20 @@ public:
     // when it kept changing through every attempt.
     static Outcome dbUpdate(const std::string &schema, const std::string &id, const RecordChangeFn &change);
     static Outcome dbDelete(const std::string &schema, const std::string &id);
+
+    // Forgets every record the listings kept; the next listing reads every
+    // file again.
+    static void forgetListings();
+    // Record files read by listings since the process started.
+    static std::size_t filesReadByListings();
+    // The most memory the records kept by the listings take
+    // (RecordDoc::memoryBytes; 64 MiB unless set).
+    static std::size_t listingMemoryLimit();
+    static void setListingMemoryLimit(std::size_t bytes);
+    // How long a file must be left unchanged before a listing keeps what it
+    // read of it (two seconds unless set).
+    static std::chrono::milliseconds listingSettleTime();
+    static void setListingSettleTime(std::chrono::milliseconds time);
 
     // A file identity as the version text of dbUpdate's answer.
     static std::string versionOf(const fileio::FileIdentity &identity);

@@ -31,6 +31,8 @@
 
 #include "host/CommandRouter.h"
 #include "storage/Config.h"
+#include "storage/RecordDoc.h"
+#include "storage/RecordStore.h"
 #include "support/JsonCompare.h"
 #include "support/TempStore.h"
 
@@ -195,6 +197,7 @@ private slots:
     void initTestCase();
     void suiteCase_data();
     void suiteCase();
+    void keptListingsAnswerWhatReadingGives();
 };
 
 void TestJsonTestSuite::initTestCase()
@@ -253,6 +256,13 @@ void TestJsonTestSuite::suiteCase()
         QVERIFY2(listed.value.is_array() && listed.value.size() == 1, listed.value.dump().c_str());
         QVERIFY_SAME_VALUE(listed.value[0], expected);
         checkSettingsOf(settings, *reference);
+        // The kept form writes the same compact text (the tool's listing).
+        std::string error;
+        const auto doc = morvanta::RecordDoc::parse(bytes.toStdString(), error);
+        QVERIFY2(doc, error.c_str());
+        std::string written;
+        doc->appendCompact(written);
+        QCOMPARE(written, reference->dump(-1, ' ', false, Json::error_handler_t::replace));
         return;
     }
 
@@ -296,6 +306,67 @@ void TestJsonTestSuite::suiteCase()
             QCOMPARE(settings.error, settingsParseError + got.error.substr(recordParseError.size()));
         }
     }
+}
+
+
+// Every case of the suite in one folder: a listing that reuses what the
+// previous one kept answers exactly what reading every file gives, value
+// for value and type for type, in the same order, with the same failures,
+// times and versions; the failed files are the only ones read again.
+void TestJsonTestSuite::keptListingsAnswerWhatReadingGives()
+{
+    const QDir folder(suiteFolder());
+    TempStore store;
+    store.configure();
+    std::size_t valid = 0;
+    for (const QString &name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
+        const std::string bytes = file.readAll().toStdString();
+        TempStore::writeFile(store.database() / "suite" / name.toStdString(), bytes);
+        if (name.startsWith(u"y_")) {
+            TempStore::writeFile(store.database() / "valid" / name.toStdString(), bytes);
+            ++valid;
+        }
+    }
+    const auto settle = morvanta::RecordStore::listingSettleTime();
+    morvanta::RecordStore::setListingSettleTime(std::chrono::milliseconds(0));
+    const CommandRouter router;
+    // Error texts may quote bytes that are not UTF-8.
+    const auto text = [](const Json &value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    const auto sameListing = [](const Json &actual, const Json &expected) {
+        QVERIFY2(actual.is_array() && actual.size() == expected.size(), actual.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            QVERIFY_SAME_VALUE(actual[i], expected[i]);
+    };
+
+    const Outcome firstScan = router.handle("db_scan", Json{{"schema", "suite"}});
+    QVERIFY2(firstScan.ok, firstScan.error.c_str());
+    const std::size_t failed = firstScan.value["failures"].size();
+    QVERIFY(failed > 0 && !firstScan.value["records"].empty());
+    const std::size_t readBefore = morvanta::RecordStore::filesReadByListings();
+    const Outcome scan = router.handle("db_scan", Json{{"schema", "suite"}});
+    QCOMPARE(morvanta::RecordStore::filesReadByListings() - readBefore, failed);
+    QVERIFY2(scan.ok, scan.error.c_str());
+    sameListing(scan.value["records"], firstScan.value["records"]);
+    QCOMPARE(text(scan.value["failures"]), text(firstScan.value["failures"]));
+    QCOMPARE(text(scan.value["modified"]), text(firstScan.value["modified"]));
+    QCOMPARE(text(scan.value["versions"]), text(firstScan.value["versions"]));
+
+    const Outcome firstList = router.handle("db_list", Json{{"schema", "valid"}});
+    QVERIFY2(firstList.ok, firstList.error.c_str());
+    QCOMPARE(firstList.value.size(), valid);
+    const Outcome list = router.handle("db_list", Json{{"schema", "valid"}});
+    QVERIFY2(list.ok, list.error.c_str());
+    sameListing(list.value, firstList.value);
+    QCOMPARE(text(list.value), text(firstList.value));
+    // db_list fails on the first file that fails, kept records or not.
+    QCOMPARE(router.handle("db_list", Json{{"schema", "suite"}}).error,
+             router.handle("db_list", Json{{"schema", "suite"}}).error);
+
+    morvanta::RecordStore::forgetListings();
+    sameListing(router.handle("db_list", Json{{"schema", "valid"}}).value, firstList.value);
+    morvanta::RecordStore::setListingSettleTime(settle);
 }
 
 QTEST_GUILESS_MAIN(TestJsonTestSuite)

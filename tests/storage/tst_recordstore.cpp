@@ -4,7 +4,11 @@
 #include <QTest>
 #include "support/JsonCompare.h"
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@ namespace fs = std::filesystem;
 class TestRecordStore : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void setWritesRecordFormatAndGetReadsItBack();
     void setCreatesDatabaseAndSchemaFolders();
     void missingSchemaFolder();
@@ -42,6 +47,10 @@ private slots:
     void updateOfUnreadableFileWritesNothing();
     void updateVersionFollowsTheFileNotItsName();
     void ensureDatabaseDir();
+    void listingSeesEveryChangeOfAFile_data();
+    void listingSeesEveryChangeOfAFile();
+    void repeatedListingReadsOnlyWhatChanged();
+    void keptRecordsAreBoundAndFollowTheDatabase();
 };
 
 static Json listed(const char *schema)
@@ -58,6 +67,13 @@ static Json sortedById(Json records)
     auto &list = records.get_ref<Json::array_t &>();
     std::sort(list.begin(), list.end(), [](const Json &a, const Json &b) { return a.dump() < b.dump(); });
     return records;
+}
+
+void TestRecordStore::initTestCase()
+{
+    // Listings keep what they read of files left alone this long, so every
+    // test here also runs on kept records.
+    RecordStore::setListingSettleTime(std::chrono::milliseconds(50));
 }
 
 void TestRecordStore::setWritesRecordFormatAndGetReadsItBack()
@@ -687,6 +703,178 @@ void TestRecordStore::ensureDatabaseDir()
     outcome = morvanta::RecordStore::ensureDatabaseDir((store.root() / "file" / "sub").string());
     QVERIFY(!outcome.ok);
     QCOMPARE(outcome.error, std::string("Failed to create database directory: Not a directory (os error 20)"));
+}
+
+namespace {
+
+// Lets the files written so far grow older than the listings' settle time,
+// so that a listing keeps what it reads of them.
+void letFilesSettle()
+{
+    std::this_thread::sleep_for(RecordStore::listingSettleTime() + std::chrono::milliseconds(20));
+}
+
+struct timespec modificationTime(const fs::path &file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        qFatal("cannot stat %s", file.c_str());
+    return st.st_mtim;
+}
+
+void setModificationTime(const fs::path &file, const struct timespec &time)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, time};
+    if (::utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
+        qFatal("cannot set the time of %s", file.c_str());
+}
+
+} // namespace
+
+// A listing keeps what it parsed and reuses it for a file that is still the
+// same file; whatever happens to a file behind the store's back shows in the
+// next listing, db_list's and db_scan's alike, exactly as reading every file
+// gives it.
+void TestRecordStore::listingSeesEveryChangeOfAFile_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("expected"); // the listing after the change, sorted
+
+    const QString untouched = QStringLiteral(R"({"id": "b", "n": 2})");
+    QTest::newRow("replaced by rename, same size and time")
+        << "rename" << QStringLiteral(R"([{"id": "a", "n": 7}, %1])").arg(untouched);
+    QTest::newRow("rewritten in place, same size")
+        << "in-place" << QStringLiteral(R"([{"id": "a", "n": 7}, %1])").arg(untouched);
+    QTest::newRow("rewritten in place, old modification time put back")
+        << "touch-back" << QStringLiteral(R"([{"id": "a", "n": 7}, %1])").arg(untouched);
+    QTest::newRow("deleted") << "delete" << QStringLiteral(R"([%1])").arg(untouched);
+    QTest::newRow("added") << "add"
+                           << QStringLiteral(R"([{"id": "a", "n": 1}, %1, {"id": "c", "n": 3.0}])").arg(untouched);
+}
+
+void TestRecordStore::listingSeesEveryChangeOfAFile()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    const fs::path a = days / "a.json";
+    TempStore::writeFile(a, R"({"n": 1})");
+    TempStore::writeFile(days / "b.json", R"({"n": 2})");
+    letFilesSettle();
+    QCOMPARE_JSON(sortedById(listed("days")), Json::parse(R"([{"id": "a", "n": 1}, {"id": "b", "n": 2}])"));
+    const auto kept = RecordStore::filesReadByListings();
+    QCOMPARE_JSON(sortedById(listed("days")), Json::parse(R"([{"id": "a", "n": 1}, {"id": "b", "n": 2}])"));
+    QCOMPARE(RecordStore::filesReadByListings(), kept); // both were kept
+
+    const struct timespec before = modificationTime(a);
+    if (change == "rename") {
+        TempStore::writeFile(days / ".sync-temp", R"({"n": 7})");
+        setModificationTime(days / ".sync-temp", before);
+        fs::rename(days / ".sync-temp", a);
+    } else if (change == "in-place" || change == "touch-back") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a later modification time
+        TempStore::writeFile(a, R"({"n": 7})");
+        if (change == "touch-back")
+            setModificationTime(a, before);
+    } else if (change == "delete") {
+        fs::remove(a);
+    } else {
+        TempStore::writeFile(days / "c.json", R"({"n": 3.0})");
+    }
+
+    const Json expectedJson = Json::parse(expected.toStdString());
+    const Json after = sortedById(listed("days"));
+    QCOMPARE_JSON(after, expectedJson);
+    QCOMPARE(after.dump(), expectedJson.dump()); // number kinds too
+    const auto scan = RecordStore::dbScan("days");
+    QVERIFY(scan.ok);
+    QCOMPARE(sortedById(scan.value["records"]).dump(), expectedJson.dump());
+    QCOMPARE_JSON(scan.value["failures"], Json::array());
+    // What the store kept answers what it answers after forgetting it.
+    RecordStore::forgetListings();
+    QCOMPARE(sortedById(listed("days")).dump(), expectedJson.dump());
+}
+
+// Nothing changed, nothing read: a repeated listing (db_list or db_scan)
+// reads only the files that changed, were added, or failed before (those
+// are read every time).
+void TestRecordStore::repeatedListingReadsOnlyWhatChanged()
+{
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    for (int i = 1; i <= 4; ++i)
+        TempStore::writeFile(days / ("2025-01-0" + std::to_string(i) + ".json"), "{\"n\": " + std::to_string(i) + "}");
+    TempStore::writeFile(days / "broken.json", "{\"n\": ");
+    const auto read = [] {
+        static auto last = RecordStore::filesReadByListings();
+        const auto now = RecordStore::filesReadByListings();
+        const auto count = now - last;
+        last = now;
+        return count;
+    };
+    read();
+    letFilesSettle();
+    QVERIFY(RecordStore::dbScan("days").ok);
+    QCOMPARE(read(), 5u);
+    const auto scan = RecordStore::dbScan("days");
+    QCOMPARE(read(), 1u); // the broken one
+    QCOMPARE(scan.value["records"].size(), 4u);
+    QCOMPARE(scan.value["failures"].size(), 1u);
+    QCOMPARE(scan.value["modified"].size(), 5u);
+
+    // db_list reuses what db_scan kept, up to the file that fails it.
+    fs::remove(days / "broken.json");
+    QCOMPARE(listed("days").size(), 4u);
+    QCOMPARE(read(), 0u);
+
+    TempStore::writeFile(days / "2025-01-02.json", R"({"n": 22})");
+    QCOMPARE_JSON(sortedById(listed("days"))[1], Json::parse(R"({"id": "2025-01-02", "n": 22})"));
+    QCOMPARE(read(), 1u);
+}
+
+// What listings keep is bound in size (past the bound the files are read
+// each time, the answer stays whole) and is dropped when the settings name
+// another database folder.
+void TestRecordStore::keptRecordsAreBoundAndFollowTheDatabase()
+{
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    const fs::path other = store.root() / "other";
+    for (int i = 1; i <= 4; ++i) {
+        TempStore::writeFile(days / ("d" + std::to_string(i) + ".json"), "{\"n\": " + std::to_string(i) + "}");
+        TempStore::writeFile(other / "days" / ("e" + std::to_string(i) + ".json"), "[" + std::to_string(i) + "]");
+    }
+    letFilesSettle();
+    const auto readBy = [](const auto &list) {
+        const auto before = RecordStore::filesReadByListings();
+        list();
+        return RecordStore::filesReadByListings() - before;
+    };
+    const auto listDays = [] { QCOMPARE(listed("days").size(), 4u); };
+
+    QCOMPARE(readBy(listDays), 4u);
+    QCOMPARE(readBy(listDays), 0u);
+    store.configureFolder(other);
+    QCOMPARE(readBy(listDays), 4u);
+    QCOMPARE_JSON(sortedById(listed("days")), Json::parse("[[1], [2], [3], [4]]"));
+    store.configure();
+    QCOMPARE(readBy(listDays), 4u); // nothing of the first folder was kept
+
+    // Room for two of the records (all four take the same memory).
+    std::string error;
+    const std::size_t each = morvanta::RecordDoc::parse("{\"n\": 1}", error)->memoryBytes();
+    const std::size_t limit = RecordStore::listingMemoryLimit();
+    RecordStore::setListingMemoryLimit(2 * each + each / 2);
+    RecordStore::forgetListings();
+    QCOMPARE(readBy(listDays), 4u);
+    QCOMPARE(readBy(listDays), 2u);
+    QCOMPARE_JSON(sortedById(listed("days")), Json::parse(R"([{"id": "d1", "n": 1}, {"id": "d2", "n": 2},
+        {"id": "d3", "n": 3}, {"id": "d4", "n": 4}])"));
+    RecordStore::setListingMemoryLimit(limit);
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)

@@ -1,3 +1,4 @@
+#include "host/CommandRouter.h"
 #include "support/TempStore.h"
 
 #include <QJsonDocument>
@@ -12,7 +13,27 @@ class TestInvoke : public QObject {
     Q_OBJECT
 private slots:
     void oneAnswerLinePerRequest();
+    void listingIsTheCommandsAnswer_data();
+    void listingIsTheCommandsAnswer();
 };
+
+namespace {
+
+// What the tool answers to each line of `input`.
+QStringList runTool(const QByteArray &input)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(MORVANTA_INVOKE), {});
+    if (!tool.waitForStarted())
+        return {};
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
 
 void TestInvoke::oneAnswerLinePerRequest()
 {
@@ -63,6 +84,49 @@ void TestInvoke::oneAnswerLinePerRequest()
                                       "unexpected end of input; expected '[', '{', or a literal\"}],\"records\":[]}}"));
     QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-01-01.json"),
              std::string("{\n  \"t\": \"\xc3\xa9\"\n}"));
+}
+
+// The tool writes listings straight from the records the store read; the
+// text must be the command's JSON answer, byte for byte.
+void TestInvoke::listingIsTheCommandsAnswer_data()
+{
+    QTest::addColumn<QStringList>("files"); // "name=content"
+    QTest::newRow("records of every shape")
+        << QStringList{"a.json={\"z\": 1, \"id\": \"own\", \"b\": [true, null, -1, 2.5, 1e300]}",
+                       "b.json=[1, {\"id\": 2}]",
+                       "c.json=\"text with \\\"quotes\\\", \\u0001 and \\u00e9\"",
+                       "d.json={\"icon\": \"\\ud83d\\ude00\", \"idx\": {}, \"i\": []}",
+                       "e.json={\"a\": 1, \"a\": 2}",
+                       "f.json=18446744073709551616",
+                       "g.json={}"};
+    QTest::newRow("no records") << QStringList{};
+    QTest::newRow("a damaged record") << QStringList{"a.json={\"n\": 1}", "b.json={\"n\": "};
+}
+
+void TestInvoke::listingIsTheCommandsAnswer()
+{
+    QFETCH(QStringList, files);
+    TempStore store;
+    store.configure();
+    for (const QString &file : files) {
+        const qsizetype at = file.indexOf('=');
+        TempStore::writeFile(store.database() / "days" / file.left(at).toStdString(), file.mid(at + 1).toStdString());
+    }
+    const morvanta::CommandRouter router;
+    const auto expected = [&](const morvanta::Json &args) {
+        const morvanta::Outcome outcome = router.handle("db_list", args);
+        const morvanta::Json answer = outcome.ok ? morvanta::Json{{"ok", outcome.value}}
+                                                 : morvanta::Json{{"error", outcome.error}};
+        return QString::fromStdString(answer.dump(-1, ' ', false, morvanta::Json::error_handler_t::replace));
+    };
+
+    const QStringList lines = runTool("{\"command\": \"db_list\", \"args\": {\"schema\": \"days\"}}\n"
+                                      "{\"command\": \"db_list\", \"args\": {\"schema\": \"../days\"}}\n"
+                                      "{\"command\": \"db_list\", \"args\": {\"schema\": 3}}\n");
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], expected(morvanta::Json{{"schema", "days"}}));
+    QCOMPARE(lines[1], expected(morvanta::Json{{"schema", "../days"}}));
+    QCOMPARE(lines[2], expected(morvanta::Json{{"schema", 3}}));
 }
 
 QTEST_GUILESS_MAIN(TestInvoke)

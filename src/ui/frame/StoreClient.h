@@ -67,12 +67,14 @@ public:
     void invoke(std::string command, Json args, QObject *context, Callback callback);
 
     // One wrapper per command; each passes its arguments under the command's
-    // own keys and hands the answer back unchanged.
+    // own keys and hands the answer back unchanged (dbScan excepted).
     void settings(QObject *context, Callback cb);
     void saveSettings(Json config, QObject *context, Callback cb);
     void ensureDatabaseDir(const std::string &path, QObject *context, Callback cb);
     void dbList(const std::string &schema, QObject *context, Callback cb);
-    // The listing that survives damaged files: {"records": [...], "failures": [...]}.
+    // The listing that survives damaged files. Answers in Outcome::scan (the
+    // documents the store keeps, shared), not in `value`; RecordStore::scanJson
+    // turns it into the command's JSON answer.
     void dbScan(const std::string &schema, QObject *context, Callback cb);
     void dbGet(const std::string &schema, const std::string &id, QObject *context, Callback cb);
     void dbGetPrevious(const std::string &schema, const std::string &currentId, QObject *context, Callback cb);

@@ -8,17 +8,11 @@ namespace morvanta {
 
 namespace {
 
-const Json *listOf(const Json &record, const char *key)
-{
-    const auto it = record.find(key);
-    return it != record.end() && it->is_array() ? &*it : nullptr;
-}
-
-bool hasText(const std::string &text)
+bool hasText(std::string_view text)
 {
     // Notes of nothing but white space (Unicode white space included) are
     // no notes.
-    return !QString::fromStdString(text).trimmed().isEmpty();
+    return !QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().isEmpty();
 }
 
 QVariantMap asMap(const QVariant &value)
@@ -41,32 +35,39 @@ std::optional<DaySummary> summarizeDay(const Json &record, std::string &error)
         error = "day record has no id";
         return std::nullopt;
     }
-    const Json *tasks = listOf(record, "tasks");
-    const Json *blockers = listOf(record, "blockers");
-    const Json *questions = listOf(record, "questions");
+    const auto doc = RecordDoc::fromJson(record);
+    return summarizeDay(id->get_ref<const std::string &>(), doc->root(), error);
+}
+
+std::optional<DaySummary> summarizeDay(const std::string &id, RecordDoc::Value record, std::string &error)
+{
+    if (!record.isObject()) {
+        error = "day record is not an object";
+        return std::nullopt;
+    }
+    const RecordDoc::Value tasks = record.member("tasks");
+    const RecordDoc::Value blockers = record.member("blockers");
+    const RecordDoc::Value questions = record.member("questions");
     for (auto [list, name] : {std::pair{tasks, "tasks"}, {blockers, "blockers"}, {questions, "questions"}}) {
-        if (!list) {
-            error = "day record " + id->get<std::string>() + " has no list " + name;
+        if (!list.isArray()) {
+            error = "day record " + id + " has no list " + name;
             return std::nullopt;
         }
     }
 
     DaySummary out;
-    out.id = QString::fromStdString(id->get<std::string>());
-    const auto office = record.find("inOffice");
-    if (office != record.end() && office->is_boolean())
-        out.inOffice = office->get<bool>();
-    out.taskCount = static_cast<int>(tasks->size());
-    out.completedTaskCount = static_cast<int>(std::count_if(tasks->begin(), tasks->end(), [](const Json &task) {
-        if (!task.is_object())
-            return false;
-        const auto done = task.find("completed");
-        return done != task.end() && done->is_boolean() && done->get<bool>();
-    }));
-    out.blockerCount = static_cast<int>(blockers->size());
-    out.questionCount = static_cast<int>(questions->size());
-    const auto notes = record.find("notes");
-    out.hasNotes = notes != record.end() && notes->is_string() && hasText(notes->get_ref<const std::string &>());
+    out.id = QString::fromStdString(id);
+    if (const RecordDoc::Value office = record.member("inOffice"); office.isBoolean())
+        out.inOffice = office.asBoolean();
+    out.taskCount = static_cast<int>(tasks.size());
+    tasks.forEachItem([&](RecordDoc::Value task) {
+        if (task.member("completed").asBoolean())
+            ++out.completedTaskCount;
+    });
+    out.blockerCount = static_cast<int>(blockers.size());
+    out.questionCount = static_cast<int>(questions.size());
+    const RecordDoc::Value notes = record.member("notes");
+    out.hasNotes = notes.isString() && hasText(notes.asString());
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/Outcome.h"
+#include "storage/RecordDoc.h"
 
 #include <QString>
 #include <QVariant>
@@ -32,6 +33,9 @@ struct DaySummary {
 // with the reason when the record is not an object, has no string `id`, or
 // lacks one of the lists `tasks`, `blockers` or `questions`.
 std::optional<DaySummary> summarizeDay(const Json &record, std::string &error);
+// The same for a listed record, its id given apart (as the file name gives
+// it to a listing).
+std::optional<DaySummary> summarizeDay(const std::string &id, RecordDoc::Value record, std::string &error);
 
 // The summary as QML sees it: a map with the keys of the struct; `inOffice`
 // is left out when the record has none.

@@ -28,7 +28,7 @@ bool isEmptyNewDay(const Json &record, const QString &dateId)
 
 } // namespace
 
-void resolveUntouchedDays(StoreClient &client, const Json &scan, const std::vector<DayCopies> &conflicts,
+void resolveUntouchedDays(StoreClient &client, const RecordScan &scan, const std::vector<DayCopies> &conflicts,
                           QObject *context, std::function<void(bool changed)> done)
 {
     // Writes still to be answered, and whether any of them changed the folder.
@@ -44,15 +44,16 @@ void resolveUntouchedDays(StoreClient &client, const Json &scan, const std::vect
             state->done(state->changed);
     };
 
-    std::map<QString, const Json *> records;
-    if (const auto list = scan.find("records"); list != scan.end() && list->is_array())
-        for (const Json &record : *list)
-            if (record.is_object() && record.contains("id") && record["id"].is_string())
-                records[QString::fromStdString(record["id"].get<std::string>())] = &record;
-    const Json versions = scan.value("versions", Json::object());
+    std::map<QString, const ListedRecord *> records;
+    for (const ListedRecord &record : scan.records)
+        if (record.record->root().isObject())
+            records[QString::fromStdString(record.id)] = &record;
+    std::map<std::string, std::string> versions; // by file name
+    for (const RecordScan::File &file : scan.files)
+        versions[file.file] = RecordStore::versionOf(file.identity);
     const auto versionOf = [&versions](const QString &id) {
         const auto it = versions.find((id + QStringLiteral(".json")).toStdString());
-        return it != versions.end() && it->is_string() ? it->get<std::string>() : std::string();
+        return it != versions.end() ? it->second : std::string();
     };
 
     for (const DayCopies &day : conflicts) {
@@ -69,7 +70,7 @@ void resolveUntouchedDays(StoreClient &client, const Json &scan, const std::vect
             const auto record = records.find(id);
             if (record == records.end())
                 break;
-            found.push_back({id, *record->second, versionOf(id)});
+            found.push_back({id, RecordStore::recordJson(*record->second), versionOf(id)});
         }
         if (found.size() != 2)
             continue;

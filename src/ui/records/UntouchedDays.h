@@ -3,6 +3,7 @@
 #include "UseDays.h"
 
 #include "storage/Outcome.h"
+#include "storage/RecordStore.h"
 
 #include <QObject>
 
@@ -20,7 +21,7 @@ class StoreClient;
 // changed since never wins: nothing can be lost by removing it, so it gives
 // way without asking.
 //
-// For each day of `conflicts` (from a `db_scan` answer `scan`) that has
+// For each day of `conflicts` (from the scan `scan` of the days) that has
 // exactly two versions, one of them the file the client created untouched
 // (same version, StoreClient::untouchedVersion, and still the empty new day)
 // and the other with content:
@@ -31,7 +32,7 @@ class StoreClient;
 // Days with more versions are left for the person to review. `done` is
 // called once, after every write has been answered, with whether anything
 // was changed.
-void resolveUntouchedDays(StoreClient &client, const Json &scan, const std::vector<DayCopies> &conflicts,
+void resolveUntouchedDays(StoreClient &client, const RecordScan &scan, const std::vector<DayCopies> &conflicts,
                           QObject *context, std::function<void(bool changed)> done);
 
 } // namespace morvanta

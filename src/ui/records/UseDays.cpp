@@ -118,27 +118,26 @@ void UseDays::load(Done done, Cause cause)
             finish(outcome);
             return;
         }
-        const auto records = outcome.value.find("records");
-        const auto failures = outcome.value.find("failures");
-        if (!outcome.value.is_object() || records == outcome.value.end() || !records->is_array() ||
-            failures == outcome.value.end() || !failures->is_array()) {
+        if (!outcome.scan) {
             qCWarning(lcMorvanta) << "Failed to load days: the answer is not a scan";
             finish(Outcome::failure("the answer is not a scan"));
             return;
         }
+        const RecordScan &scan = *outcome.scan;
 
         std::vector<DaySummary> list;
         std::map<QString, DayCopies> copies; // by date
         std::vector<UnreadableRecord> unreadable;
         QStringList others;
-        list.reserve(records->size());
-        for (const Json &record : *records) {
-            const Json *idValue = record.is_object() && record.contains("id") ? &record["id"] : nullptr;
-            const QString id = idValue && idValue->is_string()
-                                   ? QString::fromStdString(idValue->get_ref<const std::string &>())
-                                   : QString();
-            if (!idValue) {
-                unreadable.push_back({QString(), QStringLiteral("day record is not an object")});
+        list.reserve(scan.records.size());
+        // A record is summed up again only when the store read its file
+        // again: an unchanged file comes back as the same document.
+        SummaryCache summarized;
+        summarized.reserve(scan.records.size());
+        for (const ListedRecord &record : scan.records) {
+            const QString id = QString::fromStdString(record.id);
+            if (!record.record->root().isObject()) {
+                unreadable.push_back({id + QStringLiteral(".json"), QStringLiteral("day record is not an object")});
                 continue;
             }
             const RecordClass kind = classifyRecordId(id);
@@ -152,26 +151,24 @@ void UseDays::load(Done done, Cause cause)
                 day.copyIds.append(id);
                 continue;
             }
-            std::string error;
-            auto summary = summarizeDay(record, error);
-            if (!summary) {
-                unreadable.push_back({id + QStringLiteral(".json"), QString::fromStdString(error)});
-                continue;
+            SummarizedRecord entry;
+            if (const auto kept = m_summarized.find(record.id);
+                kept != m_summarized.end() && kept->second.record.lock() == record.record) {
+                entry = kept->second;
+            } else {
+                entry.record = record.record;
+                entry.summary = summarizeDay(record.id, record.record->root(), entry.error);
             }
-            list.push_back(std::move(*summary));
+            if (entry.summary)
+                list.push_back(*entry.summary);
+            else
+                unreadable.push_back({id + QStringLiteral(".json"), QString::fromStdString(entry.error)});
+            summarized.emplace(record.id, std::move(entry));
         }
-        for (const Json &failure : *failures) {
-            const auto text = [&](const char *key) {
-                const auto it = failure.find(key);
-                return it != failure.end() && it->is_string()
-                           ? QString::fromStdString(it->get_ref<const std::string &>())
-                           : QString();
-            };
-            if (failure.is_object())
-                unreadable.push_back({text("file"), text("reason")});
-        }
+        m_summarized = std::move(summarized);
+        for (const RecordScan::Failure &failure : scan.failures)
+            unreadable.push_back({QString::fromStdString(failure.file), QString::fromStdString(failure.reason)});
 
-        // Date ids have a fixed width: descending text order is newest first.
         std::sort(list.begin(), list.end(), [](const DaySummary &a, const DaySummary &b) { return a.id > b.id; });
         std::vector<DayCopies> conflicts;
         conflicts.reserve(copies.size());
@@ -193,11 +190,14 @@ void UseDays::load(Done done, Cause cause)
 
         // When the versions of each conflicting day were last written.
         std::map<QString, qint64> modified;
-        if (const auto times = outcome.value.find("modified"); times != outcome.value.end() && times->is_object()) {
+        if (!conflicts.empty()) {
+            std::map<std::string, qint64> times; // by file name
+            for (const RecordScan::File &file : scan.files)
+                times.emplace(file.file, file.identity.modifiedNs / 1000000);
             const auto keep = [&](const QString &id) {
-                const auto it = times->find((id + QStringLiteral(".json")).toStdString());
-                if (it != times->end() && it->is_number_integer())
-                    modified[id] = it->get<qint64>();
+                const auto it = times.find((id + QStringLiteral(".json")).toStdString());
+                if (it != times.end())
+                    modified[id] = it->second;
             };
             for (const DayCopies &day : conflicts) {
                 keep(day.dateId);
@@ -235,7 +235,7 @@ void UseDays::load(Done done, Cause cause)
         // An empty day record created here that met another computer's
         // version of the day gives way; the folder is then read again.
         if (!m_conflicts.empty())
-            resolveUntouchedDays(*m_client, outcome.value, m_conflicts, this, [this](bool changed) {
+            resolveUntouchedDays(*m_client, scan, m_conflicts, this, [this](bool changed) {
                 if (changed)
                     load({});
             });

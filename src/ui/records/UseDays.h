@@ -16,6 +16,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace morvanta {
@@ -191,6 +195,16 @@ private:
     std::vector<UnreadableRecord> m_unreadable;
     QStringList m_otherFiles;
     std::map<QString, qint64> m_modified;
+    // What each day record of the last load summed up to, with the document
+    // it was read from. Only the store keeps documents: a summary counts for
+    // as long as the store still hands out the same one.
+    struct SummarizedRecord {
+        std::weak_ptr<const RecordDoc> record;
+        std::optional<DaySummary> summary;
+        std::string error;
+    };
+    using SummaryCache = std::unordered_map<std::string, SummarizedRecord>; // by record id
+    SummaryCache m_summarized;
     QVariantList m_conflictsVariant;
     QVariantList m_unreadableVariant;
     bool m_loading = true;

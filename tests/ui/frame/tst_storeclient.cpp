@@ -135,10 +135,14 @@ void TestStoreClient::wrappersUseTheCommandKeys()
     QCOMPARE_JSON(answers[2].value["database"]["url"], db);
     QCOMPARE_JSON(answers[5].value, Json::parse(R"({"id": "2025-03-13", "n": 13})"));
     QCOMPARE_JSON(answers[7].value, Json::parse(R"([{"id": "2025-03-14", "n": 14}])"));
-    QVERIFY(answers[8].value["modified"]["2025-03-14.json"].is_number_integer());
-    answers[8].value.erase("modified");
-    answers[8].value.erase("versions");
-    QCOMPARE_JSON(answers[8].value, Json::parse(R"({"records": [{"id": "2025-03-14", "n": 14}], "failures": []})"));
+    // The scan answers in the kept form; as JSON it is the command's answer.
+    QVERIFY(answers[8].scan);
+    QVERIFY(answers[8].value.is_null());
+    Json scan = morvanta::RecordStore::scanJson(*answers[8].scan);
+    QVERIFY(scan["modified"]["2025-03-14.json"].is_number_integer());
+    scan.erase("modified");
+    scan.erase("versions");
+    QCOMPARE_JSON(scan, Json::parse(R"({"records": [{"id": "2025-03-14", "n": 14}], "failures": []})"));
 }
 
 void TestStoreClient::queuedRequestsAreCarriedOutWhenTheClientGoes()

@@ -5,12 +5,15 @@
 #include "ui/frame/SettingsContext.h"
 #include "ui/records/OfficeStats.h"
 #include "ui/records/UseDays.h"
+#include "storage/RecordStore.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
@@ -24,6 +27,7 @@ class TestUseDays : public QObject {
     Q_OBJECT
 private slots:
     void copiesAndDamagedFilesStayOutOfTheDays();
+    void summariesFollowEveryRewrite();
     void listsFollowTheFolder();
     void qmlSeesTheLists();
     void followsTheFolderOnDisk_data();
@@ -113,6 +117,63 @@ void TestUseDays::copiesAndDamagedFilesStayOutOfTheDays()
     QCOMPARE(days.unreadableCount(), 2);
     QCOMPARE(days.otherFiles(), QStringList{"notes.json"});
     QCOMPARE(days.otherCount(), 1);
+}
+
+// The store hands out the records it kept for unchanged files, and the list
+// sums up again only what it read again: every kind of rewrite must still
+// show in the list, the rest stays as it was.
+void TestUseDays::summariesFollowEveryRewrite()
+{
+    const auto settle = RecordStore::listingSettleTime();
+    RecordStore::setListingSettleTime(std::chrono::milliseconds(0)); // keep files just written
+    UiFixture f;
+    f.store.configure();
+    f.putRecord("days", "2025-01-02", day(true));
+    f.putRecord("days", "2025-01-03", day(false));
+    UseDays days(f.client);
+    f.waitIdle();
+    const auto offices = [&] {
+        QList<bool> out;
+        for (const DaySummary &d : days.summaries())
+            out << d.isInOffice();
+        return out;
+    };
+    const auto reload = [&] {
+        days.reload(UseDays::Done());
+        f.waitIdle();
+    };
+    QCOMPARE(offices(), (QList<bool>{false, true}));
+    reload();
+    QCOMPARE(offices(), (QList<bool>{false, true}));
+
+    // Rewritten in place with a text of the same size, a clock tick of the
+    // file system later (the store's settle time covers that in use).
+    QTest::qWait(50);
+    const std::filesystem::path file = f.store.database() / "days" / "2025-01-03.json";
+    std::string text = day(false);
+    text.replace(text.find("false"), 5, "true ");
+    {
+        std::ofstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    reload();
+    QCOMPARE(offices(), (QList<bool>{true, true}));
+
+    // Replaced by another file, and one with tasks.
+    f.putRecord("days", "2025-01-02",
+                R"({"blockers": [1], "inOffice": false, "questions": [], "tasks": [{"completed": true}]})");
+    reload();
+    QCOMPARE(offices(), (QList<bool>{true, false}));
+    QCOMPARE(days.summaries()[1].completedTaskCount, 1);
+    QCOMPARE(days.summaries()[1].blockerCount, 1);
+
+    // Gone, and the store's kept records forgotten: read afresh, same list.
+    std::filesystem::remove(file);
+    RecordStore::forgetListings();
+    reload();
+    QCOMPARE(ids(days.summaries()), QStringList{"2025-01-02"});
+    QCOMPARE(offices(), QList<bool>{false});
+    RecordStore::setListingSettleTime(settle);
 }
 
 void TestUseDays::listsFollowTheFolder()

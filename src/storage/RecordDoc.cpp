@@ -1,0 +1,307 @@
+#include "RecordDoc.h"
+
+#include "FastJsonReader.h"
+#include "JsonFormat.h"
+
+#include <bit>
+#include <charconv>
+#include <limits>
+
+namespace morvanta {
+
+using Kind = RecordDoc::Kind;
+
+RecordDoc::Kind RecordDoc::Value::kind() const
+{
+    return m_doc->m_nodes[m_index].kind;
+}
+
+bool RecordDoc::Value::isNumber() const
+{
+    if (!exists())
+        return false;
+    const Kind k = kind();
+    return k == Kind::Integer || k == Kind::Unsigned || k == Kind::Float;
+}
+
+bool RecordDoc::Value::asBoolean() const
+{
+    return isBoolean() && m_doc->m_nodes[m_index].payload != 0;
+}
+
+std::string_view RecordDoc::Value::asString() const
+{
+    if (!isString())
+        return {};
+    const Node &node = m_doc->m_nodes[m_index];
+    return std::string_view(m_doc->m_strings).substr(node.payload, node.count);
+}
+
+std::size_t RecordDoc::Value::size() const
+{
+    return isArray() || isObject() ? m_doc->m_nodes[m_index].count : 0;
+}
+
+std::uint32_t RecordDoc::Value::end() const
+{
+    return static_cast<std::uint32_t>(m_doc->m_nodes[m_index].payload);
+}
+
+std::uint32_t RecordDoc::Value::next(std::uint32_t at) const
+{
+    const Node &node = m_doc->m_nodes[at];
+    return node.kind == Kind::Array || node.kind == Kind::Object ? static_cast<std::uint32_t>(node.payload) : at + 1;
+}
+
+RecordDoc::Value RecordDoc::Value::member(std::string_view key) const
+{
+    if (!isObject())
+        return {};
+    for (std::uint32_t at = m_index + 1; at < end(); at = next(at + 1)) {
+        const std::string_view name = Value(m_doc, at).asString();
+        if (name == key)
+            return Value(m_doc, at + 1);
+        if (name > key) // keys ascend
+            break;
+    }
+    return {};
+}
+
+Json RecordDoc::Value::toJson() const
+{
+    if (!exists())
+        return Json();
+    const Node &node = m_doc->m_nodes[m_index];
+    switch (node.kind) {
+    case Kind::Null:
+        return nullptr;
+    case Kind::Boolean:
+        return node.payload != 0;
+    case Kind::Integer:
+        return std::bit_cast<std::int64_t>(node.payload);
+    case Kind::Unsigned:
+        return node.payload;
+    case Kind::Float:
+        return std::bit_cast<double>(node.payload);
+    case Kind::String:
+        return std::string(asString());
+    case Kind::Array: {
+        Json out = Json::array();
+        auto &items = out.get_ref<Json::array_t &>();
+        items.reserve(node.count);
+        forEachItem([&](Value item) { items.push_back(item.toJson()); });
+        return out;
+    }
+    case Kind::Object: {
+        Json out = Json::object();
+        auto &members = out.get_ref<Json::object_t &>();
+        forEachMember([&](std::string_view key, Value value) {
+            members.emplace_hint(members.end(), std::string(key), value.toJson());
+        });
+        return out;
+    }
+    }
+    return Json();
+}
+
+// Built from a tree the full reader gave: its objects are already in key
+// order without repeats.
+std::shared_ptr<const RecordDoc> RecordDoc::fromJson(const Json &value)
+{
+    auto doc = std::make_shared<RecordDoc>();
+    struct Fill {
+        RecordDoc &doc;
+        void add(const Json &v)
+        {
+            auto &nodes = doc.m_nodes;
+            const auto string = [&](const std::string &text) {
+                nodes.push_back(Node{Kind::String, static_cast<std::uint32_t>(text.size()), doc.m_strings.size()});
+                doc.m_strings += text;
+            };
+            switch (v.type()) {
+            case Json::value_t::null:
+            case Json::value_t::discarded:
+            case Json::value_t::binary:
+                nodes.push_back(Node{Kind::Null, 0, 0});
+                return;
+            case Json::value_t::boolean:
+                nodes.push_back(Node{Kind::Boolean, 0, v.get<bool>() ? 1u : 0u});
+                return;
+            case Json::value_t::number_integer:
+                nodes.push_back(Node{Kind::Integer, 0, std::bit_cast<std::uint64_t>(v.get<std::int64_t>())});
+                return;
+            case Json::value_t::number_unsigned:
+                nodes.push_back(Node{Kind::Unsigned, 0, v.get<std::uint64_t>()});
+                return;
+            case Json::value_t::number_float:
+                nodes.push_back(Node{Kind::Float, 0, std::bit_cast<std::uint64_t>(v.get<double>())});
+                return;
+            case Json::value_t::string:
+                string(v.get_ref<const std::string &>());
+                return;
+            case Json::value_t::array: {
+                const std::size_t at = nodes.size();
+                nodes.push_back(Node{Kind::Array, static_cast<std::uint32_t>(v.size()), 0});
+                for (const Json &item : v)
+                    add(item);
+                nodes[at].payload = nodes.size();
+                return;
+            }
+            case Json::value_t::object: {
+                const std::size_t at = nodes.size();
+                nodes.push_back(Node{Kind::Object, static_cast<std::uint32_t>(v.size()), 0});
+                for (const auto &[key, item] : v.get_ref<const Json::object_t &>()) {
+                    string(key);
+                    add(item);
+                }
+                nodes[at].payload = nodes.size();
+                return;
+            }
+            }
+        }
+    };
+    Fill{*doc}.add(value);
+    doc->m_nodes.shrink_to_fit();
+    doc->m_strings.shrink_to_fit();
+    return doc;
+}
+
+std::shared_ptr<const RecordDoc> RecordDoc::parse(std::string_view text, std::string &error)
+{
+    if (auto doc = jsonformat::fastRead(text))
+        return doc;
+    auto value = jsonformat::parseFull(text, error);
+    if (!value)
+        return nullptr;
+    return fromJson(*value);
+}
+
+namespace {
+
+// Strings as nlohmann writes them with ensure_ascii off: only the quote,
+// the backslash and control characters are escaped. The bytes are UTF-8
+// already (files are checked, escapes decoded), so nothing is replaced.
+void appendString(std::string &out, std::string_view text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    const char *run = text.data();
+    const char *const end = text.data() + text.size();
+    for (const char *p = run; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(run, p);
+        run = p + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    out.append(run, end);
+    out += '"';
+}
+
+template <typename Int>
+void appendInteger(std::string &out, Int value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+} // namespace
+
+void RecordDoc::appendCompact(std::string &out, const std::string *id) const
+{
+    struct Writer {
+        const RecordDoc &doc;
+        std::string &out;
+
+        void write(Value value, const std::string *id)
+        {
+            const Node &node = doc.m_nodes[value.m_index];
+            switch (node.kind) {
+            case Kind::Null:
+                out += "null";
+                return;
+            case Kind::Boolean:
+                out += node.payload != 0 ? "true" : "false";
+                return;
+            case Kind::Integer:
+                appendInteger(out, std::bit_cast<std::int64_t>(node.payload));
+                return;
+            case Kind::Unsigned:
+                appendInteger(out, node.payload);
+                return;
+            case Kind::Float:
+                // Rare in records: the library's own shortest form.
+                out += Json(std::bit_cast<double>(node.payload)).dump();
+                return;
+            case Kind::String:
+                appendString(out, value.asString());
+                return;
+            case Kind::Array: {
+                out += '[';
+                bool first = true;
+                value.forEachItem([&](Value item) {
+                    if (!first)
+                        out += ',';
+                    first = false;
+                    write(item, nullptr);
+                });
+                out += ']';
+                return;
+            }
+            case Kind::Object: {
+                out += '{';
+                bool first = true;
+                const auto separate = [&] {
+                    if (!first)
+                        out += ',';
+                    first = false;
+                };
+                const auto writeId = [&] {
+                    separate();
+                    out += "\"id\":";
+                    appendString(out, *id);
+                    id = nullptr;
+                };
+                value.forEachMember([&](std::string_view key, Value item) {
+                    if (id && key >= std::string_view("id")) {
+                        const bool replaced = key == "id";
+                        writeId();
+                        if (replaced)
+                            return;
+                    }
+                    separate();
+                    appendString(out, key);
+                    out += ':';
+                    write(item, nullptr);
+                });
+                if (id)
+                    writeId();
+                out += '}';
+                return;
+            }
+            }
+        }
+    };
+    Writer{*this, out}.write(root(), id);
+}
+
+std::size_t RecordDoc::memoryBytes() const
+{
+    return sizeof(RecordDoc) + m_nodes.capacity() * sizeof(Node) + m_strings.capacity();
+}
+
+} // namespace morvanta
