@@ -365,21 +365,31 @@ private:
 
 std::shared_ptr<RecordDoc> fastRead(std::string_view text)
 {
-    auto doc = std::make_shared<RecordDoc>();
-    auto &nodes = RecordDocBuilder::nodes(*doc);
-    auto &strings = RecordDocBuilder::strings(*doc);
-    // Record files run to about one value or key per 20 bytes of text, and
-    // their strings take less room than the text.
-    nodes.reserve(text.size() / 20 + 4);
-    strings.reserve(text.size() / 2);
-    Reader reader(text.data(), text.data() + text.size(), *doc);
-    if (!reader.document())
-        return nullptr;
-    // Kept documents should not carry much unused room.
-    if (nodes.capacity() > nodes.size() + nodes.size() / 4)
+    // Read into buffers that stay with the thread, then copied into the
+    // document at their final size: one allocation each, none while growing.
+    thread_local RecordDoc scratch;
+    auto &nodes = RecordDocBuilder::nodes(scratch);
+    auto &strings = RecordDocBuilder::strings(scratch);
+    nodes.clear();
+    strings.clear();
+    Reader reader(text.data(), text.data() + text.size(), scratch);
+    const bool ok = reader.document();
+    std::shared_ptr<RecordDoc> doc;
+    if (ok) {
+        doc = std::make_shared<RecordDoc>();
+        RecordDocBuilder::nodes(*doc).assign(nodes.begin(), nodes.end());
+        RecordDocBuilder::strings(*doc).assign(strings);
+    }
+    // A huge document does not leave its room behind.
+    constexpr std::size_t keepBytes = std::size_t(1) << 20;
+    if (nodes.capacity() * sizeof(RecordDocBuilder::Node) > keepBytes) {
+        nodes.clear();
         nodes.shrink_to_fit();
-    if (strings.capacity() > strings.size() + strings.size() / 4)
+    }
+    if (strings.capacity() > keepBytes) {
+        strings.clear();
         strings.shrink_to_fit();
+    }
     return doc;
 }
 

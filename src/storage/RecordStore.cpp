@@ -130,6 +130,7 @@ std::optional<std::string> readRecord(const fs::path &file, Json &out)
 struct KeptRecord {
     fileio::FileIdentity identity;
     std::shared_ptr<const RecordDoc> record;
+    bool listed = false; // by the listing in hand
 };
 using KeptFolder = std::unordered_map<std::string, KeptRecord>; // by file name
 
@@ -257,25 +258,24 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
 {
     KeptListings &kept = keptListings();
     std::size_t room = 0;
-    KeptFolder previous = kept.take(database.string(), folder.string(), room);
-    KeptFolder next;
-    if (room > 0)
-        next.reserve(names.size());
+    // Updated in place: a repeat listing of an unchanged folder allocates
+    // nothing for what it keeps.
+    KeptFolder records = kept.take(database.string(), folder.string(), room);
     std::size_t bytes = 0;
     const long long settledBefore = nowNs() - g_settleMs.load() * 1000000LL;
 
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const std::string &name : names) {
         ListedFile file;
-        const auto it = previous.find(name);
-        if (identities || it != previous.end())
+        const auto it = records.find(name);
+        if (identities || it != records.end())
             file.identity =
                 folderFd >= 0 ? fileio::identityAt(folderFd, name.c_str()) : fileio::identityOf(folder / name);
-        if (it != previous.end() && file.identity && it->second.identity == *file.identity &&
+        if (it != records.end() && file.identity && it->second.identity == *file.identity &&
             bytes + it->second.record->memoryBytes() <= room) {
             file.record = it->second.record;
             bytes += file.record->memoryBytes();
-            next.emplace(name, std::move(it->second));
+            it->second.listed = true;
         } else {
             g_filesRead.fetch_add(1, std::memory_order_relaxed);
             std::string cause;
@@ -287,7 +287,7 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
                 file.record = std::move(record);
                 if (readIdentity.changedNs < settledBefore && bytes + file.record->memoryBytes() <= room) {
                     bytes += file.record->memoryBytes();
-                    next.emplace(name, KeptRecord{readIdentity, file.record});
+                    records.insert_or_assign(name, KeptRecord{readIdentity, file.record, true});
                 }
             } else {
                 file.error = "Failed to parse JSON: " + cause;
@@ -298,8 +298,17 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
     }
     if (folderFd >= 0)
         ::close(folderFd);
-    kept.put(database.string(), folder.string(), std::move(next), bytes);
-    // `previous` goes here, off the lock: what is not kept any more.
+    // What this listing did not keep (files gone, changed and not kept,
+    // past the bound, or not reached) is forgotten.
+    for (auto it = records.begin(); it != records.end();) {
+        if (!it->second.listed) {
+            it = records.erase(it);
+        } else {
+            it->second.listed = false;
+            ++it;
+        }
+    }
+    kept.put(database.string(), folder.string(), std::move(records), bytes);
 }
 
 // A file name as JSON text: bytes that are not UTF-8 become U+FFFD, so the
