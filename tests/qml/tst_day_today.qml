@@ -24,6 +24,12 @@ TestCase {
         id: dayComponent
         UseDay {}
     }
+    Component {
+        id: editorComponent
+        DayEditor {
+            width: testCase.width
+        }
+    }
 
     function initTestCase() {
         tryVerify(() => Fixture.storeIdle)
@@ -54,6 +60,27 @@ TestCase {
         page.Window.window.update()
         waitForRendering(page)
         return page
+    }
+
+    // The days folder is listed and watched only after every listener of
+    // the frame that first shows the day has had it: with years of records
+    // that set-up holds the UI thread for a while.
+    function test_daysAreListedAfterTheFirstFrameIsHandled() {
+        const editor = createTemporaryObject(editorComponent, testCase, { dateId: DayInfo.todayDateId() })
+        verify(editor)
+        const window = editor.Window.window
+        const activeAtFrame = []
+        const record = () => {
+            if (editor.ready)
+                activeAtFrame.push(editor.dayList.active)
+        }
+        window.frameSwapped.connect(record)
+        tryVerify(() => activeAtFrame.length > 0)
+        window.frameSwapped.disconnect(record)
+        compare(activeAtFrame[0], false)
+        tryVerify(() => editor.dayList.active)
+        tryVerify(() => !editor.dayList.loading)
+        settle()
     }
 
     function test_showsTodayWithItsActions() {

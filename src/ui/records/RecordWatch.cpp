@@ -3,14 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemWatcher>
 #include <QGuiApplication>
-#include <QSet>
+#include <QSocketNotifier>
 
+#include <cerrno>
 #include <dirent.h>
 #include <memory>
 #include <string_view>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvanta {
 
@@ -21,6 +23,12 @@ namespace {
 constexpr int settleDelayMs = 200;
 constexpr int longestSettleMs = 1000;
 constexpr int defaultPollMs = 3000;
+
+// What the folder's watch reports: its entries created, removed, renamed
+// and written (in place, their attributes, or closed after writing), and
+// the folder itself going.
+constexpr std::uint32_t folderEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE |
+                                       IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 bool isRecordName(const char *name)
 {
@@ -35,10 +43,8 @@ std::int64_t nanoseconds(const timespec &time)
 
 } // namespace
 
-RecordWatch::RecordWatch(QObject *parent) : QObject(parent), m_watcher(new QFileSystemWatcher(this))
+RecordWatch::RecordWatch(QObject *parent) : QObject(parent)
 {
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &RecordWatch::onFileChanged);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &RecordWatch::onFolderChanged);
     m_settleTimer.setSingleShot(true);
     m_settleTimer.setInterval(settleDelayMs);
     connect(&m_settleTimer, &QTimer::timeout, this, &RecordWatch::settle);
@@ -56,6 +62,9 @@ RecordWatch::RecordWatch(QObject *parent) : QObject(parent), m_watcher(new QFile
 RecordWatch::~RecordWatch()
 {
     stop();
+    delete m_notifier;
+    if (m_inotify >= 0)
+        ::close(m_inotify);
 }
 
 void RecordWatch::watchFolder(const QString &folder)
@@ -75,24 +84,28 @@ void RecordWatch::start(Mode mode, const QString &path)
         return;
     m_mode = mode;
     m_path = QDir::cleanPath(path);
+    m_fileName = mode == Mode::File ? QFile::encodeName(m_path.mid(m_path.lastIndexOf(QLatin1Char('/')) + 1))
+                                    : QByteArray();
     m_refused = false;
-    m_seen = snapshot();
-    if (m_forcePolling)
+    if (m_forcePolling) {
+        m_seen = snapshot();
         startPolling();
-    else
-        syncWatches();
+        return;
+    }
+    // The watch first: a change made while the entries are read is told.
+    syncWatch();
+    m_seen = snapshot();
+    m_seenCurrent = !m_polling;
 }
 
 void RecordWatch::stop()
 {
     m_mode = Mode::None;
     m_path.clear();
-    const QStringList watched = m_watcher->files() + m_watcher->directories();
-    if (!watched.isEmpty())
-        m_watcher->removePaths(watched);
-    m_watchedFiles.clear();
-    m_watchedFolder = {};
+    m_fileName.clear();
+    dropWatch();
     m_seen.clear();
+    m_seenCurrent = false;
     m_rewritten = false;
     m_polling = false;
     m_settleTimer.stop();
@@ -103,7 +116,12 @@ void RecordWatch::markSeen()
 {
     if (m_mode == Mode::None)
         return;
-    m_seen = snapshot();
+    // What the system has told so far happened before the caller reads.
+    readEvents();
+    if (!m_seenCurrent) {
+        m_seen = snapshot();
+        m_seenCurrent = !m_polling && m_folderWatch >= 0;
+    }
     m_rewritten = false;
 }
 
@@ -124,7 +142,7 @@ void RecordWatch::setForcePolling(bool force)
     } else {
         m_polling = false;
         m_pollTimer.stop();
-        syncWatches();
+        syncWatch();
     }
 }
 
@@ -158,75 +176,67 @@ RecordWatch::Snapshot RecordWatch::snapshot() const
     // The folder itself by its device and inode only: its times change with
     // every temporary file written in it.
     entries.emplace(m_path, Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+    const QString prefix = m_path + QLatin1Char('/');
     while (const dirent *entry = ::readdir(dir.get())) {
         if (!isRecordName(entry->d_name))
             continue;
         if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0)
-            entries.emplace(m_path + QLatin1Char('/') + QFile::decodeName(entry->d_name), identityOf(st));
+            entries.emplace(prefix + QFile::decodeName(entry->d_name), identityOf(st));
     }
     return entries;
 }
 
-void RecordWatch::syncWatches()
+void RecordWatch::syncWatch()
 {
     if (m_mode == Mode::None || m_polling)
         return;
-    const QString dir = folder();
+    if (m_inotify < 0) {
+        m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_inotify < 0) {
+            refused();
+            return;
+        }
+        m_notifier = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &RecordWatch::readEvents);
+    }
+    const QByteArray dir = QFile::encodeName(folder());
     struct stat st {};
-    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (::stat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         startPolling();
         return;
     }
     const Identity folderNow{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-    if (!m_watchedFolder.sameFile(folderNow) || !m_watcher->directories().contains(dir)) {
-        m_watcher->removePath(dir);
-        if (!m_watcher->addPath(dir)) {
-            if (::stat(QFile::encodeName(dir).constData(), &st) == 0)
-                refused();
-            else
-                startPolling();
-            return;
-        }
-        m_watchedFolder = folderNow;
-    }
-
-    // The files to watch: every record file of the folder, or the one file.
-    Snapshot wanted = snapshot();
-    if (m_mode == Mode::Folder)
-        wanted.erase(m_path);
-    // The watcher drops a file whose inode goes, even when the name is back.
-    const QStringList watcherFiles = m_watcher->files();
-    const QSet<QString> live(watcherFiles.begin(), watcherFiles.end());
-    for (auto it = m_watchedFiles.begin(); it != m_watchedFiles.end();) {
-        const auto now = wanted.find(it->first);
-        if (now != wanted.end() && now->second.sameFile(it->second) && live.contains(it->first)) {
-            wanted.erase(now);
-            ++it;
-            continue;
-        }
-        // Gone, or another file under the name: the watch is on the old one.
-        m_watcher->removePath(it->first);
-        it = m_watchedFiles.erase(it);
-    }
-    for (auto &[path, identity] : wanted) {
-        m_watcher->removePath(path);
-        if (m_watcher->addPath(path)) {
-            m_watchedFiles.emplace(path, identity);
-            continue;
-        }
-        // Gone since it was listed: the folder's signal tells.
-        struct stat file {};
-        if (::stat(QFile::encodeName(path).constData(), &file) != 0)
-            continue;
-        refused();
+    if (m_folderWatch >= 0 && m_watchedFolder.sameFile(folderNow))
+        return;
+    dropWatch();
+    const int watch = ::inotify_add_watch(m_inotify, dir.constData(), folderEvents);
+    if (watch < 0) {
+        // Gone since it was looked at: polled until it is back. Otherwise
+        // out of watches, or no notifications on this file system.
+        if (errno == ENOENT || errno == ENOTDIR)
+            startPolling();
+        else
+            refused();
         return;
     }
+    m_folderWatch = watch;
+    m_watchedFolder = folderNow;
+}
+
+void RecordWatch::dropWatch()
+{
+    if (m_folderWatch >= 0 && m_inotify >= 0)
+        ::inotify_rm_watch(m_inotify, m_folderWatch);
+    // Events of the old watch still queued are told apart by its number,
+    // which the system does not give again soon.
+    m_folderWatch = -1;
+    m_watchedFolder = {};
 }
 
 void RecordWatch::refused()
 {
     // Out of watches, or a file system without notifications: trying again
-    // on every poll would only add and drop the same watches.
+    // on every poll would only add and drop the same watch.
     m_refused = true;
     startPolling();
 }
@@ -235,12 +245,9 @@ void RecordWatch::startPolling()
 {
     if (m_polling)
         return;
-    const QStringList watched = m_watcher->files() + m_watcher->directories();
-    if (!watched.isEmpty())
-        m_watcher->removePaths(watched);
-    m_watchedFiles.clear();
-    m_watchedFolder = {};
+    dropWatch();
     m_polling = true;
+    m_seenCurrent = false;
     m_pollTimer.start();
 }
 
@@ -256,53 +263,63 @@ void RecordWatch::poll()
         if (!m_refused && ::stat(QFile::encodeName(folder()).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
             m_polling = false;
             m_pollTimer.stop();
-            syncWatches();
+            syncWatch();
         }
     }
     settle();
 }
 
-void RecordWatch::onFileChanged(const QString &path)
+void RecordWatch::readEvents()
 {
-    if (m_mode == Mode::None || m_polling)
+    if (m_inotify < 0)
         return;
-    const auto watched = m_watchedFiles.find(path);
-    struct stat st {};
-    const bool sameFile =
-        watched != m_watchedFiles.end() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
-        watched->second.sameFile({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
-    // Written in place: its identity may not show it when the write fell
-    // within the file system's clock tick.
-    if (sameFile)
-        m_rewritten = true;
-    // Replaced or gone: the watch is on the old file, or was dropped.
-    if (!sameFile || !m_watcher->files().contains(path))
-        scheduleSync();
+    bool relevant = false;
+    bool folderGone = false;
+    alignas(inotify_event) char buffer[8192];
+    for (;;) {
+        const ssize_t length = ::read(m_inotify, buffer, sizeof buffer);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length <= 0)
+            break;
+        for (ssize_t at = 0; at < length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            if (m_mode == Mode::None || m_polling)
+                continue;
+            if (event->mask & IN_Q_OVERFLOW) {
+                // Events were lost: anything may have been written.
+                relevant = true;
+                m_rewritten = true;
+                continue;
+            }
+            if (m_folderWatch < 0 || event->wd != m_folderWatch)
+                continue;
+            if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
+                folderGone = true;
+                relevant = true;
+                continue;
+            }
+            const char *name = event->len > 0 ? event->name : "";
+            if (m_mode == Mode::File ? m_fileName != name : !isRecordName(name))
+                continue;
+            relevant = true;
+            // Written in place: its identity may not show it when the write
+            // fell within the file system's clock tick.
+            if (event->mask & IN_MODIFY)
+                m_rewritten = true;
+        }
+    }
+    if (!relevant)
+        return;
+    m_seenCurrent = false;
+    if (folderGone) {
+        // Removed, renamed or replaced: the watch is on the old folder (or
+        // was dropped); watch whatever is under the path now, or poll.
+        dropWatch();
+        syncWatch();
+    }
     eventArrived();
-}
-
-void RecordWatch::onFolderChanged(const QString &)
-{
-    if (m_mode == Mode::None || m_polling)
-        return;
-    scheduleSync();
-    eventArrived();
-}
-
-void RecordWatch::scheduleSync()
-{
-    // After the watcher's signal has returned: the watcher is not changed
-    // from inside its own signal.
-    if (m_syncPending)
-        return;
-    m_syncPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_syncPending = false;
-            syncWatches();
-        },
-        Qt::QueuedConnection);
 }
 
 void RecordWatch::eventArrived()

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-class QFileSystemWatcher;
+class QSocketNotifier;
 
 namespace morvanta {
 
@@ -26,12 +26,14 @@ namespace morvanta {
 // Only the `*.json` entries count: files being written under other names
 // (temporaries) give no signal until they are renamed to a record name.
 //
-// A folder is watched with QFileSystemWatcher on the folder (entries added,
-// removed, renamed) and on each of its `*.json` files (a file rewritten in
-// place changes no entry); the file list follows the folder. A file is
-// watched together with its folder: a rename over the file replaces the
-// watched inode, which the folder's signal catches, and the file is watched
-// again as soon as it is back.
+// A folder is watched with one inotify watch on the folder itself: it
+// names the entry of every event, entries added, removed or renamed as well
+// as a file rewritten in place, so no file needs a watch of its own. A file
+// is followed through the same watch on its folder, counting only the
+// events that name it: a rename over the file, or the file removed and
+// written again, is seen like a write in place. The folder itself being
+// removed, renamed or replaced ends that watch; the path is watched again
+// at once when a folder is back under it, and polled otherwise.
 //
 // Events are settled for 200 ms after the last one (never more than a
 // second after the first): a burst gives one `changed()`. It is not
@@ -40,9 +42,10 @@ namespace morvanta {
 // was rewritten in place since: writes the caller made itself and has
 // already read back give no second signal.
 //
-// When the folder cannot be watched (it does not exist yet, or the system
-// refuses the watch) the entries' identities are compared every three
-// seconds instead, while the application is the active one (`polling()`).
+// When the folder cannot be watched (it does not exist yet, the system
+// refuses the watch, or it has no inotify) the entries' identities are
+// compared every three seconds instead, while the application is the
+// active one (`polling()`).
 // A folder that was missing is watched as soon as a poll finds it.
 //
 // The watch ends with stop(), another watchFolder() or watchFile(), or the
@@ -101,14 +104,15 @@ private:
     using Snapshot = std::map<QString, Identity>;
 
     void start(Mode mode, const QString &path);
-    void watchNow();
     void startPolling();
     void refused();
     void poll();
-    void syncWatches();
-    void onFileChanged(const QString &path);
-    void onFolderChanged(const QString &path);
-    void scheduleSync();
+    // Puts the watch on the folder of the path, unless it is already on the
+    // folder now there; polls when there is none or it cannot be watched.
+    void syncWatch();
+    void dropWatch();
+    // Reads the events the system has queued (none blocks).
+    void readEvents();
     void eventArrived();
     void settle();
     Snapshot snapshot() const;
@@ -117,18 +121,25 @@ private:
 
     Mode m_mode = Mode::None;
     QString m_path;
-    QFileSystemWatcher *m_watcher = nullptr;
-    // The files given to the watcher, with the file each path named then.
-    std::map<QString, Identity> m_watchedFiles;
+    // The name of the followed file within its folder (file mode), as the
+    // events give it.
+    QByteArray m_fileName;
+    // The inotify instance (-1 until the first watch, or when the system
+    // has none to give), its notifier, and the folder's watch on it.
+    int m_inotify = -1;
+    QSocketNotifier *m_notifier = nullptr;
+    int m_folderWatch = -1;
     Identity m_watchedFolder;
     Snapshot m_seen;
-    // A watched file was written without being replaced since m_seen.
+    // m_seen was taken under the watch and no event that could change it has
+    // come since: it is still what is on disk.
+    bool m_seenCurrent = false;
+    // A followed file was written in place since m_seen.
     bool m_rewritten = false;
     bool m_polling = false;
     bool m_forcePolling = false;
-    // The system refused a watch on a path that exists.
+    // The system refused a watch on a path that exists, or has no inotify.
     bool m_refused = false;
-    bool m_syncPending = false;
     QTimer m_settleTimer;
     QElapsedTimer m_burst;
     QTimer m_pollTimer;

@@ -22,6 +22,9 @@ private slots:
     void quietFolderGivesNoSignal();
     void folderThatComesLater();
     void burstGivesOneSignal();
+    void manyRecordsTakeOneWatch();
+    void folderReplaced_data();
+    void folderReplaced();
 };
 
 namespace {
@@ -106,6 +109,21 @@ struct Folder {
 
     QTemporaryDir dir;
 };
+
+// The inotify watches the process holds, over all its inotify instances.
+int systemWatches()
+{
+    int watches = 0;
+    QDir fdinfo(QStringLiteral("/proc/self/fdinfo"));
+    for (const QString &fd : fdinfo.entryList(QDir::Files)) {
+        QFile info(fdinfo.filePath(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : info.readAll().split('\n'))
+            watches += line.startsWith("inotify wd:") ? 1 : 0;
+    }
+    return watches;
+}
 
 void setUp(RecordWatch &watch, bool polling)
 {
@@ -320,6 +338,79 @@ void TestRecordWatch::burstGivesOneSignal()
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 2000);
     QTest::qWait(400);
     QCOMPARE(changed.count(), 1);
+}
+
+// Years of records are followed with one watch on their folder, which still
+// tells a write in place to any one of them.
+void TestRecordWatch::manyRecordsTakeOneWatch()
+{
+    const Folder folder;
+    for (int i = 0; i < 300; ++i)
+        folder.write(QStringLiteral("2020-%1").arg(i, 3, 10, QLatin1Char('0')), "{\"n\": 1}");
+    const int before = systemWatches();
+    RecordWatch watch;
+    QSignalSpy changed(&watch, &RecordWatch::changed);
+    watch.watchFolder(folder.days());
+    QVERIFY(!watch.polling());
+    QCOMPARE(systemWatches(), before + 1);
+
+    // Same size, same inode: only the write itself tells.
+    folder.write(QStringLiteral("2020-217"), "{\"n\": 2}");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 2000);
+    QCOMPARE(systemWatches(), before + 1);
+    watch.stop();
+    QCOMPARE(systemWatches(), before);
+}
+
+void TestRecordWatch::folderReplaced_data()
+{
+    QTest::addColumn<bool>("wholeFolder");
+    QTest::addColumn<bool>("moveAway");
+
+    for (const bool wholeFolder : {true, false}) {
+        const char *mode = wholeFolder ? "folder" : "file";
+        QTest::addRow("%s: removed and made again", mode) << wholeFolder << false;
+        QTest::addRow("%s: renamed away, another in its place", mode) << wholeFolder << true;
+    }
+}
+
+// The days folder itself replaced (as a sync client restoring it may do):
+// the records under the path are followed from then on, and the old folder
+// no longer is.
+void TestRecordWatch::folderReplaced()
+{
+    QFETCH(bool, wholeFolder);
+    QFETCH(bool, moveAway);
+    const Folder folder;
+    const QString a = QStringLiteral("a");
+    const QString old = folder.dir.path() + QStringLiteral("/days-old");
+    RecordWatch watch;
+    watch.setPollInterval(100);
+    QSignalSpy changed(&watch, &RecordWatch::changed);
+    if (wholeFolder)
+        watch.watchFolder(folder.days());
+    else
+        watch.watchFile(folder.file(a));
+
+    if (moveAway)
+        QVERIFY(QDir().rename(folder.days(), old));
+    else
+        QVERIFY(QDir(folder.days()).removeRecursively());
+    QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("days")));
+    folder.write(a, "{\"n\": 1}");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 2000);
+    QVERIFY(!watch.polling());
+
+    folder.write(a, "{\"n\": 2}");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 2000);
+    if (moveAway) {
+        QFile moved(old + QStringLiteral("/a.json"));
+        QVERIFY(moved.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        moved.write("{\"n\": 3}");
+        moved.close();
+        QTest::qWait(600);
+        QCOMPARE(changed.count(), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordWatch)

@@ -150,14 +150,20 @@ Item {
     }
     // The office panel's month and year figures need every day record. They
     // are listed once the editor has drawn its day, so that years of
-    // records never hold up the first picture of the day.
+    // records never hold up the first picture of the day. Setting up the
+    // watch on the days folder takes the UI thread for a while with years
+    // of records, so it starts on the next turn of the event loop: whatever
+    // else waits for that frame (its other listeners, input) goes first.
     property bool listDays: false
     Connections {
         target: editor.listDays ? null : editor.Window.window
         function onFrameSwapped() {
             if (editor.ready)
-                editor.listDays = true
+                Qt.callLater(editor.startListingDays)
         }
+    }
+    function startListingDays() {
+        listDays = true
     }
     Timer {
         // In case no frame is drawn (an editor outside any window).
