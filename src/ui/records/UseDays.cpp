@@ -132,15 +132,23 @@ void UseDays::load(Done done, Cause cause)
         list.reserve(scan.records.size());
         // A record is summed up again only when the store read its file
         // again: an unchanged file comes back as the same document.
-        SummaryCache summarized;
-        summarized.reserve(scan.records.size());
+        // Updated in place, and kept by file: what a name is (a day, a copy,
+        // something else) never changes, and a summary holds while the
+        // document is the same.
         for (const ListedRecord &record : scan.records) {
-            const QString id = QString::fromStdString(record.id);
+            auto [slot, added] = m_summarized.try_emplace(record.id);
+            SummarizedRecord &entry = slot->second;
+            entry.listed = true;
+            if (added) {
+                entry.id = QString::fromStdString(record.id);
+                entry.kind = classifyRecordId(entry.id);
+            }
+            const QString &id = entry.id;
             if (!record.record->root().isObject()) {
                 unreadable.push_back({id + QStringLiteral(".json"), QStringLiteral("day record is not an object")});
                 continue;
             }
-            const RecordClass kind = classifyRecordId(id);
+            const RecordClass &kind = entry.kind;
             if (kind.kind == RecordKind::Other) {
                 others.append(id + QStringLiteral(".json"));
                 continue;
@@ -151,21 +159,24 @@ void UseDays::load(Done done, Cause cause)
                 day.copyIds.append(id);
                 continue;
             }
-            SummarizedRecord entry;
-            if (const auto kept = m_summarized.find(record.id);
-                kept != m_summarized.end() && kept->second.record.lock() == record.record) {
-                entry = kept->second;
-            } else {
+            if (entry.record.lock() != record.record) {
                 entry.record = record.record;
+                entry.error.clear();
                 entry.summary = summarizeDay(record.id, record.record->root(), entry.error);
             }
             if (entry.summary)
                 list.push_back(*entry.summary);
             else
                 unreadable.push_back({id + QStringLiteral(".json"), QString::fromStdString(entry.error)});
-            summarized.emplace(record.id, std::move(entry));
         }
-        m_summarized = std::move(summarized);
+        for (auto it = m_summarized.begin(); it != m_summarized.end();) {
+            if (!it->second.listed) {
+                it = m_summarized.erase(it);
+            } else {
+                it->second.listed = false;
+                ++it;
+            }
+        }
         for (const RecordScan::Failure &failure : scan.failures)
             unreadable.push_back({QString::fromStdString(failure.file), QString::fromStdString(failure.reason)});
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DaySummary.h"
+#include "RecordKind.h"
 #include "RecordWatch.h"
 
 #include "storage/Outcome.h"
@@ -195,13 +196,17 @@ private:
     std::vector<UnreadableRecord> m_unreadable;
     QStringList m_otherFiles;
     std::map<QString, qint64> m_modified;
-    // What each day record of the last load summed up to, with the document
-    // it was read from. Only the store keeps documents: a summary counts for
-    // as long as the store still hands out the same one.
+    // What each record file of the last load is (by its name) and, for a
+    // day record, what it summed up to, with the document it was read from.
+    // Only the store keeps documents: a summary counts for as long as the
+    // store still hands out the same one.
     struct SummarizedRecord {
+        QString id;
+        RecordClass kind;
         std::weak_ptr<const RecordDoc> record;
         std::optional<DaySummary> summary;
         std::string error;
+        bool listed = false; // by the load in hand
     };
     using SummaryCache = std::unordered_map<std::string, SummarizedRecord>; // by record id
     SummaryCache m_summarized;
