@@ -8,8 +8,13 @@
 
 #include <QCoreApplication>
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using morvanta::Json;
@@ -21,29 +26,86 @@ void answerError(const std::string &text)
     std::cout << Json{{"error", text}}.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
 }
 
-// A listing written straight from the documents the store read, record by
-// record, as the same text the command's JSON answer would dump to; no tree
-// of the whole listing is built.
-void answerListing(std::vector<morvanta::ListedRecord> records)
-{
-    constexpr std::size_t chunk = std::size_t(1) << 20;
-    std::string out = "{\"ok\":[";
-    out.reserve(chunk + chunk / 4);
-    bool first = true;
-    for (morvanta::ListedRecord &record : records) {
-        if (!first)
-            out += ',';
-        first = false;
-        record.record->appendCompact(out, record.record->root().isObject() ? &record.id : nullptr);
-        record.record.reset(); // written: its memory can go
-        if (out.size() >= chunk) {
-            std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-            out.clear();
-        }
+// An answer held in memory until it is whole: a listing turns into an
+// error when any file fails, so nothing of it can be written before its last
+// record. It is kept in large blocks rather than one growing string (no
+// copying when it grows), each offered to the kernel for huge pages: years
+// of records make tens of megabytes, and faulting those in page by page cost
+// the tool as much as parsing them.
+class AnswerBuffer {
+public:
+    AnswerBuffer() = default;
+    AnswerBuffer(const AnswerBuffer &) = delete;
+    AnswerBuffer &operator=(const AnswerBuffer &) = delete;
+    ~AnswerBuffer()
+    {
+        for (const Block &block : m_blocks)
+            ::munmap(block.data, kBlockSize);
     }
-    out += "]}\n";
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-    std::cout.flush();
+
+    bool append(std::string_view text)
+    {
+        while (!text.empty()) {
+            if (m_blocks.empty() || m_blocks.back().used == kBlockSize) {
+                void *data = ::mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (data == MAP_FAILED)
+                    return false;
+                ::madvise(data, kBlockSize, MADV_HUGEPAGE); // only a hint: fine when refused
+                m_blocks.push_back({static_cast<char *>(data), 0});
+            }
+            Block &block = m_blocks.back();
+            const std::size_t n = std::min(text.size(), kBlockSize - block.used);
+            std::memcpy(block.data + block.used, text.data(), n);
+            block.used += n;
+            text.remove_prefix(n);
+        }
+        return true;
+    }
+
+    void writeTo(std::ostream &out) const
+    {
+        for (const Block &block : m_blocks)
+            out.write(block.data, static_cast<std::streamsize>(block.used));
+        out.flush();
+    }
+
+private:
+    // A multiple of the 2 MiB huge page.
+    static constexpr std::size_t kBlockSize = std::size_t(8) << 20;
+    struct Block {
+        char *data;
+        std::size_t used;
+    };
+    std::vector<Block> m_blocks;
+};
+
+// A listing written from the documents the store reads, record by record, as
+// the same text the command's JSON answer would dump to. Each record is let
+// go once written, so neither the records nor a tree of the whole listing
+// are ever all in memory.
+void answerListing(const std::string &schema)
+{
+    AnswerBuffer answer;
+    bool stored = answer.append("{\"ok\":[");
+    bool first = true;
+    std::string piece;
+    const auto error = morvanta::RecordStore::eachRecord(schema, [&](morvanta::ListedRecord &&record) {
+        piece.clear();
+        if (!first)
+            piece += ',';
+        first = false;
+        record.record->appendCompact(piece, record.record->root().isObject() ? &record.id : nullptr);
+        stored = stored && answer.append(piece);
+    });
+    if (error) {
+        answerError(*error);
+        return;
+    }
+    if (!stored || !answer.append("]}\n")) {
+        answerError("Out of memory for the listing's answer");
+        return;
+    }
+    answer.writeTo(std::cout);
 }
 
 } // namespace
@@ -75,11 +137,7 @@ int main(int argc, char **argv)
         const Json args = request->contains("args") ? (*request)["args"] : Json::object();
         if ((*request)["command"] == "db_list" && args.is_object() && args.contains("schema") &&
             args["schema"].is_string()) {
-            std::vector<morvanta::ListedRecord> records;
-            if (auto error = morvanta::RecordStore::listRecords(args["schema"].get<std::string>(), records))
-                answerError(*error);
-            else
-                answerListing(std::move(records));
+            answerListing(args["schema"].get<std::string>());
             continue;
         }
         const auto outcome = router.handle((*request)["command"].get<std::string>(), args);

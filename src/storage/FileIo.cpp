@@ -119,10 +119,14 @@ std::optional<std::string> readUtf8File(const fs::path &path, std::string &error
         return std::nullopt;
     }
     identity = identityFrom(st);
-    // One byte more than the file's size, so the read that finds the end
-    // needs no growing of the buffer.
+    // One byte more than the file's size is asked for: a read that gives
+    // exactly the size the file had when opened, and not that byte more, has
+    // reached the end without a second read to find it (a listing reads
+    // thousands of small files, and that read was a quarter of its calls).
+    // A file that grew, or a short read, goes on reading until the end.
+    const size_t expected = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
     std::string text;
-    text.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 1);
+    text.resize(expected + 1);
     size_t filled = 0;
     for (;;) {
         if (filled == text.size())
@@ -137,6 +141,8 @@ std::optional<std::string> readUtf8File(const fs::path &path, std::string &error
         if (n == 0)
             break;
         filled += static_cast<size_t>(n);
+        if (filled == expected && expected > 0)
+            break;
     }
     text.resize(filled);
     if (!jsonformat::isValidUtf8(text)) {

@@ -345,6 +345,15 @@ Outcome RecordStore::dbList(const std::string &schema)
 std::optional<std::string> RecordStore::listRecords(const std::string &schema, std::vector<ListedRecord> &out)
 {
     out.clear();
+    auto failed = eachRecord(schema, [&](ListedRecord &&record) { out.push_back(std::move(record)); });
+    if (failed)
+        out.clear();
+    return failed;
+}
+
+std::optional<std::string> RecordStore::eachRecord(const std::string &schema,
+                                                   const std::function<void(ListedRecord &&)> &each)
+{
     if (auto refusal = checkName(schema, "schema"))
         return refusal;
     const Folder db = databaseFolder();
@@ -359,18 +368,15 @@ std::optional<std::string> RecordStore::listRecords(const std::string &schema, s
     if (listing.error)
         return listing.error;
 
-    out.reserve(listing.names.size());
     std::optional<std::string> failed;
     morvanta::listRecords(db.path, folder, listing.names, false, [&](const std::string &name, ListedFile &&file) {
         if (!file.ok()) {
             failed = std::move(file.error);
             return false;
         }
-        out.push_back(ListedRecord{*recordIdOf(name), std::move(file.record)});
+        each(ListedRecord{*recordIdOf(name), std::move(file.record)});
         return true;
     });
-    if (failed)
-        out.clear();
     return failed;
 }
 

@@ -101,6 +101,13 @@ void TestInvoke::listingIsTheCommandsAnswer_data()
                        "g.json={}"};
     QTest::newRow("no records") << QStringList{};
     QTest::newRow("a damaged record") << QStringList{"a.json={\"n\": 1}", "b.json={\"n\": "};
+    QTest::newRow("a damaged record between good ones")
+        << QStringList{"a.json={\"n\": 1}", "b.json=[", "c.json={\"n\": 3}"};
+    // Written out in pieces: some records are split across them.
+    QStringList large;
+    for (const char name : {'a', 'b', 'c', 'd', 'e'})
+        large << QString("%1.json={\"text\": \"%2\", \"n\": 1}").arg(name).arg(QString(3'000'001, QChar('x')));
+    QTest::newRow("a listing of many megabytes") << large;
 }
 
 void TestInvoke::listingIsTheCommandsAnswer()
