@@ -6,6 +6,7 @@
 #include "JsonFormat.h"
 #include "RecordDoc.h"
 #include "SettingsStore.h"
+#include "SweepUnlisted.h"
 
 #include <QString>
 
@@ -300,14 +301,7 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
         ::close(folderFd);
     // What this listing did not keep (files gone, changed and not kept,
     // past the bound, or not reached) is forgotten.
-    for (auto it = records.begin(); it != records.end();) {
-        if (!it->second.listed) {
-            it = records.erase(it);
-        } else {
-            it->second.listed = false;
-            ++it;
-        }
-    }
+    sweepUnlisted(records);
     kept.put(database.string(), folder.string(), std::move(records), bytes);
 }
 

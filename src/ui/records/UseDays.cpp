@@ -1,6 +1,7 @@
 #include "UseDays.h"
 #include "UntouchedDays.h"
 
+#include "storage/SweepUnlisted.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
@@ -169,14 +170,7 @@ void UseDays::load(Done done, Cause cause)
             else
                 unreadable.push_back({id + QStringLiteral(".json"), QString::fromStdString(entry.error)});
         }
-        for (auto it = m_summarized.begin(); it != m_summarized.end();) {
-            if (!it->second.listed) {
-                it = m_summarized.erase(it);
-            } else {
-                it->second.listed = false;
-                ++it;
-            }
-        }
+        sweepUnlisted(m_summarized);
         for (const RecordScan::Failure &failure : scan.failures)
             unreadable.push_back({QString::fromStdString(failure.file), QString::fromStdString(failure.reason)});
 
