@@ -289,12 +289,13 @@ TestCase {
         id: tooltipComponent
         Rectangle {
             property alias tip: tip
+            property bool tipShown: true
             x: 100
             y: 100
             width: 80
             height: 30
             color: Style.muted
-            Tooltip { id: tip; text: "Epic"; shown: true }
+            Tooltip { id: tip; text: "Epic"; shown: tipShown }
         }
     }
 
@@ -323,6 +324,24 @@ TestCase {
         anchor.tip.shown = true
         verify(!anchor.tip.showing)
         tryVerify(() => anchor.tip.showing, 2000)
+    }
+
+    // A window holds many tooltips that are never shown: their faces are
+    // made at the first showing, and stay for the next.
+    function test_tooltipFaceMadeWhenFirstShown() {
+        const anchor = createTemporaryObject(tooltipComponent, testCase, { tipShown: false })
+        verify(!anchor.tip.showing)
+        compare(findChild(anchor.tip, "tooltipText"), null, "no face before the first showing")
+        compare(anchor.tip.box.width, 0)
+        anchor.tipShown = true
+        tryVerify(() => anchor.tip.showing)
+        const label = findChild(anchor.tip.box, "tooltipText")
+        verify(label !== null)
+        compare(label.text, "Epic")
+        verify(anchor.tip.box.width > label.implicitWidth)
+        anchor.tipShown = false
+        tryVerify(() => !anchor.tip.showing)
+        compare(findChild(anchor.tip, "tooltipText"), label, "the face is kept")
     }
 
     // --- Badge ----------------------------------------------------------

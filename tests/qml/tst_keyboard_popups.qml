@@ -203,6 +203,7 @@ TestCase {
     function test_labelSelectorFromTheKeyboard() {
         const selector = createTemporaryObject(labelSelector, testCase)
         const edits = spy(selector, "selectionEdited")
+        compare(findChild(selector.popup.contentItem, "labelEntry_alpha"), null, "a closed list makes no rows")
         tabTo(selector.button)
         keyClick(Qt.Key_Space)
         tryVerify(() => selector.popup.opened)

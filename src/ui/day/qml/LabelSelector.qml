@@ -165,7 +165,10 @@ Item {
         onAboutToShow: search.text = ""
         onOpened: search.forceActiveFocus()
 
-        readonly property var listed: LabelPick.listed(selector.labels, search.text)
+        // Listed only while open: a closed list would still make its rows,
+        // and their emoji would load the colour emoji font for a first
+        // frame that shows none of them.
+        readonly property var listed: popup.visible ? LabelPick.listed(selector.labels, search.text) : []
 
         // Focuses the listed entry at `index`; before the first, the search.
         function focusEntry(index) {
@@ -175,6 +178,9 @@ Item {
             }
             if (index >= popup.listed.length)
                 return;
+            // The rows are made once the list opens, and its height follows
+            // them: lay it out before looking for the row.
+            entries.forceLayout();
             entries.positionViewAtIndex(index, ListView.Contain);
             const entry = entries.itemAtIndex(index);
             if (entry)

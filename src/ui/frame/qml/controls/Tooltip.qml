@@ -47,6 +47,12 @@ Item {
     height: 0
     Accessible.ignored: true
 
+    // Whether the box's face has been made: at the first showing, and kept
+    // from then on. A window holds dozens of tooltips that are never shown,
+    // and their faces (text laid out, shadow, frame) were a good part of
+    // what Today's first frame waited for.
+    property bool made: false
+
     onShownChanged: {
         if (!shown) {
             delayTimer.stop()
@@ -54,6 +60,7 @@ Item {
         } else if (delay > 0) {
             delayTimer.restart()
         } else {
+            made = true
             active = true
             place()
         }
@@ -63,6 +70,7 @@ Item {
         id: delayTimer
         interval: tip.delay
         onTriggered: {
+            tip.made = true
             tip.active = true
             tip.place()
         }
@@ -121,8 +129,8 @@ Item {
         visible: opacity > 0 && tip.text !== ""
         opacity: tip.active ? 1 : 0
         z: 1000
-        width: Math.ceil(label.implicitWidth) + 24
-        height: Math.ceil(label.implicitHeight) + 12
+        width: face.width
+        height: face.height
         onParentChanged: if (tip.active) tip.place()
         onWidthChanged: if (tip.active) tip.place()
         onHeightChanged: if (tip.active) tip.place()
@@ -131,60 +139,70 @@ Item {
             NumberAnimation { duration: tip.active ? 150 : 100; easing.type: Easing.OutCubic }
         }
 
-        // A light shadow: two faint rings one pixel lower than the box.
-        Repeater {
-            model: 2
-            // Outer ids used here: qmllint 6.4 calls any id used across a
-            // component boundary unqualified (Bound components come with 6.5),
-            // hence the disables.
-            Rectangle {
-                required property int index
-                x: -index
-                y: 1 - index
-                width: box.width + 2 * index // qmllint disable unqualified
-                height: box.height + 2 * index // qmllint disable unqualified
-                radius: Style.radiusPlain + index
-                color: Style.alpha(Style.shadow, 1 - 0.5 * index)
+        // The face uses the outer ids: qmllint 6.4 calls any id used across a
+        // component boundary unqualified (Bound components come with 6.5).
+        // qmllint disable unqualified
+        Loader {
+            id: face
+            active: tip.made
+            sourceComponent: Item {
+                width: Math.ceil(label.implicitWidth) + 24
+                height: Math.ceil(label.implicitHeight) + 12
+
+                // A light shadow: two faint rings one pixel lower than the box.
+                Repeater {
+                    model: 2
+                    Rectangle {
+                        required property int index
+                        x: -index
+                        y: 1 - index
+                        width: box.width + 2 * index
+                        height: box.height + 2 * index
+                        radius: Style.radiusPlain + index
+                        color: Style.alpha(Style.shadow, 1 - 0.5 * index)
+                    }
+                }
+                Rectangle {
+                    // The arrow: a square turned on its corner, half of it under the box.
+                    visible: tip.arrow
+                    width: 8
+                    height: 8
+                    rotation: 45
+                    x: (box.width - width) / 2
+                    y: tip.above ? box.height - height / 2 - 1 : -height / 2 + 1
+                    color: tip.fill
+                    border.width: tip.inverted ? 0 : 1
+                    border.color: Style.border
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: Style.radiusPlain
+                    color: tip.fill
+                    border.width: tip.inverted ? 0 : 1
+                    border.color: Style.border
+                }
+                Rectangle {
+                    // Hides the arrow's border where it meets the box.
+                    visible: tip.arrow && !tip.inverted
+                    width: 10
+                    height: 2
+                    x: (box.width - width) / 2
+                    y: tip.above ? box.height - 1 - height : 1
+                    color: tip.fill
+                }
+                Text {
+                    id: label
+                    objectName: "tooltipText"
+                    x: 12
+                    y: 6
+                    text: tip.text
+                    font: tip.font
+                    color: tip.ink
+                    wrapMode: Text.NoWrap
+                    textFormat: Text.PlainText
+                }
             }
         }
-        Rectangle {
-            // The arrow: a square turned on its corner, half of it under the box.
-            visible: tip.arrow
-            width: 8
-            height: 8
-            rotation: 45
-            x: (box.width - width) / 2
-            y: tip.above ? box.height - height / 2 - 1 : -height / 2 + 1
-            color: tip.fill
-            border.width: tip.inverted ? 0 : 1
-            border.color: Style.border
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: Style.radiusPlain
-            color: tip.fill
-            border.width: tip.inverted ? 0 : 1
-            border.color: Style.border
-        }
-        Rectangle {
-            // Hides the arrow's border where it meets the box.
-            visible: tip.arrow && !tip.inverted
-            width: 10
-            height: 2
-            x: (box.width - width) / 2
-            y: tip.above ? box.height - 1 - height : 1
-            color: tip.fill
-        }
-        Text {
-            id: label
-            objectName: "tooltipText"
-            x: 12
-            y: 6
-            text: tip.text
-            font: tip.font
-            color: tip.ink
-            wrapMode: Text.NoWrap
-            textFormat: Text.PlainText
-        }
+        // qmllint enable unqualified
     }
 }
