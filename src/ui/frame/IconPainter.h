@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QString>
-#include <QSvgRenderer>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 namespace morvanta {
 
@@ -21,6 +22,7 @@ class IconPainter : public QQuickPaintedItem {
     Q_PROPERTY(bool valid READ valid NOTIFY nameChanged)
 public:
     explicit IconPainter(QQuickItem *parent = nullptr);
+    ~IconPainter() override;
 
     QString name() const { return m_name; }
     void setName(const QString &name);
@@ -29,6 +31,8 @@ public:
     bool valid() const { return m_valid; }
 
     void paint(QPainter *painter) override;
+
+    struct Drawing;
 
 signals:
     void nameChanged();
@@ -39,7 +43,10 @@ private:
 
     QString m_name;
     QColor m_color{Qt::black};
-    QSvgRenderer m_renderer;
+    // Looked up at the first painting after a change of name or colour;
+    // written only there and while the GUI thread changes the icon, never
+    // at the same time (painting happens while the GUI thread waits).
+    std::shared_ptr<Drawing> m_drawing;
     bool m_valid = false;
 };
 
