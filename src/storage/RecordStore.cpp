@@ -48,6 +48,26 @@ Folder databaseFolder()
     return {fs::path(std::get<Config>(loaded).databaseUrl), std::nullopt};
 }
 
+// The database folder for a call on `schema` and, when the call names one,
+// a record (`name` is what its error texts call it): the names are checked
+// first, then the settings are read. `db.error` is the text the call fails
+// with, if it does.
+struct RecordName {
+    const std::string &value;
+    const char *name;
+};
+
+Folder folderFor(const std::string &schema, std::optional<RecordName> record = std::nullopt)
+{
+    if (auto refusal = checkName(schema, "schema"))
+        return {{}, std::move(refusal)};
+    if (record) {
+        if (auto refusal = checkName(record->value, record->name))
+            return {{}, std::move(refusal)};
+    }
+    return databaseFolder();
+}
+
 bool existsAt(const fs::path &path)
 {
     struct stat st {};
@@ -348,9 +368,7 @@ std::optional<std::string> RecordStore::listRecords(const std::string &schema, s
 std::optional<std::string> RecordStore::eachRecord(const std::string &schema,
                                                    const std::function<void(ListedRecord &&)> &each)
 {
-    if (auto refusal = checkName(schema, "schema"))
-        return refusal;
-    const Folder db = databaseFolder();
+    const Folder db = folderFor(schema);
     if (db.error)
         return db.error;
 
@@ -385,9 +403,7 @@ Outcome RecordStore::dbScan(const std::string &schema)
 std::optional<std::string> RecordStore::scanRecords(const std::string &schema, RecordScan &out)
 {
     out = RecordScan();
-    if (auto refusal = checkName(schema, "schema"))
-        return refusal;
-    const Folder db = databaseFolder();
+    const Folder db = folderFor(schema);
     if (db.error)
         return db.error;
 
@@ -449,11 +465,7 @@ Json RecordStore::scanJson(const RecordScan &scan)
 
 Outcome RecordStore::dbGet(const std::string &schema, const std::string &id)
 {
-    if (auto refusal = checkName(schema, "schema"))
-        return Outcome::failure(*refusal);
-    if (auto refusal = checkName(id, "id"))
-        return Outcome::failure(*refusal);
-    const Folder db = databaseFolder();
+    const Folder db = folderFor(schema, RecordName{id, "id"});
     if (db.error)
         return Outcome::failure(*db.error);
 
@@ -468,11 +480,7 @@ Outcome RecordStore::dbGet(const std::string &schema, const std::string &id)
 
 Outcome RecordStore::dbGetPrevious(const std::string &schema, const std::string &currentId)
 {
-    if (auto refusal = checkName(schema, "schema"))
-        return Outcome::failure(*refusal);
-    if (auto refusal = checkName(currentId, "current_id"))
-        return Outcome::failure(*refusal);
-    const Folder db = databaseFolder();
+    const Folder db = folderFor(schema, RecordName{currentId, "current_id"});
     if (db.error)
         return Outcome::failure(*db.error);
 
@@ -509,11 +517,7 @@ Outcome RecordStore::dbGetPrevious(const std::string &schema, const std::string 
 
 Outcome RecordStore::dbSet(const std::string &schema, const std::string &id, const Json &data)
 {
-    if (auto refusal = checkName(schema, "schema"))
-        return Outcome::failure(*refusal);
-    if (auto refusal = checkName(id, "id"))
-        return Outcome::failure(*refusal);
-    const Folder db = databaseFolder();
+    const Folder db = folderFor(schema, RecordName{id, "id"});
     if (db.error)
         return Outcome::failure(*db.error);
 
@@ -568,11 +572,7 @@ std::string RecordStore::versionOf(const fileio::FileIdentity &identity)
 
 Outcome RecordStore::dbUpdate(const std::string &schema, const std::string &id, const RecordChangeFn &change)
 {
-    if (auto refusal = checkName(schema, "schema"))
-        return Outcome::failure(*refusal);
-    if (auto refusal = checkName(id, "id"))
-        return Outcome::failure(*refusal);
-    const Folder db = databaseFolder();
+    const Folder db = folderFor(schema, RecordName{id, "id"});
     if (db.error)
         return Outcome::failure(*db.error);
 
@@ -605,11 +605,7 @@ Outcome RecordStore::dbUpdate(const std::string &schema, const std::string &id, 
 
 Outcome RecordStore::dbDelete(const std::string &schema, const std::string &id)
 {
-    if (auto refusal = checkName(schema, "schema"))
-        return Outcome::failure(*refusal);
-    if (auto refusal = checkName(id, "id"))
-        return Outcome::failure(*refusal);
-    const Folder db = databaseFolder();
+    const Folder db = folderFor(schema, RecordName{id, "id"});
     if (db.error)
         return Outcome::failure(*db.error);
 
