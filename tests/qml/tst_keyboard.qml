@@ -139,6 +139,33 @@ TestCase {
         compare(Router.path, data.from)
     }
 
+    // Every route shows its screen: the screens other than Today are made
+    // from their files when first shown.
+    function test_everyRouteShowsItsScreen_data() {
+        return [
+            { tag: "today", path: "/", page: "todayPage" },
+            { tag: "history", path: "/history", page: "historyPage" },
+            { tag: "add day", path: "/history/new", page: "addDayPage" },
+            { tag: "conflicts", path: "/history/conflicts", page: "conflictsPage" },
+            { tag: "a day", path: "/history/2025-03-14", page: "dayPage" },
+            { tag: "reports", path: "/reports", page: "reportsPage" },
+            { tag: "labels", path: "/labels", page: "labelsPage" },
+            { tag: "settings", path: "/settings", page: "settingsPage" },
+            { tag: "setup wizard", path: "/setup-wizard", page: "setupWizard" }
+        ]
+    }
+
+    function test_everyRouteShowsItsScreen(data) {
+        const main = makeMain(data.path)
+        tryVerify(() => findChild(main, data.page) !== null, 2000, data.page + " is shown")
+        // Made once: coming back shows the same kind of screen again.
+        Router.navigate("/")
+        tryVerify(() => findChild(main, "todayPage") !== null)
+        Router.navigate(data.path)
+        tryVerify(() => findChild(main, data.page) !== null, 2000, data.page + " is shown again")
+        Router.navigate("/")
+    }
+
     function test_noShortcutsOnTheSetupWizard() {
         const main = makeMain("/setup-wizard")
         compare(Router.routeName, "setupWizard")
