@@ -21,8 +21,8 @@ Rectangle {
     //
     // Today is compiled with this scene, for its first frame. Every other
     // screen is compiled when it is first shown: compiling them all at
-    // start-up, with everything they use, was a tenth of the time before
-    // Today's first frame. Their files are named by their place among the
+    // start-up, with everything they use, delayed Today's first frame by
+    // tens of milliseconds. Their files are named by their place among the
     // module's files, the same place the module's own types load them from.
     readonly property var screenFiles: ({
         "history": "../../history/qml/HistoryPage.qml",

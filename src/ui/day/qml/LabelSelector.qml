@@ -165,9 +165,9 @@ Item {
         onAboutToShow: search.text = ""
         onOpened: search.forceActiveFocus()
 
-        // Listed only while open: a closed list would still make its rows,
-        // and their emoji would load the colour emoji font for a first
-        // frame that shows none of them.
+        // Listed only while open: a closed list would still make its rows
+        // (a tick, an emoji and a name each), for the selector of every
+        // task on the screen.
         readonly property var listed: popup.visible ? LabelPick.listed(selector.labels, search.text) : []
 
         // Focuses the listed entry at `index`; before the first, the search.
