@@ -131,15 +131,20 @@ Listing listJsonEntries(const fs::path &folder, bool clearLeftovers = true)
     return listing;
 }
 
+// How a record file that cannot be read, or whose text is not JSON, fails a
+// call: these prefixes and the cause.
+constexpr const char *kReadFailed = "Failed to read file: ";
+constexpr const char *kParseFailed = "Failed to parse JSON: ";
+
 std::optional<std::string> readRecord(const fs::path &file, Json &out)
 {
     std::string cause;
     const auto text = fileio::readUtf8File(file, cause);
     if (!text)
-        return "Failed to read file: " + cause;
+        return kReadFailed + cause;
     auto value = jsonformat::parse(*text, cause);
     if (!value)
-        return "Failed to parse JSON: " + cause;
+        return kParseFailed + cause;
     out = std::move(*value);
     return std::nullopt;
 }
@@ -303,7 +308,7 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
             fileio::FileIdentity readIdentity;
             const auto text = fileio::readUtf8File(folder / name, cause, readIdentity);
             if (!text) {
-                file.error = "Failed to read file: " + cause;
+                file.error = kReadFailed + cause;
             } else if (auto record = RecordDoc::parse(*text, cause)) {
                 file.record = std::move(record);
                 if (readIdentity.changedNs < settledBefore && bytes + file.record->memoryBytes() <= room) {
@@ -311,7 +316,7 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
                     records.insert_or_assign(name, KeptRecord{readIdentity, file.record, true});
                 }
             } else {
-                file.error = "Failed to parse JSON: " + cause;
+                file.error = kParseFailed + cause;
             }
         }
         if (!each(name, std::move(file)))
@@ -582,7 +587,7 @@ Outcome RecordStore::dbUpdate(const std::string &schema, const std::string &id, 
         std::string cause;
         auto value = jsonformat::parse(text, cause);
         if (!value)
-            error = "Failed to parse JSON: " + cause;
+            error = kParseFailed + cause;
         return value;
     };
     rules.serialize = [](Json &value, std::string &error) -> std::optional<std::string> {
@@ -597,7 +602,7 @@ Outcome RecordStore::dbUpdate(const std::string &schema, const std::string &id, 
             return "Failed to create directory: " + *error;
         return std::nullopt;
     };
-    rules.readFailed = "Failed to read file: ";
+    rules.readFailed = kReadFailed;
     rules.writeFailed = "Failed to write file: ";
     rules.keptChanging = "The record kept changing while it was being saved";
     return updateFile(folder / (id + ".json"), change, rules);

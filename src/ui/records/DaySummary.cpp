@@ -24,21 +24,6 @@ QVariantMap asMap(const QVariant &value)
 
 } // namespace
 
-std::optional<DaySummary> summarizeDay(const Json &record, std::string &error)
-{
-    if (!record.is_object()) {
-        error = "day record is not an object";
-        return std::nullopt;
-    }
-    const auto id = record.find("id");
-    if (id == record.end() || !id->is_string()) {
-        error = "day record has no id";
-        return std::nullopt;
-    }
-    const auto doc = RecordDoc::fromJson(record);
-    return summarizeDay(id->get_ref<const std::string &>(), doc->root(), error);
-}
-
 std::optional<DaySummary> summarizeDay(const std::string &id, RecordDoc::Value record, std::string &error)
 {
     if (!record.isObject()) {

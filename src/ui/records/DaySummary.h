@@ -29,12 +29,9 @@ struct DaySummary {
     friend bool operator==(const DaySummary &, const DaySummary &) = default;
 };
 
-// Summarises a stored day record (as `db_list` gives it, with `id`). Fails
-// with the reason when the record is not an object, has no string `id`, or
-// lacks one of the lists `tasks`, `blockers` or `questions`.
-std::optional<DaySummary> summarizeDay(const Json &record, std::string &error);
-// The same for a listed record, its id given apart (as the file name gives
-// it to a listing).
+// Summarises a listed day record, its id given apart (as the file name gives
+// it to a listing). Fails with the reason when the record is not an object
+// or lacks one of the lists `tasks`, `blockers` or `questions`.
 std::optional<DaySummary> summarizeDay(const std::string &id, RecordDoc::Value record, std::string &error);
 
 // The summary as QML sees it: a map with the keys of the struct; `inOffice`

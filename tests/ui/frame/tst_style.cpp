@@ -85,6 +85,29 @@ QColor colorProperty(const QObject &object, const char *name)
     return object.property(name).value<QColor>();
 }
 
+// The services a scene that reads Style is given, as the program gives
+// them, on a temporary store, for the platform named `os`.
+struct StyleServices {
+    explicit StyleServices(const QString &osName) : os(osName) {}
+
+    void provide(QQmlEngine &engine)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        provideServices(engine, {&context, &platform, &shell});
+    }
+
+    TempStore store;
+    CommandRouter commands;
+    FakeColorScheme scheme;
+    AppContext context{commands, scheme};
+    FakeQuestionDialog questions;
+    FakeFolderChooser folders;
+    FakeUrlOpener urls;
+    FakeOsInfo os;
+    Platform platform{{questions, folders, urls, os, scheme}};
+    WindowShell shell{nullptr};
+};
+
 } // namespace
 
 class TestStyle : public QObject {
@@ -338,20 +361,9 @@ void TestStyle::withoutThemeOrPlatform()
 
 void TestStyle::qmlSingletonFollowsPlatformAndTheme()
 {
-    TempStore store;
-    CommandRouter commands;
-    FakeColorScheme scheme;
-    AppContext context(commands, scheme);
-    FakeQuestionDialog questions;
-    FakeFolderChooser folders;
-    FakeUrlOpener urls;
-    FakeOsInfo os(QStringLiteral("windows"));
-    Platform platform({questions, folders, urls, os, scheme});
-    WindowShell shell{nullptr};
-
+    StyleServices services(QStringLiteral("windows"));
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    provideServices(engine, {&context, &platform, &shell});
+    services.provide(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Morvanta\n"
                       "QtObject { property bool windows: Style.windowsLook; property color background: Style.background;"
@@ -362,7 +374,7 @@ void TestStyle::qmlSingletonFollowsPlatformAndTheme()
     QCOMPARE(object->property("windows").toBool(), true);
     QCOMPARE(colorProperty(*object, "background"), oklch(1, 0, 0));
 
-    context.theme().setTheme(QStringLiteral("dark"));
+    services.context.theme().setTheme(QStringLiteral("dark"));
     QCOMPARE(colorProperty(*object, "background"), oklch(0.22, 0, 0));
     const QColor halfBorder = colorProperty(*object, "border");
     QCOMPARE(halfBorder.rgb() & 0xffffff, 0xffffffu);
@@ -408,16 +420,7 @@ void TestStyle::largerSystemFontGrowsTextAndControls()
     AppFontGuard restore;
     QCOMPARE(QGuiApplication::font().pointSizeF(), PlatformStyle::usualFontPointSize());
 
-    TempStore store;
-    CommandRouter commands;
-    FakeColorScheme scheme;
-    AppContext context(commands, scheme);
-    FakeQuestionDialog questions;
-    FakeFolderChooser folders;
-    FakeUrlOpener urls;
-    FakeOsInfo os(QStringLiteral("linux"));
-    Platform platform({questions, folders, urls, os, scheme});
-    WindowShell shell{nullptr};
+    StyleServices services(QStringLiteral("linux"));
 
     const QByteArray scene = "import QtQuick\nimport Morvanta\n"
                              "Item {\n"
@@ -432,8 +435,7 @@ void TestStyle::largerSystemFontGrowsTextAndControls()
                              "  TextField { id: field; text: \"Sprint planning\" }\n"
                              "}\n";
     auto make = [&](QQmlEngine &engine) {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        provideServices(engine, {&context, &platform, &shell});
+        services.provide(engine);
         QQmlComponent component(&engine);
         component.setData(scene, QUrl(QStringLiteral("scale.qml")));
         std::unique_ptr<QObject> object(component.create());
