@@ -4,6 +4,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -49,12 +50,32 @@ ColorSchemePreference decodeColorScheme(const QVariant &value)
     }
 }
 
-PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject *parent)
-    : ColorSchemeSource(parent), m_bus(std::move(bus))
+PortalColorScheme::PortalColorScheme(QObject *parent) : ColorSchemeSource(parent)
 {
     m_dark = paletteIsDark();
     if (qApp)
         qApp->installEventFilter(this);
+}
+
+PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject *parent) : PortalColorScheme(parent)
+{
+    follow(std::move(bus));
+}
+
+PortalColorScheme::PortalColorScheme(QFuture<QDBusConnection> bus, QObject *parent) : PortalColorScheme(parent)
+{
+    auto *watcher = new QFutureWatcher<QDBusConnection>(this);
+    connect(watcher, &QFutureWatcher<QDBusConnection>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (watcher->future().resultCount() > 0)
+            follow(watcher->result());
+    });
+    watcher->setFuture(std::move(bus));
+}
+
+void PortalColorScheme::follow(QDBusConnection bus)
+{
+    m_bus = std::move(bus);
     if (!m_bus.isConnected())
         return;
 

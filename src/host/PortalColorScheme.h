@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusVariant>
+#include <QFuture>
 #include <QVariant>
 
 namespace morvanta {
@@ -21,13 +22,16 @@ ColorSchemePreference decodeColorScheme(const QVariant &value);
 // The colour-scheme preference of the desktop, read from the settings portal
 // (org.freedesktop.portal.Settings on the session bus) and followed through
 // its SettingChanged signal. The first read is asynchronous, so start-up
-// never waits for the portal. Until the portal answers, and whenever it has
+// never waits for the portal; nor for the bus itself when it is given as a
+// future (connecting can mean starting a bus daemon first). Until the portal answers, and whenever it has
 // no preference or does not answer at all, the application palette decides:
 // a dark window colour (lightness below 128) means dark.
 class PortalColorScheme : public ColorSchemeSource {
     Q_OBJECT
 public:
-    explicit PortalColorScheme(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    explicit PortalColorScheme(QDBusConnection bus, QObject *parent = nullptr);
+    // The portal is followed once the bus has connected.
+    explicit PortalColorScheme(QFuture<QDBusConnection> bus, QObject *parent = nullptr);
 
     bool prefersDark() const override;
 
@@ -38,10 +42,12 @@ private slots:
     void onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
 
 private:
+    explicit PortalColorScheme(QObject *parent);
+    void follow(QDBusConnection bus);
     void setPortalPreference(ColorSchemePreference preference);
     void update();
 
-    QDBusConnection m_bus;
+    QDBusConnection m_bus{QString()};
     ColorSchemePreference m_portal = ColorSchemePreference::NoPreference;
     bool m_dark = false;
 };

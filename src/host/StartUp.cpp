@@ -1,12 +1,16 @@
 #include "StartUp.h"
 
 #include "Platform.h"
+#include "OnPoolThread.h"
 #include "PortalColorScheme.h"
 #include "WindowConfig.h"
 #include "host/CommandRouter.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -66,7 +70,9 @@ void StartUp::enableDialogs()
 void StartUp::enableOsInfo()
 {
     m_osInfo = std::make_unique<SystemOsInfo>();
-    m_colorScheme = std::make_unique<PortalColorScheme>();
+    // Without a running bus, connecting starts one first: tens of
+    // milliseconds the main thread spends on the window meanwhile.
+    m_colorScheme = std::make_unique<PortalColorScheme>(onPoolThread([] { return QDBusConnection::sessionBus(); }));
 }
 
 void StartUp::registerCommands()
@@ -83,7 +89,10 @@ void StartUp::describeApplication()
     // domain above stays as it was.
     QApplication::setDesktopFileName(QStringLiteral("com.morvanta.Morvanta"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANTA_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/favicon.png")));
+    // The first image read loads the image format plugins, which nothing
+    // else on Today needs; that runs beside the window's creation, and the
+    // icon is set before the window shows.
+    m_windowIcon = onPoolThread([] { return QImage(QStringLiteral(":/assets/favicon.png")); });
 }
 
 bool StartUp::createMainWindow(const QString &sceneName, const std::function<void(QQmlComponent &)> &load)
@@ -128,6 +137,7 @@ bool StartUp::createMainWindow(const QString &sceneName, const std::function<voi
     }
     m_window->setContent(component->url(), component, root);
 
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(m_windowIcon.result())));
     showWindow(*m_window, config);
     return true;
 }

@@ -1,6 +1,7 @@
 // The colour-scheme preference: decoding the portal's value, and the real
 // source against a stand-in portal on a private session bus.
 
+#include "host/OnPoolThread.h"
 #include "host/PortalColorScheme.h"
 
 #include <QDBusConnection>
@@ -79,6 +80,8 @@ private slots:
     void ignoresOtherSettings();
     void noPreferenceFallsBackToPalette();
     void withoutPortalThePaletteDecides();
+    void followsPortalOnceTheBusConnects();
+    void busThatNeverConnects();
 
 private:
     QDBusConnection connect(const QString &name);
@@ -262,6 +265,55 @@ void TestColorScheme::withoutPortalThePaletteDecides()
     QVERIFY(noPortal.prefersDark());
     QGuiApplication::setPalette(paletteWithWindow(QColor(240, 240, 240)));
     QVERIFY(!noPortal.prefersDark());
+}
+
+void TestColorScheme::followsPortalOnceTheBusConnects()
+{
+    if (m_address.isEmpty())
+        QSKIP("dbus-daemon is not installed");
+    m_portal.colorScheme = 1;
+    QDBusConnection portalBus = connect(QStringLiteral("portal"));
+    QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal,
+                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    // Until the bus is there the palette decides, and nothing is asked.
+    QPromise<QDBusConnection> pending;
+    pending.start();
+    PortalColorScheme source(pending.future());
+    QCoreApplication::processEvents();
+    QVERIFY(!source.prefersDark());
+    QCOMPARE(m_portal.reads, 0);
+
+    pending.addResult(connect(QStringLiteral("client")));
+    pending.finish();
+    QTRY_VERIFY(source.prefersDark());
+    QCOMPARE(m_portal.reads, 1);
+    m_portal.announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 2);
+    QTRY_VERIFY(!source.prefersDark());
+
+    // The same with the bus connected on a pool thread, as the program does.
+    m_portal.colorScheme = 2;
+    PortalColorScheme pooled(onPoolThread([this] { return connect(QStringLiteral("pooled")); }));
+    QTRY_COMPARE(m_portal.reads, 2);
+    QTRY_VERIFY(!pooled.prefersDark());
+    m_portal.announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 1);
+    QTRY_VERIFY(pooled.prefersDark());
+}
+
+void TestColorScheme::busThatNeverConnects()
+{
+    // Given up without a connection: the palette keeps deciding.
+    QPromise<QDBusConnection> pending;
+    pending.start();
+    PortalColorScheme source(pending.future());
+    pending.finish();
+    QCoreApplication::processEvents();
+    QVERIFY(!source.prefersDark());
+    QSignalSpy changed(&source, &ColorSchemeSource::changed);
+    QGuiApplication::setPalette(paletteWithWindow(QColor(20, 20, 20)));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(source.prefersDark());
 }
 
 QTEST_MAIN(TestColorScheme)
