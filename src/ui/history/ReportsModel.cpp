@@ -25,6 +25,18 @@ ReportsModel::ReportsModel(QObject *parent) : QAbstractListModel(parent)
     rebuild();
 }
 
+void ReportsModel::setDayList(UseDays *dayList)
+{
+    if (dayList == m_dayList)
+        return;
+    disconnect(m_followed);
+    m_dayList = dayList;
+    if (dayList)
+        m_followed = connect(dayList, &UseDays::daysChanged, this, [this] { setSummaries(m_dayList->summaries()); });
+    emit dayListChanged();
+    setSummaries(dayList ? dayList->summaries() : std::vector<DaySummary>{});
+}
+
 QVariantList ReportsModel::days() const
 {
     return daySummariesToVariant(m_days);

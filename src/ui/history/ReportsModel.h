@@ -2,9 +2,11 @@
 
 #include "ui/records/DayRecord.h"
 #include "ui/records/DaySummary.h"
+#include "ui/records/UseDays.h"
 #include "Report.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +20,7 @@ namespace morvanta {
 // newest first; each recomputation resets the model.
 //
 //   ReportsModel {
-//       days: useDays.days
+//       dayList: useDays            (or days: a list of summary maps)
 //       daysTarget: settings.inOfficeTargetDays ?? 0
 //       weekdaysTarget: settings.inOfficeTargetWeekdays ?? 0
 //   }
@@ -35,6 +37,7 @@ namespace morvanta {
 class ReportsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(morvanta::UseDays *dayList READ dayList WRITE setDayList NOTIFY dayListChanged)
     Q_PROPERTY(QVariantList days READ days WRITE setDays NOTIFY daysChanged)
     Q_PROPERTY(double daysTarget READ daysTarget WRITE setDaysTarget NOTIFY targetsChanged)
     Q_PROPERTY(double weekdaysTarget READ weekdaysTarget WRITE setWeekdaysTarget NOTIFY targetsChanged)
@@ -73,6 +76,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return rowCount(); }
 
+    // The summaries are taken from the list itself, and again whenever it
+    // changes: no list of maps is made for a screen of years of records.
+    UseDays *dayList() const { return m_dayList; }
+    void setDayList(UseDays *dayList);
     QVariantList days() const;
     void setDays(const QVariantList &days);
     void setSummaries(std::vector<DaySummary> days);
@@ -98,6 +105,7 @@ public:
     QVariant forecast() const { return m_forecast; }
 
 signals:
+    void dayListChanged();
     void daysChanged();
     void targetsChanged();
     void selectedYearChanged();
@@ -108,6 +116,8 @@ private:
     void rebuild();
     QVariantMap rowMap(const QString &label, const MonthStats &stats, const TargetFigures &targets) const;
 
+    QPointer<UseDays> m_dayList;
+    QMetaObject::Connection m_followed;
     std::vector<DaySummary> m_days;
     double m_daysTarget = 0;
     double m_weekdaysTarget = 0;

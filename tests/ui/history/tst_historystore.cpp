@@ -412,6 +412,9 @@ void TestHistoryStore::qmlFacing()
             property ReportsModel reports: ReportsModel {
                 days: useDays.days; daysTarget: 40; weekdaysTarget: 60
             }
+            property ReportsModel listed: ReportsModel {
+                dayList: useDays; daysTarget: 40; weekdaysTarget: 60
+            }
             property AddDayForm form: AddDayForm {}
             property string percent: OfficeStats.formatPercent(1, 16)
             property var deleted: undefined
@@ -423,7 +426,8 @@ void TestHistoryStore::qmlFacing()
     auto *history = root->property("history").value<HistoryModel *>();
     auto *reports = root->property("reports").value<ReportsModel *>();
     auto *form = root->property("form").value<AddDayForm *>();
-    QVERIFY(history && reports && form);
+    auto *listed = root->property("listed").value<ReportsModel *>();
+    QVERIFY(history && reports && form && listed);
     QCOMPARE(root->property("percent").toString(), QStringLiteral("6.3%"));
     QCOMPARE(form->date(), todayDateId());
     waitIdle(app.client());
@@ -432,6 +436,8 @@ void TestHistoryStore::qmlFacing()
     QCOMPARE(history->pageText(), QStringLiteral("Page 1 of 2"));
     QCOMPARE(modelRow(*reports, 0).value("cells").toStringList(),
              (QStringList{"January 2025", "5/11", "45.5%", "13", "8", "17.4%", "14", "10"}));
+    // The report that takes the summaries from the list itself agrees.
+    QCOMPARE(modelRow(*listed, 0).value("cells"), modelRow(*reports, 0).value("cells"));
 
     history->older();
     QVERIFY(QMetaObject::invokeMethod(root.get(), "remove", Q_ARG(QVariant, QStringLiteral("2025-01-05"))));
@@ -440,6 +446,9 @@ void TestHistoryStore::qmlFacing()
     QCOMPARE(history->shownCount(), 10);
     QCOMPARE(history->pageIndex(), 0);
     QVERIFY(!history->hasPages());
+    // Both reports follow the removal.
+    QCOMPARE(modelRow(*listed, 0).value("cells").toStringList().value(1), QStringLiteral("5/10"));
+    QCOMPARE(modelRow(*listed, 0).value("cells"), modelRow(*reports, 0).value("cells"));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)

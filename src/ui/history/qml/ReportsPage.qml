@@ -22,7 +22,7 @@ Item {
 
     ReportsModel {
         id: report_
-        days: useDays.days
+        dayList: useDays
         daysTarget: Settings.inOfficeTargetDays
         weekdaysTarget: Settings.inOfficeTargetWeekdays
     }
