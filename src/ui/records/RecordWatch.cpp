@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <memory>
@@ -164,7 +165,7 @@ RecordWatch::Snapshot RecordWatch::snapshot() const
     struct stat st {};
     if (m_mode == Mode::File) {
         if (::stat(QFile::encodeName(m_path).constData(), &st) == 0)
-            entries.emplace(m_path, identityOf(st));
+            entries.emplace_back(std::string(), identityOf(st));
         return entries;
     }
     if (m_mode != Mode::Folder)
@@ -175,14 +176,19 @@ RecordWatch::Snapshot RecordWatch::snapshot() const
         return entries;
     // The folder itself by its device and inode only: its times change with
     // every temporary file written in it.
-    entries.emplace(m_path, Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
-    const QString prefix = m_path + QLatin1Char('/');
+    entries.emplace_back(std::string(), Identity{static_cast<std::uint64_t>(st.st_dev),
+                                                 static_cast<std::uint64_t>(st.st_ino)});
     while (const dirent *entry = ::readdir(dir.get())) {
         if (!isRecordName(entry->d_name))
             continue;
         if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0)
-            entries.emplace(prefix + QFile::decodeName(entry->d_name), identityOf(st));
+            entries.emplace_back(entry->d_name, identityOf(st));
     }
+    // A name never repeats within a folder; the order makes two snapshots
+    // comparable whatever order the folder lists its entries in.
+    std::sort(entries.begin() + 1, entries.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    entries.shrink_to_fit();
     return entries;
 }
 

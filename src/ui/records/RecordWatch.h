@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include <cstdint>
-#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -99,9 +101,12 @@ private:
         bool sameFile(const Identity &other) const { return device == other.device && inode == other.inode; }
         friend bool operator==(const Identity &, const Identity &) = default;
     };
-    // The watched entries by path; the folder itself (in folder mode) only
-    // by its device and inode.
-    using Snapshot = std::map<QString, Identity>;
+    // The watched entries by name within the watched folder, sorted by name;
+    // the folder itself (in folder mode) first, under an empty name and only
+    // by its device and inode. In file mode, the file alone. Kept compact:
+    // a folder of years of records holds thousands of entries, and names
+    // such as "2025-01-31.json" fit in the string itself.
+    using Snapshot = std::vector<std::pair<std::string, Identity>>;
 
     void start(Mode mode, const QString &path);
     void startPolling();

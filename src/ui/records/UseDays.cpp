@@ -164,6 +164,8 @@ void UseDays::load(Done done, Cause cause)
                 entry.record = record.record;
                 entry.error.clear();
                 entry.summary = summarizeDay(record.id, record.record->root(), entry.error);
+                if (entry.summary)
+                    entry.summary->id = id; // one shared copy of the name, not two
             }
             if (entry.summary)
                 list.push_back(*entry.summary);
