@@ -10,7 +10,9 @@
 #include <QDBusConnection>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,6 +20,20 @@
 namespace morvanta {
 
 namespace {
+
+// The window icon, drawn from the favicon's SVG source at the favicon's
+// 32 x 32 pixels. Decoding the PNG instead would first load the image format
+// plugins, which take longer than the rest of the application's description
+// and which nothing on Today's first frame needs.
+QImage drawWindowIcon()
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/assets/favicon.svg"));
+    QPainter painter(&image);
+    svg.render(&painter);
+    return image;
+}
 
 QString describeErrors(const QList<QQmlError> &errors)
 {
@@ -89,10 +105,7 @@ void StartUp::describeApplication()
     // domain above stays as it was.
     QApplication::setDesktopFileName(QStringLiteral("com.morvanta.Morvanta"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANTA_VERSION));
-    // The first image read loads the image format plugins, which nothing
-    // else on Today needs; that runs beside the window's creation, and the
-    // icon is set before the window shows.
-    m_windowIcon = onPoolThread([] { return QImage(QStringLiteral(":/assets/favicon.png")); });
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawWindowIcon())));
 }
 
 bool StartUp::createMainWindow(const QString &sceneName, const std::function<void(QQmlComponent &)> &load)
@@ -137,7 +150,6 @@ bool StartUp::createMainWindow(const QString &sceneName, const std::function<voi
     }
     m_window->setContent(component->url(), component, root);
 
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(m_windowIcon.result())));
     showWindow(*m_window, config);
     return true;
 }

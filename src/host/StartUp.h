@@ -7,8 +7,6 @@
 #include "SystemOsInfo.h"
 #include "WindowShell.h"
 
-#include <QFuture>
-#include <QImage>
 #include <QQuickView>
 #include <QUrl>
 
@@ -64,7 +62,7 @@ private:
     void enableDialogs();
     void enableOsInfo();
     void registerCommands();
-    void describeApplication();
+    static void describeApplication();
     bool start(const QString &sceneName, const std::function<void(QQmlComponent &)> &load);
     bool createMainWindow(const QString &sceneName, const std::function<void(QQmlComponent &)> &load);
 
@@ -81,7 +79,6 @@ private:
     WindowShell m_windowShell{nullptr};
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickView> m_window;
-    QFuture<QImage> m_windowIcon;
     QString m_fatalReport;
     std::function<void(QQmlEngine &)> m_prepareEngine;
 };

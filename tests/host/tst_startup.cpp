@@ -14,6 +14,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <cstdlib>
+
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
 
 using namespace morvanta;
@@ -73,6 +75,21 @@ void TestStartUp::startsWithTheMainScene()
     QCOMPARE(QApplication::desktopFileName(), QStringLiteral("com.morvanta.Morvanta"));
     QCOMPARE(QApplication::organizationDomain(), QStringLiteral("com.morvanta"));
     QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    // The icon is drawn from the favicon's source: it looks like the favicon.
+    const QImage icon = QApplication::windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage favicon = QImage(QStringLiteral(":/assets/favicon.png")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), favicon.size());
+    int differing = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const QColor a = icon.pixelColor(x, y), b = favicon.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) > 48 || std::abs(a.green() - b.green()) > 48 ||
+                std::abs(a.blue() - b.blue()) > 48 || std::abs(a.alpha() - b.alpha()) > 48)
+                ++differing;
+        }
+    }
+    // Anti-aliased edges may differ a little between the two renderers.
+    QVERIFY2(differing <= 32, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
 
     QQuickView *window = startUp.mainWindow();
     QVERIFY(window);
