@@ -261,8 +261,8 @@ TestCase {
             mouseMove(testCase, testCase.width - 1, testCase.height - 1)
             tryVerify(() => !tooltip.showing)
         } else {
-            wait(50)
-            verify(!tooltip.showing)
+            // Where the caption shows, no tooltip is made at all.
+            compare(tooltip, null)
         }
     }
 
@@ -278,9 +278,12 @@ TestCase {
         // The record has no labelDisplay: icon and caption.
         compare(Settings.labelDisplay, "icon-text")
         verify(caption.showsIcon && caption.showsText)
+        compare(findChild(caption, "captionTooltip"), null)
         setLabelDisplay("icon")
         compare(caption.mode, "icon")
         verify(caption.showsIcon && !caption.showsText && caption.showsTooltip)
+        // The tooltip is made when the mode starts to hide the caption.
+        verify(findChild(caption, "captionTooltip") !== null)
     }
 
     // --- Tooltip --------------------------------------------------------

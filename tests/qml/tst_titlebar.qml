@@ -254,8 +254,8 @@ TestCase {
             mouseMove(main, main.width - 300, main.height - 20);
             tryCompare(tooltip, "visible", false);
         } else {
-            wait(50);
-            verify(!tooltip.visible);
+            // No tooltip is made where the caption shows.
+            compare(tooltip, null);
         }
     }
 

@@ -87,10 +87,20 @@ Item {
         }
     }
 
-    Tooltip {
-        objectName: "captionTooltip"
-        target: caption.tooltipTarget
-        text: caption.text
-        shown: caption.showsTooltip && caption.hovered
+    // The tooltip is made only while the mode hides the caption: in the
+    // other modes (the default among them) a window's many captions would
+    // each carry a tooltip that never shows.
+    Loader {
+        active: caption.showsTooltip
+        // The outer ids: qmllint 6.4 calls any id used across a component
+        // boundary unqualified (Bound components come with 6.5).
+        // qmllint disable unqualified
+        sourceComponent: Tooltip {
+            objectName: "captionTooltip"
+            target: caption.tooltipTarget
+            text: caption.text
+            shown: caption.showsTooltip && caption.hovered
+        }
+        // qmllint enable unqualified
     }
 }
