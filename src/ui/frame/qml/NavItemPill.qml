@@ -13,6 +13,7 @@ NavItem {
 
     textColor: active || hovered ? Style.grey900 : Style.grey600
     iconColor: textColor
+    // TitleBar measures the pills with this frame and caption.
     implicitWidth: 1 + sidePadding + Math.ceil(caption_.implicitWidth) + sidePadding + 1
     implicitHeight: 1 + 4 + lineHeight + 4 + 1
 

@@ -14,6 +14,7 @@ NavItem {
     readonly property real lineHeight: Math.round(20 * Style.textScale)
 
     textColor: active ? Style.foreground : Style.grey600
+    // TitleBar measures the tabs with this frame and caption.
     implicitWidth: 1 + 16 + Math.ceil(caption_.implicitWidth) + 16 + 1
     implicitHeight: 1 + 8 + lineHeight + 8 + edge
 

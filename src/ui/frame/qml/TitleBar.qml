@@ -98,21 +98,35 @@ Item {
             // they would run under the window buttons (a large system font
             // in a narrow window), they show their icons alone, with the
             // caption as a tooltip.
-            readonly property bool fits: tabs.x + measure.implicitWidth + Style.space2 <= buttons.x
-            Row {
+            readonly property bool fits: tabs.x + measure.wanted + Style.space2 <= buttons.x
+            // Measured with captions alone, each in a tab's frame
+            // (NavItemTab's 1 + 16 on either side): a hidden copy of whole
+            // tabs made a good part of the header at start-up.
+            Item {
                 id: measure
                 visible: false
+                readonly property real wanted: {
+                    let total = 0
+                    for (let i = 0; i < tabMeasures.count; ++i)
+                        total += tabMeasures.itemAt(i)?.implicitWidth ?? 0
+                    return total
+                }
                 Repeater {
+                    id: tabMeasures
                     model: titleBar.navItems // qmllint disable unqualified
-                    NavItemTab {
+                    Item {
                         required property var modelData
                         objectName: "measure" + modelData.name
-                        path: modelData.path
-                        caption: modelData.caption
-                        iconName: modelData.icon
-                        mode: titleBar.mode // qmllint disable unqualified
-                        activeFocusOnTab: false
-                        Accessible.ignored: true
+                        implicitWidth: 1 + 16 + Math.ceil(tabCaption.implicitWidth) + 16 + 1
+                        IconCaption {
+                            id: tabCaption
+                            icon: parent.modelData.icon
+                            text: parent.modelData.caption
+                            mode: titleBar.mode // qmllint disable unqualified
+                            gap: 6
+                            iconSize: 16
+                            font.pixelSize: Style.fontSm
+                        }
                     }
                 }
             }
@@ -220,22 +234,37 @@ Item {
             // that does not fit beside the left margin (a large system font
             // in a narrow window), the pills show their icons alone, with
             // the caption as a tooltip.
-            readonly property bool fits: bar.x + 1 + 4 + measure.implicitWidth + 4 + 1 + Style.space2 <= width
-            Row {
+            readonly property bool fits: bar.x + 1 + 4 + measure.wanted + 4 + 1 + Style.space2 <= width
+            // Measured with captions alone, each in a pill's frame
+            // (NavItemPill's border and side padding): a hidden copy of whole
+            // pills made a good part of the header at start-up.
+            Item {
                 id: measure
                 visible: false
-                spacing: pills.spacing
+                readonly property real wanted: {
+                    let total = Math.max(0, pillMeasures.count - 1) * pills.spacing
+                    for (let i = 0; i < pillMeasures.count; ++i)
+                        total += pillMeasures.itemAt(i)?.implicitWidth ?? 0
+                    return total
+                }
                 Repeater {
+                    id: pillMeasures
                     model: titleBar.navItems // qmllint disable unqualified
-                    NavItemPill {
+                    Item {
                         required property var modelData
+                        readonly property int sidePadding: titleBar.mode === "text" ? 16 : 12 // qmllint disable unqualified
                         objectName: "measure" + modelData.name
-                        path: modelData.path
-                        caption: modelData.caption
-                        iconName: modelData.icon
-                        mode: titleBar.mode // qmllint disable unqualified
-                        activeFocusOnTab: false
-                        Accessible.ignored: true
+                        implicitWidth: 1 + sidePadding + Math.ceil(pillCaption.implicitWidth) + sidePadding + 1
+                        IconCaption {
+                            id: pillCaption
+                            icon: parent.modelData.icon
+                            text: parent.modelData.caption
+                            mode: titleBar.mode // qmllint disable unqualified
+                            gap: 6
+                            iconSize: 16
+                            font.pixelSize: Style.fontSm
+                            font.weight: Font.Medium
+                        }
                     }
                 }
             }
