@@ -100,6 +100,32 @@ TestCase {
         mouseMove(editor, 5, editor.height - 5)
     }
 
+    // A closed panel has no lines made; they are made when it opens.
+    function test_linesMadeWhenShown() {
+        useTargets(50, 60)
+        const editor = makeEditor("2025-07-01")
+        const panel = editor.officeToggle.panel
+        const madeLines = () => {
+            let count = 0
+            const walk = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    if (item.children[i].objectName.startsWith("officeLine_"))
+                        ++count
+                    walk(item.children[i])
+                }
+            }
+            walk(panel.contentItem)
+            return count
+        }
+        verify(editor.figures.rows.length > 0)
+        compare(madeLines(), 0)
+        hover(editor.officeToggle.remoteButton)
+        tryVerify(() => panel.opened)
+        compare(madeLines(), editor.figures.rows.filter(row => !row.divider).length)
+        mouseMove(editor, 5, editor.height - 5)
+        tryVerify(() => !panel.visible)
+    }
+
     function test_firstDayOfMonth() {
         useTargets(50, 0)
         openDay("2025-06-27", day => day.setInOffice(true))

@@ -105,7 +105,10 @@ T.Popup {
             spacing: Style.space1
 
             Repeater {
-                model: panel.figures ? panel.figures.rows : []
+                // Lines are made while the panel shows: the figures change
+                // as the day list arrives, and a closed panel would remake
+                // its lines each time.
+                model: panel.visible && panel.figures ? panel.figures.rows : []
 
                 Item {
                     id: line
@@ -164,7 +167,7 @@ T.Popup {
                 color: Style.border
             }
             Repeater {
-                model: panel.figures ? panel.figures.forecast : []
+                model: panel.visible && panel.figures ? panel.figures.forecast : []
 
                 ForecastLine {
                     required property var modelData
