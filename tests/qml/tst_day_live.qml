@@ -113,6 +113,8 @@ TestCase {
         tryCompare(editor.day.tasks, "count", 2)
         compare(editor.notesBox.text, "typed here")
         verify(!editor.notesNotice.visible)
+        // A notice that has not shown has made nothing yet.
+        compare(findChild(editor.notesNotice, "takeTheirsButton"), null)
 
         // The notes themselves change there: the box keeps its text and asks.
         arrive("2025-05-06", record("laptop notes", [["t1", "Desk task"], ["l1", "Laptop task"]]))
