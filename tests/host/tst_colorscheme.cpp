@@ -85,6 +85,8 @@ private slots:
 
 private:
     QDBusConnection connect(const QString &name);
+    // The stand-in portal on its own connection, under the portal's names.
+    bool startPortal();
 
     QProcess m_daemon;
     QString m_address;
@@ -131,6 +133,14 @@ QDBusConnection TestColorScheme::connect(const QString &name)
 {
     m_connections << name;
     return QDBusConnection::connectToBus(m_address, name);
+}
+
+bool TestColorScheme::startPortal()
+{
+    QDBusConnection portalBus = connect(QStringLiteral("portal"));
+    return portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal,
+                                    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
+           portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
 }
 
 void TestColorScheme::decode_data()
@@ -185,10 +195,7 @@ void TestColorScheme::followsPortal()
     QGuiApplication::setPalette(paletteWithWindow(initialDark ? Qt::white : Qt::black));
 
     m_portal.colorScheme = initial;
-    QDBusConnection portalBus = connect(QStringLiteral("portal"));
-    QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal,
-                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    QVERIFY(startPortal());
 
     PortalColorScheme source(connect(QStringLiteral("client")));
     QSignalSpy changed(&source, &ColorSchemeSource::changed);
@@ -206,10 +213,7 @@ void TestColorScheme::ignoresOtherSettings()
     if (m_address.isEmpty())
         QSKIP("dbus-daemon is not installed");
     m_portal.colorScheme = 2;
-    QDBusConnection portalBus = connect(QStringLiteral("portal"));
-    QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal,
-                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    QVERIFY(startPortal());
 
     QGuiApplication::setPalette(paletteWithWindow(Qt::black));
     PortalColorScheme source(connect(QStringLiteral("client")));
@@ -230,10 +234,7 @@ void TestColorScheme::noPreferenceFallsBackToPalette()
     if (m_address.isEmpty())
         QSKIP("dbus-daemon is not installed");
     m_portal.colorScheme = 1;
-    QDBusConnection portalBus = connect(QStringLiteral("portal"));
-    QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal,
-                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    QVERIFY(startPortal());
 
     PortalColorScheme source(connect(QStringLiteral("client")));
     QTRY_VERIFY(source.prefersDark());
@@ -272,10 +273,7 @@ void TestColorScheme::followsPortalOnceTheBusConnects()
     if (m_address.isEmpty())
         QSKIP("dbus-daemon is not installed");
     m_portal.colorScheme = 1;
-    QDBusConnection portalBus = connect(QStringLiteral("portal"));
-    QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal,
-                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    QVERIFY(startPortal());
 
     // Until the bus is there the palette decides, and nothing is asked.
     QPromise<QDBusConnection> pending;
