@@ -10,8 +10,8 @@
 namespace morvanta {
 
 // Runs `work` on a thread of the global pool and answers with its result as
-// a future. For start-up work that blocks (connecting to a bus, loading
-// plugins) and that the main thread needs only later, or never wait for.
+// a future. For start-up work that blocks (connecting to the session bus)
+// and whose result the main thread takes up later through the future.
 template <typename Work>
 QFuture<std::invoke_result_t<Work>> onPoolThread(Work work)
 {

@@ -23,9 +23,10 @@ ColorSchemePreference decodeColorScheme(const QVariant &value);
 // (org.freedesktop.portal.Settings on the session bus) and followed through
 // its SettingChanged signal. The first read is asynchronous, so start-up
 // never waits for the portal; nor for the bus itself when it is given as a
-// future (connecting can mean starting a bus daemon first). Until the portal answers, and whenever it has
-// no preference or does not answer at all, the application palette decides:
-// a dark window colour (lightness below 128) means dark.
+// future (connecting can mean starting a bus daemon first). Until the
+// portal answers, and whenever it has no preference or does not answer at
+// all, the application palette decides: a dark window colour (lightness
+// below 128) means dark.
 class PortalColorScheme : public ColorSchemeSource {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "StartUp.h"
 
-#include "Platform.h"
 #include "OnPoolThread.h"
+#include "Platform.h"
 #include "PortalColorScheme.h"
 #include "WindowConfig.h"
 #include "host/CommandRouter.h"
@@ -12,10 +12,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSvgRenderer>
 
 namespace morvanta {
 
@@ -86,8 +86,8 @@ void StartUp::enableDialogs()
 void StartUp::enableOsInfo()
 {
     m_osInfo = std::make_unique<SystemOsInfo>();
-    // Without a running bus, connecting starts one first: tens of
-    // milliseconds the main thread spends on the window meanwhile.
+    // Without a running bus, connecting starts one first (about 15 ms on
+    // the test machine); the main thread goes on with the window meanwhile.
     m_colorScheme = std::make_unique<PortalColorScheme>(onPoolThread([] { return QDBusConnection::sessionBus(); }));
 }
 
