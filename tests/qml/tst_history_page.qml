@@ -287,6 +287,27 @@ TestCase {
 
     // --- the range filter --------------------------------------------------
 
+    // The calendar's day cells are made on the first opening, and kept.
+    function test_calendarMadeOnFirstOpening() {
+        seedDays(3, -1);
+        const page = makePage();
+        const picker = child(page, "dateRangePicker");
+        compare(picker.calendar, null);
+
+        click(child(picker, "rangeButton"));
+        tryCompare(picker, "panelOpen", true);
+        verify(picker.calendar !== null);
+        verify(child(picker.calendar, "day" + dayFromToday(0)).visible);
+        click(child(picker, "rangeButton"));
+        tryCompare(picker, "panelOpen", false);
+        const made = picker.calendar;
+        click(child(picker, "rangeButton"));
+        tryCompare(picker, "panelOpen", true);
+        compare(picker.calendar, made, "the same calendar opens again");
+        click(child(picker, "rangeButton"));
+        tryCompare(picker, "panelOpen", false);
+    }
+
     function test_rangeAfterNewestRecord() {
         const ids = seedDays(11, -3);
         const page = makePage();

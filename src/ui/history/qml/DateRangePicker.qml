@@ -27,7 +27,8 @@ Item {
     property bool hasRange: false
     property string caption
     readonly property bool panelOpen: panel.visible
-    readonly property alias calendar: calendar_
+    // Made when the panel first opens, and kept: null until then.
+    readonly property RangeCalendar calendar: calendarLoader.item as RangeCalendar
     readonly property alias panel: panel
 
     signal dayClicked(string dateId)
@@ -81,15 +82,23 @@ Item {
         y: rangeButton.height + 4
         // Presses on the picker itself (its buttons) are left to the buttons.
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
-        onAboutToShow: calendar_.reset()
+        onAboutToShow: {
+            calendarLoader.active = true;
+            picker.calendar.reset();
+        }
         // Opened from the keyboard, the keyboard goes on in the calendar.
-        onOpened: if (openerRing) calendar_.focusCursor()
+        onOpened: if (openerRing) picker.calendar.focusCursor()
 
-        contentItem: RangeCalendar {
-            id: calendar_
-            rangeFrom: picker.rangeFrom
-            rangeTo: picker.rangeTo
-            onDayClicked: dateId => picker.dayClicked(dateId)
+        // Two months of day cells are most of the screen's objects, and most
+        // visits never open the panel: they are made on the first opening.
+        contentItem: Loader {
+            id: calendarLoader
+            active: false
+            sourceComponent: RangeCalendar {
+                rangeFrom: picker.rangeFrom
+                rangeTo: picker.rangeTo
+                onDayClicked: dateId => picker.dayClicked(dateId)
+            }
         }
     }
 }
