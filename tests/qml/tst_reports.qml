@@ -157,6 +157,9 @@ TestCase {
         compare(cellText(yearRow, 1), "1/2");
         compare(cellText(child(page, "monthRow" + newer + "-01"), 1), "1/2");
 
+        // The year items are made when the menu first opens.
+        compare(findChild(menu.panel.contentItem, "yearItem" + newer), null);
+
         // The menu: the years newest first, right-aligned just below the button.
         click(button);
         tryCompare(menu, "menuOpen", true);
