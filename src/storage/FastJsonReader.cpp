@@ -15,6 +15,10 @@ struct RecordDocBuilder {
     using Node = RecordDoc::Node;
     using Kind = RecordDoc::Kind;
     static std::vector<Node> &nodes(RecordDoc &doc) { return doc.m_nodes; }
+    static bool append(std::vector<Node> &nodes, Kind kind, std::uint64_t count, std::uint64_t payload)
+    {
+        return RecordDoc::append(nodes, kind, count, payload);
+    }
     static std::string &strings(RecordDoc &doc) { return doc.m_strings; }
 };
 
@@ -58,11 +62,18 @@ private:
         return true;
     }
 
-    bool push(Kind kind, std::uint32_t count, std::uint64_t payload)
+    bool push(Kind kind, std::uint64_t count, std::uint64_t payload)
     {
-        if (m_nodes.size() >= std::numeric_limits<std::uint32_t>::max())
+        return RecordDocBuilder::append(m_nodes, kind, count, payload);
+    }
+
+    // Closes the container opened at node `at` with its `count`.
+    bool close(std::size_t at, std::uint64_t count)
+    {
+        if (count > RecordDoc::maxCount)
             return false;
-        m_nodes.push_back(Node{kind, count, payload});
+        m_nodes[at].setCount(static_cast<std::uint32_t>(count));
+        m_nodes[at].payload = static_cast<std::uint32_t>(m_nodes.size());
         return true;
     }
 
@@ -96,7 +107,7 @@ private:
 
     std::string_view stringAt(std::size_t node) const
     {
-        return std::string_view(m_strings).substr(m_nodes[node].payload, m_nodes[node].count);
+        return std::string_view(m_strings).substr(m_nodes[node].payload, m_nodes[node].count());
     }
 
     bool object(int depth)
@@ -107,12 +118,11 @@ private:
         const std::size_t at = m_nodes.size();
         if (!push(Kind::Object, 0, 0))
             return false;
-        std::uint32_t members = 0;
+        std::uint64_t members = 0;
         skipSpace();
         if (m_p < m_end && *m_p == '}') {
             ++m_p;
-            m_nodes[at].payload = m_nodes.size();
-            return true;
+            return close(at, 0);
         }
         std::size_t previousKey = 0;
         for (;;) {
@@ -146,9 +156,7 @@ private:
             if (*m_p != '}')
                 return false;
             ++m_p;
-            m_nodes[at].count = members;
-            m_nodes[at].payload = m_nodes.size();
-            return true;
+            return close(at, members);
         }
     }
 
@@ -160,12 +168,11 @@ private:
         const std::size_t at = m_nodes.size();
         if (!push(Kind::Array, 0, 0))
             return false;
-        std::uint32_t items = 0;
+        std::uint64_t items = 0;
         skipSpace();
         if (m_p < m_end && *m_p == ']') {
             ++m_p;
-            m_nodes[at].payload = m_nodes.size();
-            return true;
+            return close(at, 0);
         }
         for (;;) {
             if (!value(depth))
@@ -182,9 +189,7 @@ private:
             if (*m_p != ']')
                 return false;
             ++m_p;
-            m_nodes[at].count = items;
-            m_nodes[at].payload = m_nodes.size();
-            return true;
+            return close(at, items);
         }
     }
 
@@ -255,9 +260,9 @@ private:
             if (*m_p == '"') {
                 ++m_p;
                 const std::size_t length = text.size() - offset;
-                if (length > std::numeric_limits<std::uint32_t>::max())
+                if (text.size() > RecordDoc::maxStringBytes)
                     return false;
-                return push(Kind::String, static_cast<std::uint32_t>(length), offset);
+                return push(Kind::String, length, offset);
             }
             ++m_p; // '\\'
             if (m_p == m_end)

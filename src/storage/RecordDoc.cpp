@@ -13,7 +13,7 @@ using Kind = RecordDoc::Kind;
 
 RecordDoc::Kind RecordDoc::Value::kind() const
 {
-    return m_doc->m_nodes[m_index].kind;
+    return m_doc->m_nodes[m_index].kind();
 }
 
 bool RecordDoc::Value::isNumber() const
@@ -34,23 +34,33 @@ std::string_view RecordDoc::Value::asString() const
     if (!isString())
         return {};
     const Node &node = m_doc->m_nodes[m_index];
-    return std::string_view(m_doc->m_strings).substr(node.payload, node.count);
+    return std::string_view(m_doc->m_strings).substr(node.payload, node.count());
 }
 
 std::size_t RecordDoc::Value::size() const
 {
-    return isArray() || isObject() ? m_doc->m_nodes[m_index].count : 0;
+    return isArray() || isObject() ? m_doc->m_nodes[m_index].count() : 0;
 }
 
 std::uint32_t RecordDoc::Value::end() const
 {
-    return static_cast<std::uint32_t>(m_doc->m_nodes[m_index].payload);
+    return m_doc->m_nodes[m_index].payload;
 }
 
 std::uint32_t RecordDoc::Value::next(std::uint32_t at) const
 {
     const Node &node = m_doc->m_nodes[at];
-    return node.kind == Kind::Array || node.kind == Kind::Object ? static_cast<std::uint32_t>(node.payload) : at + 1;
+    switch (node.kind()) {
+    case Kind::Array:
+    case Kind::Object:
+        return node.payload;
+    case Kind::Integer:
+    case Kind::Unsigned:
+    case Kind::Float:
+        return at + 2;
+    default:
+        return at + 1;
+    }
 }
 
 RecordDoc::Value RecordDoc::Value::member(std::string_view key) const
@@ -72,23 +82,23 @@ Json RecordDoc::Value::toJson() const
     if (!exists())
         return Json();
     const Node &node = m_doc->m_nodes[m_index];
-    switch (node.kind) {
+    switch (node.kind()) {
     case Kind::Null:
         return nullptr;
     case Kind::Boolean:
         return node.payload != 0;
     case Kind::Integer:
-        return std::bit_cast<std::int64_t>(node.payload);
+        return std::bit_cast<std::int64_t>(m_doc->numberBits(m_index));
     case Kind::Unsigned:
-        return node.payload;
+        return m_doc->numberBits(m_index);
     case Kind::Float:
-        return std::bit_cast<double>(node.payload);
+        return std::bit_cast<double>(m_doc->numberBits(m_index));
     case Kind::String:
         return std::string(asString());
     case Kind::Array: {
         Json out = Json::array();
         auto &items = out.get_ref<Json::array_t &>();
-        items.reserve(node.count);
+        items.reserve(node.count());
         forEachItem([&](Value item) { items.push_back(item.toJson()); });
         return out;
     }
@@ -104,6 +114,21 @@ Json RecordDoc::Value::toJson() const
     return Json();
 }
 
+bool RecordDoc::append(std::vector<Node> &nodes, Kind kind, std::uint64_t count, std::uint64_t payload)
+{
+    const bool number = kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float;
+    // Every node's index, and the index after the last, fits 32 bits.
+    if (count > maxCount || nodes.size() + 2 > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    if (!number && payload > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    const std::uint32_t head = (static_cast<std::uint32_t>(kind) << 29) | static_cast<std::uint32_t>(count);
+    nodes.push_back(Node{head, static_cast<std::uint32_t>(payload)});
+    if (number)
+        nodes.push_back(Node{0, static_cast<std::uint32_t>(payload >> 32)});
+    return true;
+}
+
 // Built from a tree the full reader gave: its objects are already in key
 // order without repeats.
 std::shared_ptr<const RecordDoc> RecordDoc::fromJson(const Json &value)
@@ -111,56 +136,59 @@ std::shared_ptr<const RecordDoc> RecordDoc::fromJson(const Json &value)
     auto doc = std::make_shared<RecordDoc>();
     struct Fill {
         RecordDoc &doc;
-        void add(const Json &v)
+        bool add(const Json &v)
         {
             auto &nodes = doc.m_nodes;
             const auto string = [&](const std::string &text) {
-                nodes.push_back(Node{Kind::String, static_cast<std::uint32_t>(text.size()), doc.m_strings.size()});
+                const std::size_t offset = doc.m_strings.size();
+                if (offset + text.size() > maxStringBytes || !append(nodes, Kind::String, text.size(), offset))
+                    return false;
                 doc.m_strings += text;
+                return true;
             };
             switch (v.type()) {
             case Json::value_t::null:
             case Json::value_t::discarded:
             case Json::value_t::binary:
-                nodes.push_back(Node{Kind::Null, 0, 0});
-                return;
+                return append(nodes, Kind::Null, 0, 0);
             case Json::value_t::boolean:
-                nodes.push_back(Node{Kind::Boolean, 0, v.get<bool>() ? 1u : 0u});
-                return;
+                return append(nodes, Kind::Boolean, 0, v.get<bool>() ? 1 : 0);
             case Json::value_t::number_integer:
-                nodes.push_back(Node{Kind::Integer, 0, std::bit_cast<std::uint64_t>(v.get<std::int64_t>())});
-                return;
+                return append(nodes, Kind::Integer, 0, std::bit_cast<std::uint64_t>(v.get<std::int64_t>()));
             case Json::value_t::number_unsigned:
-                nodes.push_back(Node{Kind::Unsigned, 0, v.get<std::uint64_t>()});
-                return;
+                return append(nodes, Kind::Unsigned, 0, v.get<std::uint64_t>());
             case Json::value_t::number_float:
-                nodes.push_back(Node{Kind::Float, 0, std::bit_cast<std::uint64_t>(v.get<double>())});
-                return;
+                return append(nodes, Kind::Float, 0, std::bit_cast<std::uint64_t>(v.get<double>()));
             case Json::value_t::string:
-                string(v.get_ref<const std::string &>());
-                return;
+                return string(v.get_ref<const std::string &>());
             case Json::value_t::array: {
                 const std::size_t at = nodes.size();
-                nodes.push_back(Node{Kind::Array, static_cast<std::uint32_t>(v.size()), 0});
-                for (const Json &item : v)
-                    add(item);
-                nodes[at].payload = nodes.size();
-                return;
+                if (!append(nodes, Kind::Array, v.size(), 0))
+                    return false;
+                for (const Json &item : v) {
+                    if (!add(item))
+                        return false;
+                }
+                nodes[at].payload = static_cast<std::uint32_t>(nodes.size());
+                return true;
             }
             case Json::value_t::object: {
                 const std::size_t at = nodes.size();
-                nodes.push_back(Node{Kind::Object, static_cast<std::uint32_t>(v.size()), 0});
+                if (!append(nodes, Kind::Object, v.size(), 0))
+                    return false;
                 for (const auto &[key, item] : v.get_ref<const Json::object_t &>()) {
-                    string(key);
-                    add(item);
+                    if (!string(key) || !add(item))
+                        return false;
                 }
-                nodes[at].payload = nodes.size();
-                return;
+                nodes[at].payload = static_cast<std::uint32_t>(nodes.size());
+                return true;
             }
             }
+            return false;
         }
     };
-    Fill{*doc}.add(value);
+    if (!Fill{*doc}.add(value))
+        return nullptr;
     doc->m_nodes.shrink_to_fit();
     doc->m_strings.shrink_to_fit();
     return doc;
@@ -173,7 +201,10 @@ std::shared_ptr<const RecordDoc> RecordDoc::parse(std::string_view text, std::st
     auto value = jsonformat::parseFull(text, error);
     if (!value)
         return nullptr;
-    return fromJson(*value);
+    auto doc = fromJson(*value);
+    if (!doc)
+        error = "Failed to read JSON: a string, array or object is too large to list";
+    return doc;
 }
 
 namespace {
@@ -230,7 +261,7 @@ void RecordDoc::appendCompact(std::string &out, const std::string *id) const
         void write(Value value, const std::string *id)
         {
             const Node &node = doc.m_nodes[value.m_index];
-            switch (node.kind) {
+            switch (node.kind()) {
             case Kind::Null:
                 out += "null";
                 return;
@@ -238,14 +269,14 @@ void RecordDoc::appendCompact(std::string &out, const std::string *id) const
                 out += node.payload != 0 ? "true" : "false";
                 return;
             case Kind::Integer:
-                appendInteger(out, std::bit_cast<std::int64_t>(node.payload));
+                appendInteger(out, std::bit_cast<std::int64_t>(doc.numberBits(value.m_index)));
                 return;
             case Kind::Unsigned:
-                appendInteger(out, node.payload);
+                appendInteger(out, doc.numberBits(value.m_index));
                 return;
             case Kind::Float:
                 // Rare in records: the library's own shortest form.
-                out += Json(std::bit_cast<double>(node.payload)).dump();
+                out += Json(std::bit_cast<double>(doc.numberBits(value.m_index))).dump();
                 return;
             case Kind::String:
                 appendString(out, value.asString());

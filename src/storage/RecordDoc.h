@@ -3,6 +3,7 @@
 #include "Outcome.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,13 +97,32 @@ public:
     // The memory the document holds, roughly.
     std::size_t memoryBytes() const;
 
+    // The largest string (in bytes), array or object a document holds, and
+    // the most bytes of strings in one document; parse() turns down larger.
+    static constexpr std::uint32_t maxCount = (std::uint32_t(1) << 29) - 1;
+    static constexpr std::uint64_t maxStringBytes = std::numeric_limits<std::uint32_t>::max();
+
 private:
+    // Eight bytes. A number takes two: its low half in the first node's
+    // payload, its high half in the next one's.
     struct Node {
-        Kind kind;
-        std::uint32_t count; // string length, items of an array, members of an object
-        std::uint64_t payload; // number bits, string offset, or the node after a container
+        std::uint32_t head; // the kind in the top three bits; below, the
+                            // string length, items of an array or members of an object
+        std::uint32_t payload; // string offset, the node after a container, a boolean,
+                               // the low half of a number
+        Kind kind() const { return static_cast<Kind>(head >> 29); }
+        std::uint32_t count() const { return head & maxCount; }
+        void setCount(std::uint32_t count) { head = (head & ~maxCount) | count; }
     };
     friend struct RecordDocBuilder;
+
+    // Adds a value's node (two for a number); false when it does not fit
+    // the limits above.
+    static bool append(std::vector<Node> &nodes, Kind kind, std::uint64_t count, std::uint64_t payload);
+    std::uint64_t numberBits(std::uint32_t at) const
+    {
+        return m_nodes[at].payload | (std::uint64_t(m_nodes[at + 1].payload) << 32);
+    }
 
     std::vector<Node> m_nodes;
     std::string m_strings;
