@@ -259,10 +259,7 @@ private:
             text.append(run, m_p);
             if (*m_p == '"') {
                 ++m_p;
-                const std::size_t length = text.size() - offset;
-                if (text.size() > RecordDoc::maxStringBytes)
-                    return false;
-                return push(Kind::String, length, offset);
+                return push(Kind::String, text.size() - offset, offset);
             }
             ++m_p; // '\\'
             if (m_p == m_end)

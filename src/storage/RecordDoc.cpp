@@ -122,6 +122,9 @@ bool RecordDoc::append(std::vector<Node> &nodes, Kind kind, std::uint64_t count,
         return false;
     if (!number && payload > std::numeric_limits<std::uint32_t>::max())
         return false;
+    // A string's bytes end within the document's string buffer limit.
+    if (kind == Kind::String && payload + count > maxStringBytes)
+        return false;
     const std::uint32_t head = (static_cast<std::uint32_t>(kind) << 29) | static_cast<std::uint32_t>(count);
     nodes.push_back(Node{head, static_cast<std::uint32_t>(payload)});
     if (number)
@@ -140,8 +143,7 @@ std::shared_ptr<const RecordDoc> RecordDoc::fromJson(const Json &value)
         {
             auto &nodes = doc.m_nodes;
             const auto string = [&](const std::string &text) {
-                const std::size_t offset = doc.m_strings.size();
-                if (offset + text.size() > maxStringBytes || !append(nodes, Kind::String, text.size(), offset))
+                if (!append(nodes, Kind::String, text.size(), doc.m_strings.size()))
                     return false;
                 doc.m_strings += text;
                 return true;
