@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QEventLoop>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -35,6 +36,20 @@ QImage drawWindowIcon()
     return image;
 }
 
+// Imports the modules of the start scene's files into the engine. A module
+// that fails to import is left for the scene's own load to report.
+void importSceneModules(QQmlEngine &engine)
+{
+    QQmlComponent imports(&engine);
+    imports.setData(QByteArrayLiteral("import QtQuick\n"
+                                      "import QtQuick.Layouts\n"
+                                      "import QtQuick.Templates\n"
+                                      "import QtQuick.Window\n"
+                                      "import Morvanta\n"
+                                      "Item {}\n"),
+                    QUrl());
+}
+
 QString describeErrors(const QList<QQmlError> &errors)
 {
     QStringList lines;
@@ -51,24 +66,24 @@ StartUp::~StartUp() = default;
 
 bool StartUp::run()
 {
-    return start(QStringLiteral("the type Main of the module Morvanta"), [](QQmlComponent &component) {
-        component.setData(QByteArrayLiteral("import Morvanta\nMain {}\n"), QUrl());
-    });
+    // The file the Morvanta module's qmldir gives for its type Main.
+    return start(QStringLiteral("the type Main of the module Morvanta"),
+                 QUrl(QStringLiteral("qrc:/Morvanta/app/qml/Main.qml")));
 }
 
 bool StartUp::run(const QUrl &scene)
 {
-    return start(scene.toString(), [&scene](QQmlComponent &component) { component.loadUrl(scene); });
+    return start(scene.toString(), scene);
 }
 
-bool StartUp::start(const QString &sceneName, const std::function<void(QQmlComponent &)> &load)
+bool StartUp::start(const QString &sceneName, const QUrl &scene)
 {
     enableUrlOpener();
     enableDialogs();
     enableOsInfo();
     registerCommands();
     describeApplication();
-    return createMainWindow(sceneName, load);
+    return createMainWindow(sceneName, scene);
 }
 
 void StartUp::enableUrlOpener()
@@ -108,7 +123,7 @@ void StartUp::describeApplication()
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawWindowIcon())));
 }
 
-bool StartUp::createMainWindow(const QString &sceneName, const std::function<void(QQmlComponent &)> &load)
+bool StartUp::createMainWindow(const QString &sceneName, const QUrl &scene)
 {
     const WindowConfig &config = windowConfig("main");
 
@@ -119,6 +134,15 @@ bool StartUp::createMainWindow(const QString &sceneName, const std::function<voi
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     if (m_prepareEngine)
         m_prepareEngine(*m_engine);
+    // The scene and every type it uses are compiled on the engine's loader
+    // thread while this thread makes the window, whose graphics take the
+    // longest part of start-up. The loader thread hands the first import of
+    // a module with a plugin over to this thread and waits for it, so the
+    // modules the scene imports are imported here first; a module missing
+    // from this list still loads, only without the overlap.
+    importSceneModules(*m_engine);
+    auto *component = new QQmlComponent(m_engine.get());
+    component->loadUrl(scene, QQmlComponent::Asynchronous);
 
     m_window = std::make_unique<QQuickView>(m_engine.get(), nullptr);
     m_window->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -136,11 +160,15 @@ bool StartUp::createMainWindow(const QString &sceneName, const std::function<voi
         return false;
     };
 
-    auto *component = new QQmlComponent(m_engine.get(), m_window.get());
-    load(*component);
+    component->setParent(m_window.get());
+    if (component->isLoading()) {
+        QEventLoop compiled;
+        QObject::connect(component, &QQmlComponent::statusChanged, &compiled, &QEventLoop::quit);
+        compiled.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     if (!component->isReady())
         return fail(component->isError() ? describeErrors(component->errors())
-                                         : QStringLiteral("The scene did not load at once."));
+                                         : QStringLiteral("The scene did not finish loading."));
     QObject *root = component->create();
     if (!root)
         return fail(describeErrors(component->errors()));

@@ -63,8 +63,8 @@ private:
     void enableOsInfo();
     void registerCommands();
     static void describeApplication();
-    bool start(const QString &sceneName, const std::function<void(QQmlComponent &)> &load);
-    bool createMainWindow(const QString &sceneName, const std::function<void(QQmlComponent &)> &load);
+    bool start(const QString &sceneName, const QUrl &scene);
+    bool createMainWindow(const QString &sceneName, const QUrl &scene);
 
     // Declared in the order they may be torn down last: the window goes
     // first, then the engine, then what the engine's QML borrowed.
