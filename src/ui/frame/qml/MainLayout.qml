@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Morvanta
 
 // The frame of every screen but the setup wizard: the header at the top at
@@ -63,15 +63,9 @@ Item {
             onSourceComponentChanged: content_.contentY = 0
         }
 
-        Basic.ScrollBar.vertical: Basic.ScrollBar {
+        T.ScrollBar.vertical: ScrollBar {
             objectName: "contentScrollBar"
-            policy: content_.contentHeight > content_.height ? Basic.ScrollBar.AlwaysOn
-                                                             : Basic.ScrollBar.AlwaysOff
-            contentItem: Rectangle {
-                implicitWidth: 6
-                radius: width / 2
-                color: Style.grey400
-            }
+            policy: content_.contentHeight > content_.height ? T.ScrollBar.AlwaysOn : T.ScrollBar.AlwaysOff
         }
     }
 

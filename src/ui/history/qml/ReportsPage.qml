@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Morvanta
 
 // The Reports screen: under "In Office", one row per month with day records
@@ -108,16 +108,10 @@ Item {
                 forecast: report_.forecast
             }
 
-            Basic.ScrollBar.horizontal: Basic.ScrollBar {
+            T.ScrollBar.horizontal: ScrollBar {
                 id: horizontalBar
                 objectName: "reportTableScrollBar"
-                policy: table.width > tableScroller.width ? Basic.ScrollBar.AlwaysOn : Basic.ScrollBar.AlwaysOff
-                visible: table.width > tableScroller.width
-                contentItem: Rectangle {
-                    implicitHeight: 6
-                    radius: height / 2
-                    color: Style.grey400
-                }
+                policy: table.width > tableScroller.width ? T.ScrollBar.AlwaysOn : T.ScrollBar.AlwaysOff
             }
         }
     }
