@@ -218,6 +218,7 @@ TestCase {
         const nav = findChild(main, "navHistory")
         nav.forceActiveFocus()
         verify(nav.activeFocus)
+        verify(findChild(overview.contentItem, "shortcutKeys0") === null, "no lines before the first opening")
 
         keyClick(data.key, data.modifiers)
         tryVerify(() => overview.opened)
@@ -244,6 +245,14 @@ TestCase {
         tryVerify(() => !overview.visible)
         tryVerify(() => nav.activeFocus, 1000, "the focus is back where it was")
         compare(Router.path, "/labels")
+
+        // The lines made on the first opening are kept for the next.
+        const firstLine = findChild(overview.contentItem, "shortcutKeys0")
+        keyClick(data.key, data.modifiers)
+        tryVerify(() => overview.opened)
+        verify(findChild(overview.contentItem, "shortcutKeys0") === firstLine)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !overview.visible)
     }
 
     // --- the keys of a focused row ------------------------------------------

@@ -34,6 +34,9 @@ Popover {
 
     // The item that had the keyboard focus when the panel opened.
     property Item focusBefore: null
+    // The lines are made on the first opening, and kept: the window is made
+    // with this panel, and few sessions ever open it.
+    property bool made: false
 
     function show() {
         if (opened)
@@ -50,6 +53,7 @@ Popover {
     padding: Style.space4
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
 
+    onAboutToShow: made = true
     onOpened: content.forceActiveFocus()
     onClosed: {
         const back = focusBefore
@@ -79,7 +83,7 @@ Popover {
             rowSpacing: Style.space2
 
             Repeater {
-                model: overview.entries
+                model: overview.made ? overview.entries : []
                 // One shortcut: its keys in a small key cap, then what it does.
                 delegate: Rectangle {
                     required property var modelData
@@ -107,7 +111,7 @@ Popover {
                 }
             }
             Repeater {
-                model: overview.entries
+                model: overview.made ? overview.entries : []
                 delegate: Text {
                     required property var modelData
                     required property int index
