@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 namespace morvanta {
 
@@ -134,6 +136,9 @@ bool StartUp::createMainWindow(const QString &sceneName, const QUrl &scene)
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     if (m_prepareEngine)
         m_prepareEngine(*m_engine);
+    // The font list is read on a pool thread while the window is made below,
+    // ready for the scene's first text; the font database locks itself.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     // The scene and every type it uses are compiled on the engine's loader
     // thread while this thread makes the window, whose graphics take the
     // longest part of start-up. The loader thread hands the first import of
