@@ -169,7 +169,7 @@ StoreClient::~StoreClient()
     m_retryTimer.stop();
     // The event loop has ended or is ending: nothing can answer callbacks any
     // more, but what was asked must still reach the disk. The worker carries
-    // out the queued requests after the one in hand, in order, then ends.
+    // out the queued requests after those in hand, in order, then ends.
     std::deque<Request> rest = std::move(m_queue);
     m_queue.clear();
     QStringList left = pendingDescriptions();
@@ -250,37 +250,47 @@ void StoreClient::schedule()
 void StoreClient::processNext()
 {
     m_scheduled = false;
-    if (m_busy || m_queue.empty())
+    if (!m_inFlight.empty() || m_queue.empty())
         return;
-    m_current = std::move(m_queue.front());
-    m_queue.pop_front();
-    m_busy = true;
+    // Reads queued one after the other go to the worker together, so that
+    // none of them waits for this thread between two others (a screen that
+    // appears asks for several at once). A write or any other command goes
+    // alone, and nothing is sent after it before it is answered.
+    const bool reads = isRead(m_queue.front().command);
+    std::vector<Request> batch;
+    do {
+        m_inFlight.push_back(std::move(m_queue.front()));
+        m_queue.pop_front();
+        batch.push_back(m_inFlight.back());
+    } while (reads && !m_queue.empty() && isRead(m_queue.front().command));
 
-    // The command runs on the worker thread; its outcome comes back to this
-    // object's thread. Only the command and its arguments cross over.
+    // The commands run on the worker thread; each outcome comes back to this
+    // object's thread as soon as it is known. Only the commands and their
+    // arguments cross over.
     QMetaObject::invokeMethod(
         m_worker,
-        [this, router = &m_router, request = m_current] {
-            Outcome outcome = run(*router, request);
-            QMetaObject::invokeMethod(
-                this, [this, outcome = std::move(outcome)]() mutable { finish(std::move(outcome)); },
-                Qt::QueuedConnection);
+        [this, router = &m_router, batch = std::move(batch)] {
+            for (const Request &request : batch) {
+                Outcome outcome = run(*router, request);
+                QMetaObject::invokeMethod(
+                    this, [this, outcome = std::move(outcome)]() mutable { finish(std::move(outcome)); },
+                    Qt::QueuedConnection);
+            }
         },
         Qt::QueuedConnection);
 }
 
 void StoreClient::finish(Outcome outcome)
 {
-    Request request = std::move(m_current);
-    m_current = Request{};
-    m_busy = false;
+    Request request = std::move(m_inFlight.front());
+    m_inFlight.pop_front();
     answerFromUnsaved(request, outcome);
     noteOutcome(request, outcome);
     const bool contextGone = request.hasContext && request.context.isNull();
     if (request.callback && !contextGone)
         request.callback(outcome);
 
-    if (m_queue.empty() && !m_busy)
+    if (m_queue.empty() && m_inFlight.empty())
         emit idle();
     else
         schedule();
@@ -447,8 +457,8 @@ const StoreClient::Entry *StoreClient::findEntry(const std::string &key) const
 QStringList StoreClient::pendingDescriptions() const
 {
     QStringList lines;
-    if (m_busy)
-        lines << describeForLog(m_current.command, m_current.args);
+    for (const Request &request : m_inFlight)
+        lines << describeForLog(request.command, request.args);
     for (const Request &request : m_queue)
         lines << describeForLog(request.command, request.args);
     return lines;

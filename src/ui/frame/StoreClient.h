@@ -23,7 +23,9 @@ class CommandRouter;
 
 // The UI's only way to the command table. Requests are queued and handled one
 // at a time in arrival order on a worker thread of the client's own, so a
-// long listing never stops the window from drawing; every answer is handed
+// long listing never stops the window from drawing. Reads queued one after
+// the other are handed to the worker together; a write goes alone, once
+// everything before it has been answered. Every answer is handed
 // to its callback on the client's thread, after the call that asked for it
 // has returned, so callers never see a synchronous answer. An answer for a
 // context object that has been destroyed in the meantime is dropped.
@@ -110,8 +112,8 @@ public:
     // not one it created untouched.
     std::string untouchedVersion(const std::string &schema, const std::string &id) const;
 
-    // Requests not answered yet, including the one being handled.
-    int pendingCount() const { return static_cast<int>(m_queue.size()) + (m_busy ? 1 : 0); }
+    // Requests not answered yet, including those being handled.
+    int pendingCount() const { return static_cast<int>(m_queue.size() + m_inFlight.size()); }
     // The requests not answered yet, for the log: "db_set days/2025-03-14".
     QStringList pendingDescriptions() const;
 
@@ -193,8 +195,9 @@ private:
 
     const CommandRouter &m_router;
     std::deque<Request> m_queue;
-    Request m_current;
-    bool m_busy = false;
+    // Sent to the worker and not answered yet, in order: one write or other
+    // command, or a run of reads that were queued one after the other.
+    std::deque<Request> m_inFlight;
     bool m_scheduled = false;
     QThread *m_thread;
     QObject *m_worker;

@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@ class TestStoreClient : public QObject {
     Q_OBJECT
 private slots:
     void answersArriveLaterAndInOrder();
+    void readsQueuedTogetherAreReadTogether();
     void answerForDestroyedContextIsDropped();
     void wrappersUseTheCommandKeys();
     void queuedRequestsAreCarriedOutWhenTheClientGoes();
@@ -91,6 +93,41 @@ void TestStoreClient::answersArriveLaterAndInOrder()
     QVERIFY(idle.wait(2000));
     QCOMPARE(log, QStringList({"returned", "set:1", "get:{\"v\":1}", "Unknown command: nope"}));
     QCOMPARE(client.pendingCount(), 0);
+}
+
+void TestStoreClient::readsQueuedTogetherAreReadTogether()
+{
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    QObject context;
+    client.dbSet("days", "2025-01-01", Json{{"v", 1}}, &context, {});
+    client.dbSet("days", "2025-01-02", Json{{"v", 1}}, &context, {});
+    QVERIFY(waitIdle(client));
+
+    // The first answer takes its time on this thread and then changes the
+    // second record behind the client's back. The second read went to the
+    // worker with the first, so it has the record as it was; the write
+    // queued after them goes alone, after both, and the read after the
+    // write sees it.
+    QStringList log;
+    auto keep = [&log](const char *name) {
+        return [&log, name](const Outcome &o) {
+            const Json v = o.value.is_object() ? o.value.value("v", Json()) : o.value;
+            log << QString("%1:%2").arg(name, QString::fromStdString(o.ok ? v.dump() : o.error));
+        };
+    };
+    client.dbGet("days", "2025-01-01", &context, [&](const Outcome &o) {
+        keep("first")(o);
+        QThread::msleep(300);
+        TempStore::writeFile(store.database() / "days" / "2025-01-02.json", R"({"v": 2})");
+    });
+    client.dbGet("days", "2025-01-02", &context, keep("second"));
+    client.dbSet("days", "2025-01-02", Json{{"v", 3}}, &context, keep("write"));
+    client.dbGet("days", "2025-01-02", &context, keep("after"));
+    QVERIFY(waitIdle(client));
+    QCOMPARE(log, QStringList({"first:1", "second:1", "write:null", "after:3"}));
 }
 
 void TestStoreClient::answerForDestroyedContextIsDropped()
