@@ -67,6 +67,12 @@ SignalWatcher::~SignalWatcher()
     g_sockets[0] = g_sockets[1] = -1;
 }
 
+void SignalWatcher::setHeld(bool held)
+{
+    if (m_notifier)
+        m_notifier->setEnabled(!held);
+}
+
 void SignalWatcher::readSignals()
 {
     char bytes[16];

@@ -22,6 +22,12 @@ public:
 
     bool isActive() const { return m_notifier != nullptr; }
 
+    // While held, the signals that come wait in the socket pair; released,
+    // the event loop reads them and `received` follows. For a time when
+    // events are processed but nobody is there yet to act on a request to
+    // end (a short event loop during start-up).
+    void setHeld(bool held);
+
 signals:
     void received(int signalNumber);
 

@@ -167,6 +167,8 @@ bool StartUp::createMainWindow(const QString &sceneName, const QUrl &scene)
 
     component->setParent(m_window.get());
     if (component->isLoading()) {
+        // Waits for the loader thread, which talks to this one through
+        // posted events; input waits for the program's own event loop.
         QEventLoop compiled;
         QObject::connect(component, &QQmlComponent::statusChanged, &compiled, &QEventLoop::quit);
         compiled.exec(QEventLoop::ExcludeUserInputEvents);

@@ -2,6 +2,7 @@
 // in the main window, and the fatal report when the scene cannot be loaded.
 
 #include "host/Platform.h"
+#include "host/SignalWatcher.h"
 #include "host/StartUp.h"
 #include "support/TempStore.h"
 #include "ui/frame/AppContext.h"
@@ -14,6 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdlib>
 
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
@@ -46,6 +48,7 @@ class TestStartUp : public QObject {
     Q_OBJECT
 private slots:
     void startsWithTheMainScene();
+    void endSignalDuringStartUpIsKept();
     void fatalReportWhenTheSceneFails_data();
     void fatalReportWhenTheSceneFails();
 
@@ -114,6 +117,31 @@ void TestStartUp::startsWithTheMainScene()
     QTRY_COMPARE(ui->client().pendingCount(), 0);
     QCOMPARE(log.messages(), QStringList{QStringLiteral(
                                  "Rounded corners plugin not available: Unknown command: enable_modern_window_style")});
+}
+
+void TestStartUp::endSignalDuringStartUpIsKept()
+{
+    // A logout while the window is being made: held, the request to end
+    // waits for the program, which listens only once the window is up,
+    // though the start-up processes events meanwhile.
+    morvanta::testing::TempStore store;
+    store.configure();
+    SignalWatcher endSignals{SIGTERM};
+    endSignals.setHeld(true);
+    std::unique_ptr<AppContext> ui;
+    StartUp startUp;
+    startUp.setEnginePreparation([&](QQmlEngine &engine) {
+        ui = std::make_unique<AppContext>(*startUp.commands(), *startUp.colorScheme());
+        provideServices(engine, {ui.get(), startUp.platform(), &startUp.windowShell()});
+        std::raise(SIGTERM);
+    });
+    QVERIFY2(startUp.run(), qPrintable(startUp.fatalReport()));
+    QSignalSpy received(&endSignals, &SignalWatcher::received);
+    QTest::qWait(100);
+    QCOMPARE(received.count(), 0);
+    endSignals.setHeld(false);
+    QVERIFY(received.wait(2000));
+    QCOMPARE(received.first().first().toInt(), SIGTERM);
 }
 
 void TestStartUp::fatalReportWhenTheSceneFails_data()

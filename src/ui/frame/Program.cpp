@@ -22,10 +22,14 @@ Program::~Program() = default;
 
 bool Program::start()
 {
+    // The start-up runs a short event loop while the scene compiles; a
+    // request to end that comes meanwhile waits for the exit guard.
+    m_endSignals.setHeld(true);
     if (!m_startUp.run())
         return false;
     m_exitGuard = std::make_unique<ExitGuard>(*m_startUp.mainWindow(), m_ui->client(), *m_startUp.questions());
     QObject::connect(&m_endSignals, &SignalWatcher::received, m_exitGuard.get(), &ExitGuard::quitBySignal);
+    m_endSignals.setHeld(false);
     // The first frame is on its way: now the stored settings and theme are read.
     m_ui->start();
     return true;
