@@ -261,12 +261,16 @@ void StoreClient::processNext()
     do {
         m_inFlight.push_back(std::move(m_queue.front()));
         m_queue.pop_front();
-        batch.push_back(m_inFlight.back());
+        // Only what the command needs crosses over: the callback and the
+        // context stay on this thread.
+        Request &sent = batch.emplace_back();
+        sent.command = m_inFlight.back().command;
+        sent.args = m_inFlight.back().args;
+        sent.change = m_inFlight.back().change;
     } while (reads && !m_queue.empty() && isRead(m_queue.front().command));
 
     // The commands run on the worker thread; each outcome comes back to this
-    // object's thread as soon as it is known. Only the commands and their
-    // arguments cross over.
+    // object's thread as soon as it is known.
     QMetaObject::invokeMethod(
         m_worker,
         [this, router = &m_router, batch = std::move(batch)] {
