@@ -19,6 +19,10 @@ struct RecordDocBuilder {
     {
         return RecordDoc::append(nodes, kind, count, payload);
     }
+    static bool close(std::vector<Node> &nodes, std::size_t at, std::uint64_t count)
+    {
+        return RecordDoc::close(nodes, at, count);
+    }
     static std::string &strings(RecordDoc &doc) { return doc.m_strings; }
 };
 
@@ -68,14 +72,7 @@ private:
     }
 
     // Closes the container opened at node `at` with its `count`.
-    bool close(std::size_t at, std::uint64_t count)
-    {
-        if (count > RecordDoc::maxCount)
-            return false;
-        m_nodes[at].setCount(static_cast<std::uint32_t>(count));
-        m_nodes[at].payload = static_cast<std::uint32_t>(m_nodes.size());
-        return true;
-    }
+    bool close(std::size_t at, std::uint64_t count) { return RecordDocBuilder::close(m_nodes, at, count); }
 
     template <typename T>
     static std::uint64_t bitsOf(T v)

@@ -18,10 +18,7 @@ RecordDoc::Kind RecordDoc::Value::kind() const
 
 bool RecordDoc::Value::isNumber() const
 {
-    if (!exists())
-        return false;
-    const Kind k = kind();
-    return k == Kind::Integer || k == Kind::Unsigned || k == Kind::Float;
+    return exists() && isNumberKind(kind());
 }
 
 bool RecordDoc::Value::asBoolean() const
@@ -50,17 +47,9 @@ std::uint32_t RecordDoc::Value::end() const
 std::uint32_t RecordDoc::Value::next(std::uint32_t at) const
 {
     const Node &node = m_doc->m_nodes[at];
-    switch (node.kind()) {
-    case Kind::Array:
-    case Kind::Object:
+    if (node.kind() == Kind::Array || node.kind() == Kind::Object)
         return node.payload;
-    case Kind::Integer:
-    case Kind::Unsigned:
-    case Kind::Float:
-        return at + 2;
-    default:
-        return at + 1;
-    }
+    return at + (isNumberKind(node.kind()) ? 2 : 1);
 }
 
 RecordDoc::Value RecordDoc::Value::member(std::string_view key) const
@@ -116,7 +105,7 @@ Json RecordDoc::Value::toJson() const
 
 bool RecordDoc::append(std::vector<Node> &nodes, Kind kind, std::uint64_t count, std::uint64_t payload)
 {
-    const bool number = kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float;
+    const bool number = isNumberKind(kind);
     // Every node's index, and the index after the last, fits 32 bits.
     if (count > maxCount || nodes.size() + 2 > std::numeric_limits<std::uint32_t>::max())
         return false;
@@ -129,6 +118,16 @@ bool RecordDoc::append(std::vector<Node> &nodes, Kind kind, std::uint64_t count,
     nodes.push_back(Node{head, static_cast<std::uint32_t>(payload)});
     if (number)
         nodes.push_back(Node{0, static_cast<std::uint32_t>(payload >> 32)});
+    return true;
+}
+
+bool RecordDoc::close(std::vector<Node> &nodes, std::size_t at, std::uint64_t count)
+{
+    if (count > maxCount)
+        return false;
+    nodes[at].setCount(static_cast<std::uint32_t>(count));
+    // append() keeps every index after the last node within 32 bits.
+    nodes[at].payload = static_cast<std::uint32_t>(nodes.size());
     return true;
 }
 
@@ -165,25 +164,23 @@ std::shared_ptr<const RecordDoc> RecordDoc::fromJson(const Json &value)
                 return string(v.get_ref<const std::string &>());
             case Json::value_t::array: {
                 const std::size_t at = nodes.size();
-                if (!append(nodes, Kind::Array, v.size(), 0))
+                if (!append(nodes, Kind::Array, 0, 0))
                     return false;
                 for (const Json &item : v) {
                     if (!add(item))
                         return false;
                 }
-                nodes[at].payload = static_cast<std::uint32_t>(nodes.size());
-                return true;
+                return close(nodes, at, v.size());
             }
             case Json::value_t::object: {
                 const std::size_t at = nodes.size();
-                if (!append(nodes, Kind::Object, v.size(), 0))
+                if (!append(nodes, Kind::Object, 0, 0))
                     return false;
                 for (const auto &[key, item] : v.get_ref<const Json::object_t &>()) {
                     if (!string(key) || !add(item))
                         return false;
                 }
-                nodes[at].payload = static_cast<std::uint32_t>(nodes.size());
-                return true;
+                return close(nodes, at, v.size());
             }
             }
             return false;

@@ -116,9 +116,17 @@ private:
     };
     friend struct RecordDocBuilder;
 
+    // Numbers are the values that take two nodes.
+    static constexpr bool isNumberKind(Kind kind)
+    {
+        return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float;
+    }
     // Adds a value's node (two for a number); false when it does not fit
     // the limits above.
     static bool append(std::vector<Node> &nodes, Kind kind, std::uint64_t count, std::uint64_t payload);
+    // Closes the array or object whose node is at `at`, now that its
+    // `count` items or members follow it; false when the count does not fit.
+    static bool close(std::vector<Node> &nodes, std::size_t at, std::uint64_t count);
     std::uint64_t numberBits(std::uint32_t at) const
     {
         return m_nodes[at].payload | (std::uint64_t(m_nodes[at + 1].payload) << 32);
