@@ -34,9 +34,6 @@ Popover {
 
     // The item that had the keyboard focus when the panel opened.
     property Item focusBefore: null
-    // The lines are made on the first opening, and kept: the window is made
-    // with this panel, and few sessions ever open it.
-    property bool made: false
 
     function show() {
         if (opened)
@@ -53,7 +50,6 @@ Popover {
     padding: Style.space4
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
 
-    onAboutToShow: made = true
     onOpened: content.forceActiveFocus()
     onClosed: {
         const back = focusBefore
@@ -82,8 +78,10 @@ Popover {
             columnSpacing: Style.space4
             rowSpacing: Style.space2
 
+            // The lines are made on the first opening, and kept: the window
+            // is made with this panel, and few sessions ever open it.
             Repeater {
-                model: overview.made ? overview.entries : []
+                model: overview.openedOnce ? overview.entries : []
                 // One shortcut: its keys in a small key cap, then what it does.
                 delegate: Rectangle {
                     required property var modelData
@@ -111,7 +109,7 @@ Popover {
                 }
             }
             Repeater {
-                model: overview.made ? overview.entries : []
+                model: overview.openedOnce ? overview.entries : []
                 delegate: Text {
                     required property var modelData
                     required property int index

@@ -58,9 +58,6 @@ Item {
         y: menu.height + 4
         padding: Style.space1
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
-        // The year items are made on the first opening, and kept.
-        property bool made: false
-        onAboutToShow: made = true
         onOpened: if (openerRing) menu.focusYear(menu.years.indexOf(menu.year))
 
         contentItem: Column {
@@ -69,7 +66,8 @@ Item {
 
             Repeater {
                 id: yearRepeater
-                model: panel.made ? menu.years : []
+                // The year items are made on the first opening, and kept.
+                model: panel.openedOnce ? menu.years : []
 
                 // Outer ids used here: qmllint 6.4 calls any id used across a
                 // component boundary unqualified (Bound components come with

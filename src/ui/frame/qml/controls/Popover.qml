@@ -11,6 +11,9 @@ import Morvanta
 // faceRadius  the corner radius (default: Style.radiusMd)
 // fades       it fades in over 100 ms when it opens (default true)
 //
+// openedOnce  true from the first opening on: content that few visits need
+//             can be made then and kept (`model: openedOnce ? rows : []`)
+//
 // The control that had the keyboard focus when it opened (the button that
 // opens it) gets the focus back when it closes, by Escape or by a choice,
 // unless the focus has moved on to another control meanwhile.
@@ -19,6 +22,7 @@ T.Popup {
 
     property real faceRadius: Style.radiusMd
     property bool fades: true
+    property bool openedOnce: false
 
     property Item opener: null
     property bool openerRing: false
@@ -36,6 +40,7 @@ T.Popup {
     }
 
     onAboutToShow: {
+        openedOnce = true;
         opener = focusedItem();
         openerRing = opener !== null && opener.visualFocus === true;
     }
