@@ -42,6 +42,13 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
+// As main.cpp does: the scene needs the UI's shared objects.
+void provideUi(QQmlEngine &engine, StartUp &startUp, std::unique_ptr<AppContext> &ui)
+{
+    ui = std::make_unique<AppContext>(*startUp.commands(), *startUp.colorScheme());
+    provideServices(engine, {ui.get(), startUp.platform(), &startUp.windowShell()});
+}
+
 } // namespace
 
 class TestStartUp : public QObject {
@@ -61,13 +68,9 @@ void TestStartUp::startsWithTheMainScene()
     morvanta::testing::TempStore store;
     store.configure();
     MessageLog log;
-    // As main.cpp does: the scene needs the UI's shared objects.
     std::unique_ptr<AppContext> ui;
     StartUp startUp;
-    startUp.setEnginePreparation([&](QQmlEngine &engine) {
-        ui = std::make_unique<AppContext>(*startUp.commands(), *startUp.colorScheme());
-        provideServices(engine, {ui.get(), startUp.platform(), &startUp.windowShell()});
-    });
+    startUp.setEnginePreparation([&](QQmlEngine &engine) { provideUi(engine, startUp, ui); });
     QVERIFY2(startUp.run(), qPrintable(startUp.fatalReport()));
     ui->start();
     QVERIFY(startUp.fatalReport().isEmpty());
@@ -131,8 +134,7 @@ void TestStartUp::endSignalDuringStartUpIsKept()
     std::unique_ptr<AppContext> ui;
     StartUp startUp;
     startUp.setEnginePreparation([&](QQmlEngine &engine) {
-        ui = std::make_unique<AppContext>(*startUp.commands(), *startUp.colorScheme());
-        provideServices(engine, {ui.get(), startUp.platform(), &startUp.windowShell()});
+        provideUi(engine, startUp, ui);
         std::raise(SIGTERM);
     });
     QVERIFY2(startUp.run(), qPrintable(startUp.fatalReport()));
