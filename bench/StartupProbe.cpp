@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -64,20 +65,43 @@ void say(const char *text)
     std::fflush(stdout);
 }
 
-// Calls `done` after the first frame swapped while `ready` holds.
+// Calls `done` once a frame that was synchronised while `ready` held has
+// been swapped. `ready` is checked on this thread as each frame starts
+// (afterAnimating, before the scene is synchronised); the render thread
+// notes, while it synchronises that frame, whether it was ready, and says
+// so once that same frame is on screen. A frame synchronised before the
+// scene was ready does not count even when its swap is reported later.
 void onFirstFrameWhen(QQuickWindow *window, std::function<bool()> ready, std::function<void()> done)
 {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
-        if (!ready())
-            return;
-        QObject::disconnect(*connection);
-        done();
+    struct State {
+        std::atomic<bool> wanted{false};   // this thread: the frame being prepared is ready
+        std::atomic<bool> synced{false};   // render thread: a ready frame was synchronised
+        std::atomic<bool> finished{false};
+        QList<QMetaObject::Connection> connections;
+    };
+    auto state = std::make_shared<State>();
+    state->connections << QObject::connect(window, &QQuickWindow::afterAnimating, window, [=] {
+        if (!state->wanted && ready())
+            state->wanted = true;
     });
+    state->connections << QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [=] {
+        // The main thread waits while this runs.
+        if (state->wanted)
+            state->synced = true;
+    }, Qt::DirectConnection);
+    state->connections << QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
+        if (!state->synced || state->finished.exchange(true))
+            return;
+        QMetaObject::invokeMethod(window, [=] {
+            for (const QMetaObject::Connection &connection : std::as_const(state->connections))
+                QObject::disconnect(connection);
+            done();
+        }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
     // A scene that settles without any further change draws no more frames.
     auto poll = new QTimer(window);
     QObject::connect(poll, &QTimer::timeout, window, [=] {
-        if (*connection)
+        if (!state->finished)
             window->update();
         else
             poll->deleteLater();
