@@ -4,6 +4,8 @@
 //                                 settings and database of $XDG_CONFIG_HOME
 //   morvanta_bench_startup bare   a bare Qt Quick window with one rectangle
 //
+// The app prints "renderer software" or "renderer default": which of Qt
+// Quick's renderers start-up chose (see host/RendererChoice.h).
 // Prints "first-frame" on standard output as soon as the first frame that
 // shows Today with its day is on screen (for the bare window: its first
 // frame); the caller times that line from the moment it started the
@@ -139,6 +141,8 @@ int runApp(QApplication &app)
     }
     morvanta::AppContext *ui = &program.ui();
     QQuickWindow *window = program.window();
+    std::printf("renderer %s\n", QQuickWindow::graphicsApi() == QSGRendererInterface::Software ? "software" : "default");
+    std::fflush(stdout);
     QQuickItem *root = window->contentItem();
 
     const auto itemReady = [root](const char *name, const char *property, bool wanted) {

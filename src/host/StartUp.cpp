@@ -3,6 +3,7 @@
 #include "OnPoolThread.h"
 #include "Platform.h"
 #include "PortalColorScheme.h"
+#include "RendererChoice.h"
 #include "WindowConfig.h"
 #include "host/CommandRouter.h"
 
@@ -80,6 +81,9 @@ bool StartUp::run(const QUrl &scene)
 
 bool StartUp::start(const QString &sceneName, const QUrl &scene)
 {
+    // Before any window exists: the software renderer on a machine without
+    // a graphics device (see RendererChoice.h).
+    applyRendererChoice();
     enableUrlOpener();
     enableDialogs();
     enableOsInfo();

@@ -22,11 +22,12 @@ class ColorSchemeSource;
 class CommandRouter;
 class Platform;
 
-// The program's start-up, in this order: the URL opener, the native
-// dialogs, the OS information (OS name and colour-scheme preference), the
-// command table, the application's name, version and icon, and finally the
-// main window from the "main" row of the window table with the QML start
-// scene in it. The QApplication must exist before run() is called.
+// The program's start-up, in this order: the renderer (RendererChoice.h),
+// the URL opener, the native dialogs, the OS information (OS name and
+// colour-scheme preference), the command table, the application's name,
+// version and icon, and finally the main window from the "main" row of the
+// window table with the QML start scene in it. The QApplication must exist
+// before run() is called.
 class StartUp {
 public:
     StartUp();

@@ -6,7 +6,9 @@
 1. A fresh configuration folder: the program starts, stays up, writes no
    warning and shows the setup wizard.
 2. A prepared settings file and database folder: the program shows Today
-   and stores today's new day record with its exact bytes.
+   and stores today's new day record with its exact bytes; once as it
+   chooses its renderer (the software one on a display without a graphics
+   device, as here) and once told to draw with OpenGL.
 3. Notes typed on Today and left focused are on disk after the window is
    closed by the window manager (WM_DELETE_WINDOW), by Ctrl+Q, and after
    SIGTERM and SIGHUP; the program ends with status 0 each time.
@@ -67,7 +69,7 @@ def fail(case, text):
     print(f"FAIL {case}: {text}", flush=True)
 
 
-def start(home):
+def start(home, extra_env=None):
     env = dict(os.environ)
     env.pop("QT_QPA_PLATFORM", None)
     runtime = os.path.join(home, "runtime")
@@ -75,6 +77,7 @@ def start(home):
     env.update(XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_RUNTIME_DIR=runtime,
                QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="morvanta.route.debug=true",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.update(extra_env or {})
     log = open(os.path.join(home, "stderr.txt"), "w+b")
     process = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=log)
     return process, log
@@ -154,12 +157,11 @@ def prepare(home):
     return database
 
 
-def today_case():
-    case = "prepared database"
+def today_case(case="prepared database", extra_env=None, shot="e2e-today.png"):
     with tempfile.TemporaryDirectory() as home:
         database = prepare(home)
         before = datetime.date.today().isoformat()
-        process, log = start(home)
+        process, log = start(home, extra_env)
 
         def record_file():
             days = os.path.join(database, "days")
@@ -181,7 +183,7 @@ def today_case():
         shown = routes(log)
         if "/setup-wizard" in shown or shown[-1:] != ["/"]:
             fail(case, f"Today is not the screen shown: {shown}")
-        screenshot(case, "e2e-today.png")
+        screenshot(case, shot)
         finish(case, process, log)
 
 
@@ -815,6 +817,7 @@ def keyboard_only_case():
 os.makedirs(OUTPUT, exist_ok=True)
 setup_wizard_case()
 today_case()
+today_case("prepared database, drawn with OpenGL", {"QSG_RHI_BACKEND": "opengl"}, "e2e-today-opengl.png")
 notes_kept_on_close_cases()
 failed_save_case()
 hung_file_system_case()
