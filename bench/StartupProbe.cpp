@@ -4,8 +4,9 @@
 //                                 settings and database of $XDG_CONFIG_HOME
 //   morvanta_bench_startup bare   a bare Qt Quick window with one rectangle
 //
-// The app prints "renderer software" or "renderer default": which of Qt
-// Quick's renderers start-up chose (see host/RendererChoice.h).
+// The app also prints "renderer NAME": what drew its window ("software",
+// Qt Quick's software renderer, or the graphics API, such as "opengl"; see
+// host/RendererChoice.h).
 // Prints "first-frame" on standard output as soon as the first frame that
 // shows Today with its day is on screen (for the bare window: its first
 // frame); the caller times that line from the moment it started the
@@ -58,6 +59,20 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+const char *rendererName(QQuickWindow *window)
+{
+    switch (window->rendererInterface()->graphicsApi()) {
+    case QSGRendererInterface::Software:
+        return "software";
+    case QSGRendererInterface::OpenGL:
+        return "opengl";
+    case QSGRendererInterface::Vulkan:
+        return "vulkan";
+    default:
+        return "other";
+    }
 }
 
 void say(const char *text)
@@ -141,8 +156,6 @@ int runApp(QApplication &app)
     }
     morvanta::AppContext *ui = &program.ui();
     QQuickWindow *window = program.window();
-    std::printf("renderer %s\n", QQuickWindow::graphicsApi() == QSGRendererInterface::Software ? "software" : "default");
-    std::fflush(stdout);
     QQuickItem *root = window->contentItem();
 
     const auto itemReady = [root](const char *name, const char *property, bool wanted) {
@@ -153,6 +166,7 @@ int runApp(QApplication &app)
     };
     onFirstFrameWhen(window, itemReady("dayEditor", "ready", true), [&, window, itemReady] {
         say("first-frame");
+        std::printf("renderer %s\n", rendererName(window));
         std::printf("today-rss-kb %ld\n", peakRssKb());
         std::fflush(stdout);
         ui->router().navigate(QStringLiteral("/history"));
