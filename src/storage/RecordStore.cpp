@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <exception>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -267,6 +270,74 @@ struct ListedFile {
     bool ok() const { return record != nullptr; }
 };
 
+// What the first pass of a listing found for one file, before the kept
+// records are touched: either that its kept record matches the file, or what
+// reading and parsing the file gave.
+struct LookedAt {
+    ListedFile file;
+    KeptRecord *kept = nullptr;          // a kept record whose identity matches the file
+    fileio::FileIdentity readIdentity;   // of the file as read, when it was read
+};
+
+// Reads and parses one listed file into `seen`.
+void readRecordFile(const fs::path &folder, const std::string &name, LookedAt &seen);
+
+// The first pass over one file: looks at its identity when needed and reads
+// and parses it unless its kept record matches. Reads `records` only, so
+// that two threads can run it over different files at once.
+LookedAt lookAt(int folderFd, const fs::path &folder, const std::string &name, KeptFolder &records,
+                bool identities)
+{
+    LookedAt seen;
+    const auto it = records.find(name);
+    if (identities || it != records.end())
+        seen.file.identity =
+            folderFd >= 0 ? fileio::identityAt(folderFd, name.c_str()) : fileio::identityOf(folder / name);
+    if (it != records.end() && seen.file.identity && it->second.identity == *seen.file.identity) {
+        seen.kept = &it->second;
+        return seen;
+    }
+    readRecordFile(folder, name, seen);
+    return seen;
+}
+
+// Runs `range(0, count)`, split in two halves run at once by this thread and
+// a second one when `count` is at least `enough`. What the second half
+// throws is thrown here after both halves are done; when no thread can be
+// started, this thread does both.
+template <typename Range>
+void lookAtInTwo(std::size_t count, std::size_t enough, const Range &range)
+{
+    if (count < enough) {
+        range(0, count);
+        return;
+    }
+    const std::size_t half = count / 2;
+    std::exception_ptr failure;
+    std::thread second;
+    try {
+        second = std::thread([&] {
+            try {
+                range(half, count);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error &) {
+        range(0, count);
+        return;
+    }
+    try {
+        range(0, half);
+    } catch (...) {
+        second.join();
+        throw;
+    }
+    second.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 // The record files `names` of the schema folder `folder` as a listing reads
 // them: each file whose identity matches a kept record gives that record,
 // every other file is read and parsed. `each(name, file)` gets every file in
@@ -278,6 +349,11 @@ struct ListedFile {
 // only a file with a kept record is looked at before it is read (the read
 // takes the identity of the open file for keeping), which saves a call per
 // file on a first listing.
+//
+// The files are looked at, read and parsed in batches, each batch by this
+// thread and a second one, half each: the system calls and the parsing of
+// thousands of small files then use two processors. What is kept, the
+// bound and `each` are then dealt with here, in the files' order.
 template <typename Each>
 void listRecords(const fs::path &database, const fs::path &folder, const std::vector<std::string> &names,
                  bool identities, Each each)
@@ -291,36 +367,48 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
     const long long settledBefore = nowNs() - g_settleMs.load() * 1000000LL;
 
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (const std::string &name : names) {
-        ListedFile file;
-        const auto it = records.find(name);
-        if (identities || it != records.end())
-            file.identity =
-                folderFd >= 0 ? fileio::identityAt(folderFd, name.c_str()) : fileio::identityOf(folder / name);
-        if (it != records.end() && file.identity && it->second.identity == *file.identity &&
-            bytes + it->second.record->memoryBytes() <= room) {
-            file.record = it->second.record;
-            bytes += file.record->memoryBytes();
-            it->second.listed = true;
-        } else {
-            g_filesRead.fetch_add(1, std::memory_order_relaxed);
-            std::string cause;
-            fileio::FileIdentity readIdentity;
-            const auto text = fileio::readUtf8File(folder / name, cause, readIdentity);
-            if (!text) {
-                file.error = kReadFailed + cause;
-            } else if (auto record = RecordDoc::parse(*text, cause)) {
-                file.record = std::move(record);
-                if (readIdentity.changedNs < settledBefore && bytes + file.record->memoryBytes() <= room) {
-                    bytes += file.record->memoryBytes();
-                    records.insert_or_assign(name, KeptRecord{readIdentity, file.record, true});
+    // Large enough that starting the second thread is paid many times over,
+    // small enough that a listing stopped by a failure has not read much
+    // past it.
+    constexpr std::size_t batchSize = 512;
+    constexpr std::size_t worthASecondThread = 64;
+    std::vector<LookedAt> batch;
+    bool stopped = false;
+    for (std::size_t first = 0; first < names.size() && !stopped; first += batchSize) {
+        const std::size_t count = std::min(batchSize, names.size() - first);
+        batch.clear();
+        batch.resize(count);
+        const auto lookAtRange = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                batch[i] = lookAt(folderFd, folder, names[first + i], records, identities);
+        };
+        lookAtInTwo(count, worthASecondThread, lookAtRange);
+
+        for (std::size_t i = 0; i < count; ++i) {
+            LookedAt &seen = batch[i];
+            const std::string &name = names[first + i];
+            if (seen.kept) {
+                if (bytes + seen.kept->record->memoryBytes() <= room) {
+                    seen.file.record = seen.kept->record;
+                    bytes += seen.file.record->memoryBytes();
+                    seen.kept->listed = true;
+                } else {
+                    // Past the bound: read again and not kept, as any file
+                    // that does not fit.
+                    readRecordFile(folder, name, seen);
+                    seen.kept = nullptr;
                 }
-            } else {
-                file.error = kParseFailed + cause;
+            }
+            if (!seen.kept && seen.file.record && seen.readIdentity.changedNs < settledBefore &&
+                bytes + seen.file.record->memoryBytes() <= room) {
+                bytes += seen.file.record->memoryBytes();
+                records.insert_or_assign(name, KeptRecord{seen.readIdentity, seen.file.record, true});
+            }
+            if (!each(name, std::move(seen.file))) {
+                stopped = true;
+                break;
             }
         }
-        if (!each(name, std::move(file)))
-            break;
     }
     if (folderFd >= 0)
         ::close(folderFd);
@@ -328,6 +416,19 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
     // past the bound, or not reached) is forgotten.
     sweepUnlisted(records);
     kept.put(database.string(), folder.string(), std::move(records), bytes);
+}
+
+void readRecordFile(const fs::path &folder, const std::string &name, LookedAt &seen)
+{
+    g_filesRead.fetch_add(1, std::memory_order_relaxed);
+    std::string cause;
+    const auto text = fileio::readUtf8File(folder / name, cause, seen.readIdentity);
+    if (!text)
+        seen.file.error = kReadFailed + cause;
+    else if (auto record = RecordDoc::parse(*text, cause))
+        seen.file.record = std::move(record);
+    else
+        seen.file.error = kParseFailed + cause;
 }
 
 // A file name as JSON text: bytes that are not UTF-8 become U+FFFD, so the

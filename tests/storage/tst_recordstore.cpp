@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <dirent.h>
+#include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -50,6 +53,7 @@ private slots:
     void listingSeesEveryChangeOfAFile_data();
     void listingSeesEveryChangeOfAFile();
     void repeatedListingReadsOnlyWhatChanged();
+    void largeListingsAnswerWhatEachFileHolds();
     void keptRecordsAreBoundAndFollowTheDatabase();
 };
 
@@ -833,6 +837,92 @@ void TestRecordStore::repeatedListingReadsOnlyWhatChanged()
     TempStore::writeFile(days / "2025-01-02.json", R"({"n": 22})");
     QCOMPARE_JSON(sortedById(listed("days"))[1], Json::parse(R"({"id": "2025-01-02", "n": 22})"));
     QCOMPARE(read(), 1u);
+}
+
+// Listings of more files than the store looks at in one batch (they are
+// read in batches, two threads at a time): the answer holds, in directory
+// order, what each file holds, on a first listing and after changes spread
+// over the batches (kept records mixed with files read again), and the
+// first damaged file in that order is the one a listing fails with.
+void TestRecordStore::largeListingsAnswerWhatEachFileHolds()
+{
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    const auto name = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "r%05d", i);
+        return std::string(text);
+    };
+    std::map<std::string, int> values;
+    for (int i = 0; i < 1300; ++i) {
+        values[name(i)] = i;
+        TempStore::writeFile(days / (name(i) + ".json"), "{\"n\": " + std::to_string(i) + "}");
+    }
+    // The record files in the order the folder gives them.
+    const auto directoryOrder = [&days] {
+        std::vector<std::string> ids;
+        DIR *dir = ::opendir(days.c_str());
+        while (const dirent *entry = ::readdir(dir)) {
+            const std::string file = entry->d_name;
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0)
+                ids.push_back(file.substr(0, file.size() - 5));
+        }
+        ::closedir(dir);
+        return ids;
+    };
+    const auto expected = [&] {
+        Json list = Json::array();
+        for (const std::string &id : directoryOrder())
+            list.push_back(Json{{"n", values.at(id)}, {"id", id}});
+        return list;
+    };
+    const auto filesRead = [] {
+        static auto last = RecordStore::filesReadByListings();
+        const auto now = RecordStore::filesReadByListings();
+        const auto count = now - last;
+        last = now;
+        return count;
+    };
+    filesRead();
+    letFilesSettle();
+    QCOMPARE(listed("days").dump(), expected().dump());
+    QCOMPARE(filesRead(), 1300u);
+    QCOMPARE(listed("days").dump(), expected().dump());
+    QCOMPARE(filesRead(), 0u);
+
+    // Changes here and there, then a new file and a deleted one.
+    for (int i : {3, 300, 600, 900, 1299}) {
+        values[name(i)] = 10000 + i;
+        TempStore::writeFile(days / (name(i) + ".json"), "{\"n\": " + std::to_string(10000 + i) + "}");
+    }
+    values["r99999"] = 99999;
+    TempStore::writeFile(days / "r99999.json", R"({"n": 99999})");
+    values.erase(name(700));
+    fs::remove(days / (name(700) + ".json"));
+    QCOMPARE(listed("days").dump(), expected().dump());
+    QCOMPARE(filesRead(), 6u);
+    const auto scan = RecordStore::dbScan("days");
+    QVERIFY(scan.ok);
+    QCOMPARE(scan.value["records"].dump(), expected().dump());
+
+    // Two damaged files: the listing fails with the first in directory
+    // order; the scan names both, in that order.
+    const std::vector<std::string> order = directoryOrder();
+    const std::string first = order[order.size() / 2];
+    const std::string second = order[order.size() - 10];
+    TempStore::writeFile(days / (first + ".json"), "{\"a\": ");
+    TempStore::writeFile(days / (second + ".json"), "[1, ");
+    const auto failed = RecordStore::dbList("days");
+    QVERIFY(!failed.ok);
+    // The first file's error; the second's is at column 5.
+    QVERIFY2(failed.error.rfind("Failed to parse JSON: parse error at line 1, column 7", 0) == 0, failed.error.c_str());
+    const auto damaged = RecordStore::dbScan("days");
+    QVERIFY(damaged.ok);
+    QCOMPARE(damaged.value["failures"].size(), 2u);
+    QCOMPARE(damaged.value["failures"][0]["file"].get<std::string>(), first + ".json");
+    QCOMPARE(damaged.value["failures"][1]["file"].get<std::string>(), second + ".json");
+    QCOMPARE(damaged.value["records"].size(), values.size() - 2);
 }
 
 // What listings keep is bound in size (past the bound the files are read
