@@ -108,6 +108,16 @@ void TestInvoke::listingIsTheCommandsAnswer_data()
     for (const char name : {'a', 'b', 'c', 'd', 'e'})
         large << QString("%1.json={\"text\": \"%2\", \"n\": 1}").arg(name).arg(QString(3'000'001, QChar('x')));
     QTest::newRow("a listing of many megabytes") << large;
+    // More records than the store reads in one batch: their texts are made
+    // on two threads and must come out in the listing's order.
+    const QStringList shapes{"{\"z\": %1, \"id\": \"own\", \"b\": [true, null, -1, 2.5]}", "[%1, {\"id\": 2}]",
+                             "\"text %1 with \\\"quotes\\\" and \\u00e9\"", "{\"icon\": \"\\ud83d\\ude00\", \"n\": %1}"};
+    QStringList many;
+    for (int i = 0; i < 1100; ++i)
+        many << QString("r%1.json=%2").arg(i, 5, 10, QChar('0')).arg(shapes[i % shapes.size()].arg(i));
+    QTest::newRow("more records than a batch") << many;
+    many[1000] = "r01000.json={\"n\": ";
+    QTest::newRow("more records than a batch, one damaged") << many;
 }
 
 void TestInvoke::listingIsTheCommandsAnswer()
