@@ -280,7 +280,18 @@ struct LookedAt {
 };
 
 // Reads and parses one listed file into `seen`.
-void readRecordFile(const fs::path &folder, const std::string &name, LookedAt &seen);
+void readRecordFile(const fs::path &folder, const std::string &name, LookedAt &seen)
+{
+    g_filesRead.fetch_add(1, std::memory_order_relaxed);
+    std::string cause;
+    const auto text = fileio::readUtf8File(folder / name, cause, seen.readIdentity);
+    if (!text)
+        seen.file.error = kReadFailed + cause;
+    else if (auto record = RecordDoc::parse(*text, cause))
+        seen.file.record = std::move(record);
+    else
+        seen.file.error = kParseFailed + cause;
+}
 
 // The first pass over one file: looks at its identity when needed and reads
 // and parses it unless its kept record matches. Reads `records` only, so
@@ -416,19 +427,6 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
     // past the bound, or not reached) is forgotten.
     sweepUnlisted(records);
     kept.put(database.string(), folder.string(), std::move(records), bytes);
-}
-
-void readRecordFile(const fs::path &folder, const std::string &name, LookedAt &seen)
-{
-    g_filesRead.fetch_add(1, std::memory_order_relaxed);
-    std::string cause;
-    const auto text = fileio::readUtf8File(folder / name, cause, seen.readIdentity);
-    if (!text)
-        seen.file.error = kReadFailed + cause;
-    else if (auto record = RecordDoc::parse(*text, cause))
-        seen.file.record = std::move(record);
-    else
-        seen.file.error = kParseFailed + cause;
 }
 
 // A file name as JSON text: bytes that are not UTF-8 become U+FFFD, so the
