@@ -3,6 +3,7 @@
 // made-up device folders, and the facts read from the environment.
 
 #include "host/RendererChoice.h"
+#include "support/EnvironmentVariable.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <sys/sysmacros.h>
 
 using namespace morvanta;
+using morvanta::testing::EnvironmentVariable;
 
 Q_DECLARE_METATYPE(morvanta::Renderer)
 
@@ -23,28 +25,6 @@ void touch(const QString &path)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
-
-// Sets an environment variable for one test and puts it back after.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentVariable()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 

@@ -718,6 +718,22 @@ void letFilesSettle()
     std::this_thread::sleep_for(RecordStore::listingSettleTime() + std::chrono::milliseconds(20));
 }
 
+// How many files listings have read since it was made, or since it was last
+// asked.
+class FilesRead {
+public:
+    auto sinceLast()
+    {
+        const auto now = RecordStore::filesReadByListings();
+        const auto count = now - m_last;
+        m_last = now;
+        return count;
+    }
+
+private:
+    decltype(RecordStore::filesReadByListings()) m_last = RecordStore::filesReadByListings();
+};
+
 struct timespec modificationTime(const fs::path &file)
 {
     struct stat st {};
@@ -812,19 +828,12 @@ void TestRecordStore::repeatedListingReadsOnlyWhatChanged()
     for (int i = 1; i <= 4; ++i)
         TempStore::writeFile(days / ("2025-01-0" + std::to_string(i) + ".json"), "{\"n\": " + std::to_string(i) + "}");
     TempStore::writeFile(days / "broken.json", "{\"n\": ");
-    const auto read = [] {
-        static auto last = RecordStore::filesReadByListings();
-        const auto now = RecordStore::filesReadByListings();
-        const auto count = now - last;
-        last = now;
-        return count;
-    };
-    read();
+    FilesRead filesRead;
     letFilesSettle();
     QVERIFY(RecordStore::dbScan("days").ok);
-    QCOMPARE(read(), 5u);
+    QCOMPARE(filesRead.sinceLast(), 5u);
     const auto scan = RecordStore::dbScan("days");
-    QCOMPARE(read(), 1u); // the broken one
+    QCOMPARE(filesRead.sinceLast(), 1u); // the broken one
     QCOMPARE(scan.value["records"].size(), 4u);
     QCOMPARE(scan.value["failures"].size(), 1u);
     QCOMPARE(scan.value["modified"].size(), 5u);
@@ -832,11 +841,11 @@ void TestRecordStore::repeatedListingReadsOnlyWhatChanged()
     // db_list reuses what db_scan kept, up to the file that fails it.
     fs::remove(days / "broken.json");
     QCOMPARE(listed("days").size(), 4u);
-    QCOMPARE(read(), 0u);
+    QCOMPARE(filesRead.sinceLast(), 0u);
 
     TempStore::writeFile(days / "2025-01-02.json", R"({"n": 22})");
     QCOMPARE_JSON(sortedById(listed("days"))[1], Json::parse(R"({"id": "2025-01-02", "n": 22})"));
-    QCOMPARE(read(), 1u);
+    QCOMPARE(filesRead.sinceLast(), 1u);
 }
 
 // Listings of more files than the store looks at in one batch (they are
@@ -877,19 +886,12 @@ void TestRecordStore::largeListingsAnswerWhatEachFileHolds()
             list.push_back(Json{{"n", values.at(id)}, {"id", id}});
         return list;
     };
-    const auto filesRead = [] {
-        static auto last = RecordStore::filesReadByListings();
-        const auto now = RecordStore::filesReadByListings();
-        const auto count = now - last;
-        last = now;
-        return count;
-    };
-    filesRead();
+    FilesRead filesRead;
     letFilesSettle();
     QCOMPARE(listed("days").dump(), expected().dump());
-    QCOMPARE(filesRead(), 1300u);
+    QCOMPARE(filesRead.sinceLast(), 1300u);
     QCOMPARE(listed("days").dump(), expected().dump());
-    QCOMPARE(filesRead(), 0u);
+    QCOMPARE(filesRead.sinceLast(), 0u);
 
     // Changes here and there, then a new file and a deleted one.
     for (int i : {3, 300, 600, 900, 1299}) {
@@ -901,7 +903,7 @@ void TestRecordStore::largeListingsAnswerWhatEachFileHolds()
     values.erase(name(700));
     fs::remove(days / (name(700) + ".json"));
     QCOMPARE(listed("days").dump(), expected().dump());
-    QCOMPARE(filesRead(), 6u);
+    QCOMPARE(filesRead.sinceLast(), 6u);
     const auto scan = RecordStore::dbScan("days");
     QVERIFY(scan.ok);
     QCOMPARE(scan.value["records"].dump(), expected().dump());

@@ -1,3 +1,4 @@
+#include "support/EnvironmentVariable.h"
 #include "support/JsonCompare.h"
 #include "ui/day/DayItemModel.h"
 #include "ui/records/DayRecord.h"
@@ -10,26 +11,6 @@
 using namespace morvanta;
 
 namespace {
-
-// Sets TZ for the lifetime of the object.
-class ZoneOverride {
-public:
-    explicit ZoneOverride(const QByteArray &zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-    }
-    ~ZoneOverride()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 Json items(const QStringList &ids)
 {
@@ -106,7 +87,7 @@ void TestDayRecord::todayFollowsLocalCalendar()
 {
     QFETCH(QByteArray, zone);
     QFETCH(int, offsetSeconds);
-    ZoneOverride override(zone);
+    testing::EnvironmentVariable override("TZ", zone);
     const QString before = dateIdOf(QDateTime::currentDateTimeUtc().addSecs(offsetSeconds).date());
     const QString today = todayDateId();
     const QString after = dateIdOf(QDateTime::currentDateTimeUtc().addSecs(offsetSeconds).date());
