@@ -8,9 +8,15 @@
 
 #include <QCoreApplication>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -62,16 +68,57 @@ public:
         return true;
     }
 
+    // Writes the answer after whatever `out` holds. Into a pipe, which is
+    // how the tool is mostly driven, the pipe is first widened to the
+    // largest size allowed, so the reader takes the answer in a few large
+    // reads instead of one wake-up per 64 KiB, and the blocks' pages are
+    // handed to it with vmsplice instead of copied. The pages are neither
+    // written nor reused after that: the pipe holds them until they are
+    // read, even once the blocks are unmapped. Anything that is not a pipe,
+    // or a pipe that refuses, gets plain writes.
     void writeTo(std::ostream &out) const
     {
-        for (const Block &block : m_blocks)
-            out.write(block.data, static_cast<std::streamsize>(block.used));
+        out.flush();
+        struct stat status {};
+        const bool pipe = ::fstat(STDOUT_FILENO, &status) == 0 && S_ISFIFO(status.st_mode);
+        if (pipe)
+            ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, maxPipeSize()); // only a wish: fine when refused
+        bool splice = pipe;
+        for (const Block &block : m_blocks) {
+            std::string_view rest(block.data, block.used);
+            while (splice && !rest.empty()) {
+                iovec piece{const_cast<char *>(rest.data()), rest.size()};
+                const ssize_t n = ::vmsplice(STDOUT_FILENO, &piece, 1, 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    splice = false;
+                    break;
+                }
+                rest.remove_prefix(static_cast<std::size_t>(n));
+            }
+            out.write(rest.data(), static_cast<std::streamsize>(rest.size()));
+        }
         out.flush();
     }
 
 private:
     // A multiple of the 2 MiB huge page.
     static constexpr std::size_t kBlockSize = std::size_t(8) << 20;
+
+    // The system's limit for a pipe's size when it can be read, 1 MiB
+    // (Linux's default limit) when not.
+    static int maxPipeSize()
+    {
+        int size = 1 << 20;
+        if (FILE *limit = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
+            int value = 0;
+            if (std::fscanf(limit, "%d", &value) == 1 && value > 0)
+                size = value;
+            std::fclose(limit);
+        }
+        return size;
+    }
     struct Block {
         char *data;
         std::size_t used;

@@ -1,6 +1,8 @@
 #include "host/CommandRouter.h"
 #include "support/TempStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -19,10 +21,13 @@ private slots:
 
 namespace {
 
-// What the tool answers to each line of `input`.
-QStringList runTool(const QByteArray &input)
+// What the tool answers to each line of `input`, read from a pipe or, when
+// `outputFile` is given, from the file its output was sent to.
+QStringList runTool(const QByteArray &input, const QString &outputFile = {})
 {
     QProcess tool;
+    if (!outputFile.isEmpty())
+        tool.setStandardOutputFile(outputFile, QIODevice::Truncate);
     tool.start(QStringLiteral(MORVANTA_INVOKE), {});
     if (!tool.waitForStarted())
         return {};
@@ -30,7 +35,14 @@ QStringList runTool(const QByteArray &input)
     tool.closeWriteChannel();
     if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return {};
-    return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QByteArray output = tool.readAllStandardOutput();
+    if (!outputFile.isEmpty()) {
+        QFile file(outputFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        output = file.readAll();
+    }
+    return QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -137,13 +149,20 @@ void TestInvoke::listingIsTheCommandsAnswer()
         return QString::fromStdString(answer.dump(-1, ' ', false, morvanta::Json::error_handler_t::replace));
     };
 
-    const QStringList lines = runTool("{\"command\": \"db_list\", \"args\": {\"schema\": \"days\"}}\n"
-                                      "{\"command\": \"db_list\", \"args\": {\"schema\": \"../days\"}}\n"
-                                      "{\"command\": \"db_list\", \"args\": {\"schema\": 3}}\n");
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], expected(morvanta::Json{{"schema", "days"}}));
-    QCOMPARE(lines[1], expected(morvanta::Json{{"schema", "../days"}}));
-    QCOMPARE(lines[2], expected(morvanta::Json{{"schema", 3}}));
+    const QByteArray requests = "{\"command\": \"db_list\", \"args\": {\"schema\": \"days\"}}\n"
+                                "{\"command\": \"db_list\", \"args\": {\"schema\": \"../days\"}}\n"
+                                "{\"command\": \"db_list\", \"args\": {\"schema\": 3}}\n"
+                                "{\"command\": \"db_list\", \"args\": {\"schema\": \"days\"}}\n";
+    // Into a pipe the answer is handed over differently from into a file.
+    const QString outputFile = QDir(QString::fromStdString(store.root().string())).filePath("answer.txt");
+    for (const QString &output : {QString(), outputFile}) {
+        const QStringList lines = runTool(requests, output);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], expected(morvanta::Json{{"schema", "days"}}));
+        QCOMPARE(lines[1], expected(morvanta::Json{{"schema", "../days"}}));
+        QCOMPARE(lines[2], expected(morvanta::Json{{"schema", 3}}));
+        QCOMPARE(lines[3], lines[0]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInvoke)
