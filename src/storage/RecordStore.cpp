@@ -312,39 +312,80 @@ LookedAt lookAt(int folderFd, const fs::path &folder, const std::string &name, K
     return seen;
 }
 
-// Runs `range(0, count)`, split in two halves run at once by this thread and
-// a second one when `count` is at least `enough`. What the second half
-// throws is thrown here after both halves are done; when no thread can be
-// started, this thread does both.
-template <typename Range>
-void lookAtInTwo(std::size_t count, std::size_t enough, const Range &range)
+// Fills `batch[0, count)` with `lookAtOne(i)` and passes each index to
+// `handle(i)` on this thread, in order, as soon as its file is looked at;
+// `handle` answers false to stop. When `count` is at least `enough`, a
+// second thread looks at files too: both take the next file not yet taken,
+// and this thread looks at one itself only while the next one in order is
+// not ready. What `handle` does (and the listing's caller with each record)
+// so runs while the second thread goes on reading. What the second thread
+// throws is thrown here once it has stopped; when no thread can be
+// started, this thread does everything.
+template <typename LookAtOne, typename Handle>
+void lookAtInOrder(std::vector<LookedAt> &batch, std::size_t count, std::size_t enough, const LookAtOne &lookAtOne,
+                   const Handle &handle)
 {
+    const auto alone = [&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            batch[i] = lookAtOne(i);
+            if (!handle(i))
+                return;
+        }
+    };
     if (count < enough) {
-        range(0, count);
+        alone();
         return;
     }
-    const std::size_t half = count / 2;
+    const std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[count]());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> secondFailed{false};
     std::exception_ptr failure;
     std::thread second;
     try {
         second = std::thread([&] {
+            std::size_t i = 0;
             try {
-                range(half, count);
+                while ((i = next.fetch_add(1, std::memory_order_relaxed)) < count) {
+                    batch[i] = lookAtOne(i);
+                    ready[i].store(true, std::memory_order_release);
+                    ready[i].notify_one();
+                }
             } catch (...) {
                 failure = std::current_exception();
+                secondFailed.store(true, std::memory_order_relaxed);
+                // This thread may be waiting for file i.
+                ready[i].store(true, std::memory_order_release);
+                ready[i].notify_one();
             }
         });
     } catch (const std::system_error &) {
-        range(0, count);
+        alone();
         return;
     }
-    try {
-        range(0, half);
-    } catch (...) {
+    const auto stopSecond = [&] {
+        next.store(count, std::memory_order_relaxed);
         second.join();
+    };
+    try {
+        for (std::size_t h = 0; h < count; ++h) {
+            while (!ready[h].load(std::memory_order_acquire)) {
+                const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+                if (i < count) {
+                    batch[i] = lookAtOne(i);
+                    ready[i].store(true, std::memory_order_release);
+                } else {
+                    // Every file is taken, and file h by the second thread.
+                    ready[h].wait(false, std::memory_order_acquire);
+                }
+            }
+            if (secondFailed.load(std::memory_order_relaxed) || !handle(h))
+                break;
+        }
+    } catch (...) {
+        stopSecond();
         throw;
     }
-    second.join();
+    stopSecond();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -361,10 +402,12 @@ void lookAtInTwo(std::size_t count, std::size_t enough, const Range &range)
 // takes the identity of the open file for keeping), which saves a call per
 // file on a first listing.
 //
-// The files are looked at, read and parsed in batches, each batch by this
-// thread and a second one, half each: the system calls and the parsing of
-// thousands of small files then use two processors. What is kept, the
-// bound and `each` are then dealt with here, in the files' order.
+// The files are looked at, read and parsed in batches, each by this thread
+// and a second one: the system calls and the parsing of thousands of small
+// files then use two processors. What is kept, the bound and `each` are
+// dealt with here, in the files' order, while the second thread reads on;
+// records newly kept are put in the map once the batch is done, as the
+// second thread looks things up in it meanwhile.
 template <typename Each>
 void listRecords(const fs::path &database, const fs::path &folder, const std::vector<std::string> &names,
                  bool identities, Each each)
@@ -384,18 +427,16 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
     constexpr std::size_t batchSize = 512;
     constexpr std::size_t worthASecondThread = 64;
     std::vector<LookedAt> batch;
+    std::vector<std::pair<const std::string *, KeptRecord>> newlyKept;
     bool stopped = false;
     for (std::size_t first = 0; first < names.size() && !stopped; first += batchSize) {
         const std::size_t count = std::min(batchSize, names.size() - first);
         batch.clear();
         batch.resize(count);
-        const auto lookAtRange = [&](std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i)
-                batch[i] = lookAt(folderFd, folder, names[first + i], records, identities);
+        const auto lookAtOne = [&](std::size_t i) {
+            return lookAt(folderFd, folder, names[first + i], records, identities);
         };
-        lookAtInTwo(count, worthASecondThread, lookAtRange);
-
-        for (std::size_t i = 0; i < count; ++i) {
+        const auto handle = [&](std::size_t i) {
             LookedAt &seen = batch[i];
             const std::string &name = names[first + i];
             if (seen.kept) {
@@ -413,13 +454,18 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
             if (!seen.kept && seen.file.record && seen.readIdentity.changedNs < settledBefore &&
                 bytes + seen.file.record->memoryBytes() <= room) {
                 bytes += seen.file.record->memoryBytes();
-                records.insert_or_assign(name, KeptRecord{seen.readIdentity, seen.file.record, true});
+                newlyKept.emplace_back(&name, KeptRecord{seen.readIdentity, seen.file.record, true});
             }
             if (!each(name, std::move(seen.file))) {
                 stopped = true;
-                break;
+                return false;
             }
-        }
+            return true;
+        };
+        newlyKept.clear();
+        lookAtInOrder(batch, count, worthASecondThread, lookAtOne, handle);
+        for (auto &[name, record] : newlyKept)
+            records.insert_or_assign(*name, std::move(record));
     }
     if (folderFd >= 0)
         ::close(folderFd);
