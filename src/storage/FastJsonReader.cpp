@@ -1,5 +1,7 @@
 #include "FastJsonReader.h"
 
+#include "JsonScan.h"
+
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -245,12 +247,7 @@ private:
         const char *run = m_p;
         for (;;) {
             // Plain characters are copied in runs, not one by one.
-            while (m_p < m_end) {
-                const auto c = static_cast<unsigned char>(*m_p);
-                if (c == '"' || c == '\\' || c < 0x20)
-                    break;
-                ++m_p;
-            }
+            m_p = firstToEscape(m_p, m_end);
             if (m_p == m_end || static_cast<unsigned char>(*m_p) < 0x20)
                 return false;
             text.append(run, m_p);

@@ -2,6 +2,7 @@
 
 #include "FastJsonReader.h"
 #include "JsonFormat.h"
+#include "JsonScan.h"
 
 #include <bit>
 #include <charconv>
@@ -217,12 +218,13 @@ void appendString(std::string &out, std::string_view text)
     out += '"';
     const char *run = text.data();
     const char *const end = text.data() + text.size();
-    for (const char *p = run; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
+    for (;;) {
+        const char *const p = jsonformat::firstToEscape(run, end);
         out.append(run, p);
+        if (p == end)
+            break;
         run = p + 1;
+        const auto c = static_cast<unsigned char>(*p);
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -237,7 +239,6 @@ void appendString(std::string &out, std::string_view text)
             out += hex[c & 0xF];
         }
     }
-    out.append(run, end);
     out += '"';
 }
 

@@ -1,6 +1,8 @@
 #include "storage/CheckName.h"
 #include "storage/FastJsonReader.h"
 #include "storage/JsonFormat.h"
+#include "storage/JsonScan.h"
+#include "storage/RecordDoc.h"
 
 #include <QTest>
 #include "support/JsonCompare.h"
@@ -19,6 +21,8 @@ private slots:
     void unwritableValues();
     void quickReaderAgreesWithFullReader_data();
     void quickReaderAgreesWithFullReader();
+    void escapesFoundWhereverTheyFall_data();
+    void escapesFoundWhereverTheyFall();
     void parseErrorGivesLineAndColumn();
     void onlyWhiteSpaceMayFollowTheValue_data();
     void onlyWhiteSpaceMayFollowTheValue();
@@ -150,6 +154,52 @@ void TestJsonFormat::quickReaderAgreesWithFullReader()
         QCOMPARE_JSON(*quick, *full);
         // Same number kinds too, so writing gives the same bytes.
         QCOMPARE(quick->dump(), full->dump());
+    }
+}
+
+// Strings are scanned for the bytes that need escaping several bytes at a
+// time: each such byte, at every place in strings of every length up to a
+// few words, must be found by the scan, read back by the quick reader and
+// written as the library writes it. The fillers sit next to the escaped
+// bytes in value, or have their high bit set.
+void TestJsonFormat::escapesFoundWhereverTheyFall_data()
+{
+    QTest::addColumn<QByteArray>("filler");
+    QTest::newRow("letters") << QByteArray("x");
+    QTest::newRow("bytes around the quote and the backslash") << QByteArray("!#[]");
+    QTest::newRow("space and delete") << QByteArray(" \x7f");
+    QTest::newRow("two-byte UTF-8") << QByteArray("\xc3\xa9");
+    QTest::newRow("four-byte UTF-8") << QByteArray("\xf0\x9f\x98\x80");
+}
+
+void TestJsonFormat::escapesFoundWhereverTheyFall()
+{
+    QFETCH(QByteArray, filler);
+    const std::string unit = filler.toStdString();
+    const std::string escaped[] = {"", "\"", "\\", "\n", std::string(1, '\0'), "\x01", "\x1f", "\"\\\x02"};
+    for (std::size_t units = 0; units <= 20; ++units) {
+        for (std::size_t at = 0; at <= units; ++at) {
+            for (const std::string &bytes : escaped) {
+                std::string text;
+                for (std::size_t i = 0; i < at; ++i)
+                    text += unit;
+                text += bytes;
+                for (std::size_t i = at; i < units; ++i)
+                    text += unit;
+                const std::string where = std::to_string(units) + " units, escaped bytes after " + std::to_string(at);
+
+                const std::size_t expected = bytes.empty() ? text.size() : at * unit.size();
+                const char *found = jf::firstToEscape(text.data(), text.data() + text.size());
+                QVERIFY2(found - text.data() == static_cast<std::ptrdiff_t>(expected), where.c_str());
+
+                const std::string json = Json(text).dump();
+                const auto doc = jf::fastRead(json);
+                QVERIFY2(doc && doc->root().asString() == text, where.c_str());
+                std::string written;
+                doc->appendCompact(written);
+                QVERIFY2(written == json, (where + ": " + written).c_str());
+            }
+        }
     }
 }
 
