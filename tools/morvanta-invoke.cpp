@@ -68,16 +68,18 @@ public:
         return true;
     }
 
-    // Writes the answer after whatever `out` holds. Into a pipe, which is
-    // how the tool is mostly driven, the pipe is first widened to the
-    // largest size allowed, so the reader takes the answer in a few large
-    // reads instead of one wake-up per 64 KiB, and the blocks' pages are
-    // handed to it with vmsplice instead of copied. The pages are neither
-    // written nor reused after that: the pipe holds them until they are
-    // read, even once the blocks are unmapped. Anything that is not a pipe,
-    // or a pipe that refuses, gets plain writes.
-    void writeTo(std::ostream &out) const
+    // Writes the answer to standard output, after whatever std::cout holds
+    // (the stream is flushed first, as the pages may go to the descriptor
+    // itself). Into a pipe, which is how the tool is mostly driven, the pipe
+    // is first widened to the largest size allowed, so the reader takes the
+    // answer in a few large reads instead of one wake-up per 64 KiB, and the
+    // blocks' pages are handed to it with vmsplice instead of copied. The
+    // pages are neither written nor reused after that: the pipe holds them
+    // until they are read, even once the blocks are unmapped. Anything that
+    // is not a pipe, or a pipe that refuses, gets plain writes.
+    void writeToStandardOutput() const
     {
+        std::ostream &out = std::cout;
         out.flush();
         struct stat status {};
         const bool pipe = ::fstat(STDOUT_FILENO, &status) == 0 && S_ISFIFO(status.st_mode);
@@ -152,7 +154,7 @@ void answerListing(const std::string &schema)
         answerError("Out of memory for the listing's answer");
         return;
     }
-    answer.writeTo(std::cout);
+    answer.writeToStandardOutput();
 }
 
 } // namespace
