@@ -120,8 +120,8 @@ void TestInvoke::listingIsTheCommandsAnswer_data()
     for (const char name : {'a', 'b', 'c', 'd', 'e'})
         large << QString("%1.json={\"text\": \"%2\", \"n\": 1}").arg(name).arg(QString(3'000'001, QChar('x')));
     QTest::newRow("a listing of many megabytes") << large;
-    // More records than the store reads in one batch: their texts are made
-    // on two threads and must come out in the listing's order.
+    // More records than the store reads in one batch: they are read on two
+    // threads and must come out in the listing's order.
     const QStringList shapes{"{\"z\": %1, \"id\": \"own\", \"b\": [true, null, -1, 2.5]}", "[%1, {\"id\": 2}]",
                              "\"text %1 with \\\"quotes\\\" and \\u00e9\"", "{\"icon\": \"\\ud83d\\ude00\", \"n\": %1}"};
     QStringList many;
