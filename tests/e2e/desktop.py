@@ -119,5 +119,9 @@ def close_window(window_id):
     event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event, event_mask=X.NoEventMask)
-    d.flush()
+    # A round trip before hanging up: the X server reads a client's requests
+    # only when it gets round to it, and a client it finds gone by then is
+    # closed with whatever it sent still unread. On a busy machine the close
+    # was lost that way (the program never received it).
+    d.sync()
     d.close()
