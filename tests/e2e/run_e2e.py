@@ -230,15 +230,28 @@ def ended(case, process, log, expected_lines=()):
         fail(case, "unexpected output on standard error:\n  " + "\n  ".join(unexpected))
 
 
+def click_into(case, node):
+    """Clicks a field and waits until it has the keyboard focus."""
+    desktop.click(node)
+    if not wait_for(lambda: has_focus(node), limit=10):
+        fail(case, f"{node.name!r} did not take the focus when clicked")
+        return False
+    return True
+
+
 def type_notes(case, app, text):
+    """Types into the notes box and waits for the proof that the program
+    handled the keys: the text, read back from the accessibility tree."""
     notes = desktop.wait_find(lambda: app, desktop.named("Jot down notes for the day…"))
     if notes is None:
         fail(case, "the notes box is not in the accessibility tree")
         return False
-    desktop.click(notes)
-    time.sleep(0.3)
+    if not click_into(case, notes):
+        return False
     desktop.type_text(text)
-    time.sleep(0.3)
+    if not wait_for(lambda: desktop.text_of(notes) == text, limit=20):
+        fail(case, f"the typed text did not reach the notes box: it holds {desktop.text_of(notes)!r}")
+        return False
     return True
 
 
@@ -307,8 +320,9 @@ def failed_save_case():
         os.rename(database, away)
         with open(database, "w") as f:
             f.write("not a folder")
-        desktop.click(add)
-        time.sleep(0.3)
+        if not click_into(case, add):
+            finish(case, process, log)
+            return
         title = "Task typed while the folder was gone"
         desktop.type_text(title)
         desktop.key("Return")
@@ -345,7 +359,8 @@ def hung_file_system_case():
         os.makedirs(os.path.join(database, "days"))
         os.mkfifo(os.path.join(database, "days", datetime.date.today().isoformat() + ".json"))
         process, log = start(home)
-        time.sleep(STAY_UP)
+        if not wait_for(lambda: waits_to_open_fifo(process.pid) or process.poll() is not None):
+            fail(case, "the program never began to read today's record")
         began = time.monotonic()
         process.send_signal(signal.SIGTERM)
         try:
@@ -363,6 +378,22 @@ def hung_file_system_case():
         lines = log_lines(log)
         if not any("abandoned: db_get days/" in line for line in lines):
             fail(case, "the abandoned read is not in the log:\n  " + "\n  ".join(lines))
+
+
+def waits_to_open_fifo(pid):
+    """Whether one of the process's threads waits in open() for a FIFO's writer."""
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return False
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/wchan") as f:
+                if f.read().strip() == "wait_for_partner":
+                    return True
+        except OSError:
+            continue
+    return False
 
 
 def day_record(office, tasks=(), notes=None):
@@ -433,7 +464,9 @@ def synced_folder_case():
                 if not wait_for(lambda: not os.path.exists(
                         os.path.join(days, "2025-01-13 (Laptop's conflicted copy 2025-01-14).json")), limit=10):
                     fail(case, "the merged copy is still there")
-            time.sleep(1)
+            merged_copy = "2025-01-13 (Laptop's conflicted copy 2025-01-14).json"
+            if not wait_for(lambda: desktop.find(app, desktop.named(merged_copy)) is None, limit=10):
+                fail(case, "the review still shows the merged copy")
             if step("there is no Keep this version button",
                     desktop.wait_find(lambda: app, desktop.named("Keep this version"))) and answer_yes():
                 if not wait_for(lambda: not os.path.exists(
@@ -498,8 +531,9 @@ def other_computer_changes_today_case():
             fail(case, "the notes box does not show the other computer's notes")
         screenshot(case, "e2e-live-refresh.png")
 
-        desktop.click(add)
-        time.sleep(0.3)
+        if not click_into(case, add):
+            finish(case, process, log)
+            return
         desktop.type_text("Task typed here")
         desktop.key("Return")
 
@@ -543,10 +577,25 @@ def empty_new_day_gives_way_case():
         finish(case, process, log, expected_lines=("morvanta: Days folder:", "morvanta: Day "))
 
 
+def has_focus(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:  # gone from the tree meanwhile
+        return False
+
+
 def focused(app):
-    """The object that has the keyboard focus, or None."""
-    return desktop.find(app, lambda node: node.getState().contains(pyatspi.STATE_FOCUSED)
-                        and node.getRole() != pyatspi.ROLE_FRAME)
+    """The object that has the keyboard focus, or None. A focus scope (a
+    popup, say) counts as focused with the control in it, so the deepest
+    focused object is the one."""
+    found = None
+    root = app
+    while True:
+        deeper = desktop.find(root, lambda node: node is not root and has_focus(node)
+                              and node.getRole() != pyatspi.ROLE_FRAME)
+        if deeper is None:
+            return found
+        found = root = deeper
 
 
 def tab_to(app, accept, limit=60, backwards=False):
@@ -556,9 +605,28 @@ def tab_to(app, accept, limit=60, backwards=False):
         node = focused(app)
         if node is not None and accept(node):
             return node
+        before = focus_key(node)
         desktop.key("shift+Tab" if backwards else "Tab")
-        time.sleep(0.15)
+        wait_for(lambda: focus_key(focused(app)) != before, limit=2)
     return None
+
+
+def describe(node):
+    """An object's name and role, for a failure message."""
+    try:
+        return f"{node.name!r} ({node.getRoleName()})" if node is not None else "nothing"
+    except Exception:
+        return "an object that went away"
+
+
+def focus_key(node):
+    """What tells one focused object from the next."""
+    if node is None:
+        return None
+    try:
+        return node.name, node.getRole(), node.getIndexInParent(), node.parent.name if node.parent else None
+    except Exception:
+        return None
 
 
 def children(node, role=None):
@@ -608,10 +676,15 @@ def read_days(database):
     return days
 
 
+def spoken_date(date):
+    """A date as the program names it for screen readers."""
+    return f"{date:%A}, {date:%B} {date.day}, {date.year}"
+
+
 def history_cells(day_id, record):
     """What the History table's row of a day holds, as a screen reader reads it."""
     date = datetime.date.fromisoformat(day_id)
-    spoken = f"{date:%A}, {date:%B} {date.day}, {date.year}"
+    spoken = spoken_date(date)
     tasks = record.get("tasks", [])
     done = sum(1 for task in tasks if task.get("completed"))
     count = lambda n: "none" if n == 0 else str(n)
@@ -650,7 +723,6 @@ def keyboard_only_case():
             node = tab_to(app, accept) if ok else None
             if step(what or "no control to press", node is not None):
                 desktop.key(key)
-                time.sleep(0.4)
             return node
 
         def button(name):
@@ -662,19 +734,27 @@ def keyboard_only_case():
         def today_on_disk():
             return read_days(database).get(today.isoformat(), {})
 
+        def field_emptied():
+            """Whether the focused field is emptied (what Return does once the
+            item is added)."""
+            return wait_for(lambda: focused(app) is not None and desktop.text_of(focused(app)) == "", limit=10)
+
         step("the program is not in the accessibility tree or shows no wizard", ok)
         press(button("Get Started"), what="no Get Started button")
         press(button("Choose folder"), what="no Choose folder button")
         # The folder dialog: the path typed into its name field.
-        time.sleep(1.5)
+        dialog = lambda: desktop.find(app, lambda node: node.getRole() == pyatspi.ROLE_DIALOG)
+        step("the folder dialog does not open with its name field focused", wait_for(
+            lambda: dialog() is not None and (focused(app) or app).getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY),
+            limit=20))
         desktop.type_text(database)
-        desktop.key("Return")
-        time.sleep(1)
-        for _ in range(2):
-            if desktop.find(app, lambda node: node.getRole() == pyatspi.ROLE_DIALOG) is None:
-                break
+        step("the folder's path does not reach the dialog's name field",
+             wait_for(lambda: desktop.text_of(focused(app) or app) == database, limit=10))
+        # Return may first go into the folder; a second one chooses it.
+        for _ in range(3):
             desktop.key("Return")
-            time.sleep(1)
+            if wait_for(lambda: dialog() is None, limit=3):
+                break
         # Save goes on to the trackers step, its first control focused.
         press(button("Save"), what="no Save button after choosing the folder")
         step("the trackers step does not take the focus",
@@ -685,7 +765,8 @@ def keyboard_only_case():
             desktop.key("Tab")
             desktop.type_text("https://jira.example/browse/")
             desktop.key("Return")
-            time.sleep(0.5)
+            step("the tracker is not added", wait_for(lambda: desktop.find(
+                app, desktop.named("Jira", pyatspi.ROLE_LIST_ITEM)) is not None, limit=10))
         press(button("Next"), what="no Next button on the trackers step")
         press(button("Finish Setup"), what="no Finish Setup button")
         step("Today is not shown after the wizard", wait_for(lambda: routes(log)[-1:] == ["/"], limit=10))
@@ -696,7 +777,7 @@ def keyboard_only_case():
             desktop.type_text("irst task")
             desktop.key("Return")
             for title in ("Second task", "Third task"):
-                time.sleep(0.5)
+                step("the add field is not emptied for the next task", field_emptied())
                 desktop.type_text(title)
                 desktop.key("Return")
         titles = lambda: [task["title"] for task in today_on_disk().get("tasks", [])]
@@ -709,7 +790,9 @@ def keyboard_only_case():
                  wait_for(lambda: titles() == ["First task", "Third task", "Second task"], limit=10))
         if ok:
             desktop.key("F2")
-            time.sleep(0.5)
+            step("F2 does not open the task's title for editing", wait_for(
+                lambda: (focused(app) or app).getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+                and desktop.text_of(focused(app)) == "Third task", limit=10))
             desktop.key("ctrl+a")
             desktop.type_text("Third task, edited")
             desktop.key("Return")
@@ -732,7 +815,7 @@ def keyboard_only_case():
             if press(field(placeholder), key=key, what=f"no field {placeholder}"):
                 desktop.type_text(text)
                 desktop.key("Return")
-                time.sleep(0.5)
+                step(f"{placeholder} is not emptied after Return", field_emptied())
         press(lambda node: node.name == "In Office", what="no In Office control")
         if press(field("Jot down notes for the day…"), key="N", what="no notes box"):
             desktop.type_text("otes from the keyboard")
@@ -761,9 +844,18 @@ def keyboard_only_case():
             lambda: (table_rows(app, "Days") or [[]])[1:] == expected[10:20], limit=10))
         # A date range: the last seven days, picked in the calendar.
         if press(button("Pick a date range"), what="no date-range button"):
-            for key in ["Left"] * 7 + ["Return"] + ["Right"] * 7 + ["Return", "Escape"]:
-                desktop.key(key)
-                time.sleep(0.15)
+            # Each arrow once the focus is on the day it leads to.
+            on_day = lambda day: wait_for(lambda: (focused(app) or app).name == spoken_date(day), limit=10)
+            opened = on_day(today)
+            step(f"the calendar does not open with today focused (the focus is on {describe(focused(app))})", opened)
+            for key, day in [("Left", today - datetime.timedelta(days=n)) for n in range(1, 8)] + [("Return", None)] \
+                    + [("Right", today - datetime.timedelta(days=n)) for n in range(6, -1, -1)] + [("Return", None)]:
+                if ok:
+                    desktop.key(key)
+                    if day is not None and not on_day(day):
+                        step(f"{key} does not move the calendar's focus to {day} "
+                             f"(the focus is on {describe(focused(app))})", False)
+            desktop.key("Escape")
         week = [day for day in newest if day >= (today - datetime.timedelta(days=7)).isoformat()]
         step(f"the picked range shows {(table_rows(app, 'Days') or [[]])[1:]}", ok and wait_for(
             lambda: (table_rows(app, "Days") or [[]])[1:] == [history_cells(day, days[day]) for day in week],
@@ -800,10 +892,15 @@ def keyboard_only_case():
         for year in (today.year, today.year - 1):
             if year != today.year:
                 if press(lambda node: node.name == f"Year {today.year}", what="no year menu"):
+                    menu_item = lambda name: wait_for(lambda: (focused(app) or app).name == name and focused(app).getRole()
+                                                      in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_LIST_ITEM),
+                                                      limit=10)
+                    opened = menu_item(str(today.year))
+                    step(f"the year menu does not open on this year (the focus is on {describe(focused(app))})", opened)
                     desktop.key("Down")
-                    time.sleep(0.2)
+                    moved = menu_item(str(year))
+                    step(f"Down does not move to last year (the focus is on {describe(focused(app))})", moved)
                     desktop.key("Return")
-                    time.sleep(0.5)
             want = report_expected(year)
             months = [want[month] for month in sorted(want, reverse=True)]
             total = f"{sum(int(v.split('/')[0]) for v in months)}/{sum(int(v.split('/')[1]) for v in months)}"
