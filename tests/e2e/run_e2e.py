@@ -69,6 +69,14 @@ def fail(case, text):
     print(f"FAIL {case}: {text}", flush=True)
 
 
+def stacks(process):
+    """The program's threads' stacks (eu-stack), for a failure that may be a hang."""
+    if process.poll() is not None or shutil.which("eu-stack") is None:
+        return ""
+    found = subprocess.run(["eu-stack", "-p", str(process.pid)], capture_output=True, text=True, check=False)
+    return "\n  the program's threads:\n    " + "\n    ".join(found.stdout.splitlines()[:80])
+
+
 def start(home, extra_env=None):
     env = dict(os.environ)
     env.pop("QT_QPA_PLATFORM", None)
@@ -172,7 +180,7 @@ def today_case(case="prepared database", extra_env=None, shot="e2e-today.png"):
             return None
 
         if not wait_for(lambda: record_file() is not None or process.poll() is not None):
-            fail(case, "today's record file was not created")
+            fail(case, f"today's record file was not created (screens: {routes(log)}){stacks(process)}")
         time.sleep(STAY_UP)
         path = record_file()
         if path:
@@ -205,7 +213,7 @@ def open_today(case, home, seed=None):
         seed(database)
     process, log = start(home)
     if not wait_for(lambda: today_record(database) is not None or process.poll() is not None):
-        fail(case, "today's record was not created")
+        fail(case, f"today's record was not created (screens: {routes(log)}){stacks(process)}")
     app = desktop.application(process.pid)
     if app is None:
         fail(case, "the program is not in the accessibility tree")
@@ -217,7 +225,7 @@ def ended(case, process, log, expected_lines=()):
     try:
         status = process.wait(20)
     except subprocess.TimeoutExpired:
-        fail(case, "the program did not end within 20 s")
+        fail(case, f"the program did not end within 20 s{stacks(process)}")
         process.kill()
         process.wait()
         return
