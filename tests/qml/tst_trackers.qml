@@ -200,8 +200,16 @@ TestCase {
         holder.trackers.addTracker("Two", "https://two.example.com/");
         settle();
         tryCompare(holder.trackers, "count", 2);
+        // Each click where the button is once the rows are laid out: a new
+        // row starts on top of the first, and the first row's form moves the
+        // second one down.
+        const rows = findChild(holder.section, "trackerRows");
+        waitForItemPolished(rows);
         mouseClick(findChild(row(holder, 0), "editTrackerButton"));
+        verify(row(holder, 0).editing);
+        waitForItemPolished(rows);
         mouseClick(findChild(row(holder, 1), "editTrackerButton"));
+        verify(row(holder, 1).editing);
         holder.trackers.refresh();
         settle();
         verify(row(holder, 0).editing);
