@@ -3,7 +3,9 @@
 // Input: up to four requests, two lines each: the command name (free text;
 // commands.dict gives libFuzzer the real names and argument keys) and the
 // arguments as one JSON text (a missing or blank line means {}). Arguments
-// that do not parse end the input.
+// that do not parse end the input. They may nest two levels deeper than a
+// record, one more than a request line of morvanta-invoke leaves them, so
+// that values just past the bound reach the command table's own refusal.
 //
 // Everything happens under one temporary root made once per process:
 //   root/config   XDG_CONFIG_HOME; its settings file names root/db
@@ -326,7 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Json args = Json::object();
         if (argText.find_first_not_of(" \t\r") != std::string::npos) {
             std::string error;
-            auto parsed = jf::parse(argText, error);
+            auto parsed = jf::parse(argText, error, jf::maxNesting + 2);
             if (!parsed)
                 return 0;
             args = std::move(*parsed);

@@ -18,6 +18,7 @@
 // - an input that parses holds no NUL byte: only JSON white space may follow
 //   the value, and a NUL is never JSON text (nlohmann's own reader stops at
 //   one as at the end of a C string).
+// - an input that parses nests no deeper than jsonformat::maxNesting.
 // Any difference aborts.
 
 #include "FuzzSupport.h"
@@ -113,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fz::fail("parse and parseFull disagree on " + fz::showBytes(input));
     if (!first)
         return 0;
+    if (jf::nestsDeeper(*first))
+        fz::fail("a text nested deeper than the bound was read: " + fz::showBytes(input));
     if (input.find('\0') != std::string_view::npos)
         fz::fail("a text holding a NUL byte was read as " + fz::show(*first) + ": " + fz::showBytes(input));
 

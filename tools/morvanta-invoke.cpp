@@ -27,6 +27,11 @@ using morvanta::Json;
 
 namespace {
 
+// A request holds its record two levels down, {"args": {"data": RECORD}}:
+// a line may nest that much deeper than a record, so that it carries any
+// record the store takes, and no deeper.
+constexpr int kRequestNesting = morvanta::jsonformat::maxNesting + 2;
+
 void answerError(const std::string &text)
 {
     std::cout << Json{{"error", text}}.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
@@ -174,7 +179,7 @@ int main(int argc, char **argv)
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         std::string cause;
-        const auto request = morvanta::jsonformat::parse(line, cause);
+        const auto request = morvanta::jsonformat::parse(line, cause, kRequestNesting);
         if (!request) {
             answerError("Invalid request: " + cause);
             continue;

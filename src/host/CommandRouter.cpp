@@ -2,6 +2,7 @@
 
 #include "storage/Config.h"
 #include "storage/FileIo.h"
+#include "storage/JsonFormat.h"
 #include "storage/RecordStore.h"
 #include "storage/SettingsStore.h"
 
@@ -50,6 +51,10 @@ std::optional<std::string> checkArgs(const std::string &command, const std::vect
         const auto it = raw.find(p.key);
         if (it == raw.end())
             return argError(command, p.key, "is missing");
+        // A value deeper than any record or settings file may be is refused
+        // before anything walks it (the writers and the checks recurse).
+        if (p.type != Type::String && jsonformat::nestsDeeper(*it))
+            return argError(command, p.key, "holds " + jsonformat::nestedTooDeep());
         switch (p.type) {
         case Type::String:
             if (!it->is_string())

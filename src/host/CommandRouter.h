@@ -9,9 +9,9 @@ namespace morvanta {
 // The command table between the UI and the storage service. Each request is
 // a command name plus one JSON object of named arguments; the answer is a
 // JSON value or one error text. Arguments are checked before a handler runs:
-// a missing key or a value of the wrong JSON type is refused, naming the
-// command and the key, and nothing is read or written. Keys a command does
-// not take are ignored.
+// a missing key, a value of the wrong JSON type or one nested deeper than
+// jsonformat::maxNesting is refused, naming the command and the key, and
+// nothing is read or written. Keys a command does not take are ignored.
 class CommandRouter {
 public:
     Outcome handle(const std::string &command, const Json &args) const;

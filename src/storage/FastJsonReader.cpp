@@ -34,8 +34,8 @@ namespace {
 
 class Reader {
 public:
-    Reader(const char *begin, const char *end, RecordDoc &doc)
-        : m_p(begin), m_end(end), m_nodes(RecordDocBuilder::nodes(doc)),
+    Reader(const char *begin, const char *end, RecordDoc &doc, int nestingLimit)
+        : m_p(begin), m_end(end), m_nestingLimit(nestingLimit), m_nodes(RecordDocBuilder::nodes(doc)),
           m_strings(RecordDocBuilder::strings(doc))
     {
     }
@@ -50,7 +50,6 @@ public:
     }
 
 private:
-    static constexpr int kMaxDepth = 256;
     using Node = RecordDocBuilder::Node;
     using Kind = RecordDocBuilder::Kind;
 
@@ -111,7 +110,7 @@ private:
 
     bool object(int depth)
     {
-        if (depth > kMaxDepth)
+        if (depth > m_nestingLimit)
             return false;
         ++m_p; // '{'
         const std::size_t at = m_nodes.size();
@@ -161,7 +160,7 @@ private:
 
     bool array(int depth)
     {
-        if (depth > kMaxDepth)
+        if (depth > m_nestingLimit)
             return false;
         ++m_p; // '['
         const std::size_t at = m_nodes.size();
@@ -353,13 +352,14 @@ private:
 
     const char *m_p;
     const char *m_end;
+    const int m_nestingLimit;
     std::vector<Node> &m_nodes;
     std::string &m_strings;
 };
 
 } // namespace
 
-std::shared_ptr<RecordDoc> fastRead(std::string_view text)
+std::shared_ptr<RecordDoc> fastRead(std::string_view text, int nestingLimit)
 {
     // Read into buffers that stay with the thread, then copied into the
     // document at their final size: one allocation each, none while growing.
@@ -368,7 +368,7 @@ std::shared_ptr<RecordDoc> fastRead(std::string_view text)
     auto &strings = RecordDocBuilder::strings(scratch);
     nodes.clear();
     strings.clear();
-    Reader reader(text.data(), text.data() + text.size(), scratch);
+    Reader reader(text.data(), text.data() + text.size(), scratch, nestingLimit);
     const bool ok = reader.document();
     std::shared_ptr<RecordDoc> doc;
     if (ok) {
@@ -389,9 +389,9 @@ std::shared_ptr<RecordDoc> fastRead(std::string_view text)
     return doc;
 }
 
-bool fastParse(std::string_view text, Json &out)
+bool fastParse(std::string_view text, Json &out, int nestingLimit)
 {
-    const auto doc = fastRead(text);
+    const auto doc = fastRead(text, nestingLimit);
     if (!doc)
         return false;
     out = doc->toJson();

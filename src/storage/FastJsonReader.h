@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/JsonFormat.h"
 #include "storage/Outcome.h"
 #include "storage/RecordDoc.h"
 
@@ -15,16 +16,16 @@ namespace morvanta::jsonformat {
 // signed, everything else as double. It answers false, leaving `out`
 // unspecified, on anything it does not take on itself: malformed text, a
 // byte-order mark, numbers out of double range, lone surrogates, nesting
-// deeper than 256, an object whose keys are not in ascending byte order or
-// repeat (record files never have those; the full reader sorts them and
-// keeps the last of a repeated key). The caller then runs the full
-// reader, which also gives the error text with line and column.
+// deeper than `nestingLimit`, an object whose keys are not in ascending
+// byte order or repeat (record files never have those; the full reader
+// sorts them and keeps the last of a repeated key). The caller then runs
+// the full reader, which also gives the error text with line and column.
 //
 // `text` must be well-formed UTF-8 (the store checks every file first).
-bool fastParse(std::string_view text, Json &out);
+bool fastParse(std::string_view text, Json &out, int nestingLimit = maxNesting);
 
 // The same reader building a compact document; nothing where fastParse
 // answers false.
-std::shared_ptr<RecordDoc> fastRead(std::string_view text);
+std::shared_ptr<RecordDoc> fastRead(std::string_view text, int nestingLimit = maxNesting);
 
 } // namespace morvanta::jsonformat

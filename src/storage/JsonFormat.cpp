@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morvanta::jsonformat {
 
@@ -38,6 +40,36 @@ std::string lineAndColumn(std::string_view text, std::size_t offset)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Thrown from the full reader's callback at the bracket that opens a level
+// past the bound, to stop the reading there.
+struct NestedTooDeep {};
+
+// The offset of the bracket that opens level `level` of `text`, or the end.
+// Only asked of a text the reader read as JSON up to that bracket, so the
+// strings, which may hold brackets, are where it found them.
+std::size_t openingOfLevel(std::string_view text, int level)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth == level)
+                return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
 bool allFinite(const Json &value, std::string &error)
 {
     switch (value.type()) {
@@ -64,6 +96,29 @@ bool allFinite(const Json &value, std::string &error)
 
 } // namespace
 
+std::string nestedTooDeep(int limit)
+{
+    return "arrays and objects nested deeper than " + std::to_string(limit) + " levels";
+}
+
+bool nestsDeeper(const Json &value, int limit)
+{
+    // The arrays and objects still to look into, each with its level.
+    std::vector<std::pair<const Json *, int>> pending;
+    if (value.is_structured())
+        pending.emplace_back(&value, 1);
+    while (!pending.empty()) {
+        const auto [container, level] = pending.back();
+        pending.pop_back();
+        if (level > limit)
+            return true;
+        for (const Json &item : *container) // the members' values, for an object
+            if (item.is_structured())
+                pending.emplace_back(&item, level + 1);
+    }
+    return false;
+}
+
 void normalizeNumbers(Json &value)
 {
     switch (value.type()) {
@@ -83,18 +138,28 @@ void normalizeNumbers(Json &value)
     }
 }
 
-std::optional<Json> parse(std::string_view text, std::string &error)
+std::optional<Json> parse(std::string_view text, std::string &error, int nestingLimit)
 {
     Json value;
-    if (isValidUtf8(text) && fastParse(text, value))
+    if (isValidUtf8(text) && fastParse(text, value, nestingLimit))
         return value;
-    return parseFull(text, error);
+    return parseFull(text, error, nestingLimit);
 }
 
-std::optional<Json> parseFull(std::string_view text, std::string &error)
+std::optional<Json> parseFull(std::string_view text, std::string &error, int nestingLimit)
 {
+    // nlohmann's reader keeps the open arrays and objects on a stack of its
+    // own, but everything done with the value afterwards recurses: the
+    // reader is stopped at the first bracket that opens a level too many
+    // (its callback is told how many are open around it).
+    const Json::parser_callback_t bound = [nestingLimit](int depth, Json::parse_event_t event, Json &) {
+        if (depth >= nestingLimit &&
+            (event == Json::parse_event_t::array_start || event == Json::parse_event_t::object_start))
+            throw NestedTooDeep{};
+        return true;
+    };
     try {
-        Json value = Json::parse(text.begin(), text.end());
+        Json value = Json::parse(text.begin(), text.end(), bound);
         // nlohmann's reader takes a NUL byte outside a string for the end of
         // the input (as at the end of a C string), so "123\0garbage" would
         // read as 123: the zero-filled tail a power cut can leave would go
@@ -109,6 +174,10 @@ std::optional<Json> parseFull(std::string_view text, std::string &error)
         }
         normalizeNumbers(value);
         return value;
+    } catch (const NestedTooDeep &) {
+        error = "parse error at " + lineAndColumn(text, openingOfLevel(text, nestingLimit + 1)) + ": " +
+                nestedTooDeep(nestingLimit);
+        return std::nullopt;
     } catch (const Json::exception &e) {
         error = stripExceptionTag(e.what());
         return std::nullopt;
@@ -117,6 +186,11 @@ std::optional<Json> parseFull(std::string_view text, std::string &error)
 
 std::optional<std::string> writeRecord(const Json &value, std::string &error)
 {
+    // Before anything that recurses: the checks, the copy and the writing.
+    if (nestsDeeper(value)) {
+        error = nestedTooDeep();
+        return std::nullopt;
+    }
     if (!allFinite(value, error))
         return std::nullopt;
     Json copy;

@@ -133,13 +133,15 @@ bool RecordDoc::close(std::vector<Node> &nodes, std::size_t at, std::uint64_t co
 }
 
 // Built from a tree the full reader gave: its objects are already in key
-// order without repeats.
+// order without repeats. A tree nested deeper than a text may be gives
+// nothing, and is never walked past that depth.
 std::shared_ptr<const RecordDoc> RecordDoc::fromJson(const Json &value)
 {
     auto doc = std::make_shared<RecordDoc>();
     struct Fill {
         RecordDoc &doc;
-        bool add(const Json &v)
+        // `level`: how many arrays and objects hold `v`.
+        bool add(const Json &v, int level)
         {
             auto &nodes = doc.m_nodes;
             const auto string = [&](const std::string &text) {
@@ -165,20 +167,20 @@ std::shared_ptr<const RecordDoc> RecordDoc::fromJson(const Json &value)
                 return string(v.get_ref<const std::string &>());
             case Json::value_t::array: {
                 const std::size_t at = nodes.size();
-                if (!append(nodes, Kind::Array, 0, 0))
+                if (level >= jsonformat::maxNesting || !append(nodes, Kind::Array, 0, 0))
                     return false;
                 for (const Json &item : v) {
-                    if (!add(item))
+                    if (!add(item, level + 1))
                         return false;
                 }
                 return close(nodes, at, v.size());
             }
             case Json::value_t::object: {
                 const std::size_t at = nodes.size();
-                if (!append(nodes, Kind::Object, 0, 0))
+                if (level >= jsonformat::maxNesting || !append(nodes, Kind::Object, 0, 0))
                     return false;
                 for (const auto &[key, item] : v.get_ref<const Json::object_t &>()) {
-                    if (!string(key) || !add(item))
+                    if (!string(key) || !add(item, level + 1))
                         return false;
                 }
                 return close(nodes, at, v.size());
@@ -187,7 +189,7 @@ std::shared_ptr<const RecordDoc> RecordDoc::fromJson(const Json &value)
             return false;
         }
     };
-    if (!Fill{*doc}.add(value))
+    if (!Fill{*doc}.add(value, 0))
         return nullptr;
     doc->m_nodes.shrink_to_fit();
     doc->m_strings.shrink_to_fit();

@@ -21,6 +21,9 @@ namespace morvanta {
 // the same number kinds (integers that fit int64 as signed or unsigned,
 // every other number as double), the members of every object in ascending
 // byte order of their keys, the last of duplicate keys.
+//
+// No document nests deeper than jsonformat::maxNesting, however it is made,
+// so the walks over one (writing it, turning it into a tree) may recurse.
 class RecordDoc {
 public:
     enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
@@ -83,6 +86,8 @@ public:
     // Reads `text` as jsonformat::parse does: the same value, or nothing with
     // the same error text in `error`.
     static std::shared_ptr<const RecordDoc> parse(std::string_view text, std::string &error);
+    // Nothing for a value nested deeper than jsonformat::maxNesting, or
+    // larger than the limits below.
     static std::shared_ptr<const RecordDoc> fromJson(const Json &value);
 
     Value root() const { return Value(this, 0); }

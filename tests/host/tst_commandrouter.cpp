@@ -1,11 +1,14 @@
 #include "host/CommandRouter.h"
+#include "storage/JsonFormat.h"
 #include "support/JsonCompare.h"
+#include "support/NestedJson.h"
 #include "support/TempStore.h"
 
 #include <QTest>
 
 using morvanta::CommandRouter;
 using morvanta::Json;
+using morvanta::testing::Nest;
 using morvanta::testing::TempStore;
 
 class TestCommandRouter : public QObject {
@@ -15,6 +18,8 @@ private slots:
     void badArgumentsAreRefusedBeforeTheHandler_data();
     void badArgumentsAreRefusedBeforeTheHandler();
     void extraKeysAreIgnored();
+    void deepArgumentsAreRefused_data();
+    void deepArgumentsAreRefused();
     void wholeRoundTrip();
     void exportFileReplacesWhole();
 };
@@ -88,6 +93,68 @@ void TestCommandRouter::extraKeysAreIgnored()
     QVERIFY2(outcome.ok, outcome.error.c_str());
     outcome = router.handle("db_get", Json::parse(R"({"schema": "days", "id": "a", "currentId": 3})"));
     QCOMPARE_JSON(outcome.value, 1);
+}
+
+// A JSON argument nests at most as deep as a record file may: a record or
+// settings record deeper than that is refused before its command runs, as
+// everything that reads, writes or walks it would recurse that deep.
+void TestCommandRouter::deepArgumentsAreRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("depth"); // of the argument's value
+    QTest::addColumn<bool>("refused");
+    const int bound = morvanta::jsonformat::maxNesting;
+    for (const char *command : {"db_set", "save_settings"}) {
+        QTest::addRow("%s just below the bound", command) << command << bound - 1 << false;
+        QTest::addRow("%s at the bound", command) << command << bound << false;
+        QTest::addRow("%s just above the bound", command) << command << bound + 1 << true;
+        QTest::addRow("%s, 20000 levels", command) << command << 20'000 << true;
+    }
+}
+
+void TestCommandRouter::deepArgumentsAreRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(int, depth);
+    QFETCH(bool, refused);
+    TempStore store;
+    store.configure();
+    const std::string settingsBefore = TempStore::readFile(store.settingsFile());
+    const CommandRouter router;
+
+    for (const Nest kind : {Nest::Arrays, Nest::Objects}) {
+        Json args = Json::object();
+        const char *key = nullptr;
+        if (command == "db_set") {
+            key = "data";
+            args = Json{{"schema", "days"}, {"id", "deep"}};
+            args["data"] = morvanta::testing::nestedValue(depth, kind);
+        } else {
+            // A settings record whose unknown key holds the deep part.
+            key = "config";
+            Json config = Json{{"database", {{"url", store.database().string()}}}};
+            config["deep"] = morvanta::testing::nestedValue(depth - 1, kind);
+            args["config"] = std::move(config);
+        }
+        const QStringList before = store.allEntries();
+        const auto outcome = router.handle(command.toStdString(), args);
+        if (refused) {
+            QVERIFY(!outcome.ok);
+            QCOMPARE(QString::fromStdString(outcome.error),
+                     QStringLiteral("Invalid arguments for command %1: key `%2` holds arrays and objects nested "
+                                    "deeper than %3 levels")
+                         .arg(command, key)
+                         .arg(morvanta::jsonformat::maxNesting));
+            QCOMPARE(store.allEntries(), before);
+            QCOMPARE(TempStore::readFile(store.settingsFile()), settingsBefore);
+            continue;
+        }
+        QVERIFY2(outcome.ok, outcome.error.c_str());
+        if (command == "db_set")
+            QCOMPARE_JSON(router.handle("db_get", Json{{"schema", "days"}, {"id", "deep"}}).value, args["data"]);
+        else
+            QCOMPARE_JSON(router.handle("settings", Json::object()).value["database"], args["config"]["database"]);
+    }
 }
 
 void TestCommandRouter::wholeRoundTrip()

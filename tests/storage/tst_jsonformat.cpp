@@ -6,8 +6,13 @@
 
 #include <QTest>
 #include "support/JsonCompare.h"
+#include "support/NestedJson.h"
 
 using morvanta::Json;
+using morvanta::testing::Nest;
+using morvanta::testing::nestedText;
+using morvanta::testing::nestedValue;
+using morvanta::testing::openingOfLevel;
 namespace jf = morvanta::jsonformat;
 
 class TestJsonFormat : public QObject {
@@ -26,6 +31,10 @@ private slots:
     void parseErrorGivesLineAndColumn();
     void onlyWhiteSpaceMayFollowTheValue_data();
     void onlyWhiteSpaceMayFollowTheValue();
+    void nestingIsBound_data();
+    void nestingIsBound();
+    void deepValuesAreNotWritten_data();
+    void deepValuesAreNotWritten();
     void utf8Check_data();
     void utf8Check();
     void checkName_data();
@@ -300,6 +309,108 @@ void TestJsonFormat::onlyWhiteSpaceMayFollowTheValue()
         QCOMPARE_JSON(*full, expected);
         QVERIFY2(parsed, parseError.c_str());
         QCOMPARE_JSON(*parsed, expected);
+    }
+}
+
+// Arrays and objects nest at most jf::maxNesting levels in any text read:
+// the readers, and everything that walks a value afterwards, recurse. A
+// deeper text is refused at the bracket that goes one level too deep, with
+// its line and column, unless the text went wrong before it.
+void TestJsonFormat::nestingIsBound_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error"); // empty when the text reads
+
+    const int bound = jf::maxNesting;
+    const auto tooDeepAt = [bound](int line, std::size_t offset) {
+        return QStringLiteral("parse error at line %1, column %2: arrays and objects nested deeper than %3 levels")
+            .arg(line)
+            .arg(offset + 1)
+            .arg(bound);
+    };
+    for (const Nest kind : {Nest::Arrays, Nest::Objects}) {
+        const char *name = kind == Nest::Arrays ? "arrays" : "objects";
+        const auto text = [kind](int depth) { return QByteArray::fromStdString(nestedText(depth, kind)); };
+        QTest::addRow("%s just below the bound", name) << text(bound - 1) << QString();
+        QTest::addRow("%s at the bound", name) << text(bound) << QString();
+        QTest::addRow("%s just above the bound", name) << text(bound + 1) << tooDeepAt(1, openingOfLevel(bound + 1, kind));
+        QTest::addRow("%s far above the bound", name) << text(100'000) << tooDeepAt(1, openingOfLevel(bound + 1, kind));
+    }
+    QTest::newRow("never closed") << QByteArray(100'000, '[') << tooDeepAt(1, bound);
+    // Brackets in strings are no levels; the place is the bracket's own.
+    const QByteArray strings = "[\"[{\\\"[\", {\"]}[\": \n";
+    QTest::newRow("brackets in strings, at the bound")
+        << strings + QByteArray(bound - 2, '[') + QByteArray(bound - 2, ']') + "}]" << QString();
+    QTest::newRow("brackets in strings, above the bound")
+        << strings + QByteArray(bound - 1, '[') + QByteArray(bound - 1, ']') + "}]" << tooDeepAt(2, bound - 2);
+    QTest::newRow("error before the deep part")
+        << QByteArray("[tru, ") + QByteArray(100'000, '[')
+        << "parse error at line 1, column 5: syntax error while parsing value - invalid literal; last read: "
+           "'[tru,'";
+}
+
+void TestJsonFormat::nestingIsBound()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
+
+    Json quick;
+    const bool quickTook = jf::fastParse(view, quick);
+    std::string fullError, parseError;
+    const auto full = jf::parseFull(view, fullError);
+    const auto parsed = jf::parse(view, parseError);
+    if (!error.isEmpty()) {
+        QVERIFY(!quickTook);
+        QVERIFY(!full);
+        QVERIFY(!parsed);
+        QCOMPARE(QString::fromStdString(fullError), error);
+        QCOMPARE(QString::fromStdString(parseError), error);
+        return;
+    }
+    QVERIFY2(full, fullError.c_str());
+    QVERIFY2(parsed, parseError.c_str());
+    const Json expected = Json::parse(view);
+    QCOMPARE_JSON(*full, expected);
+    QCOMPARE_JSON(*parsed, expected);
+    // What is read at the bound is written, and reads back.
+    std::string writeError;
+    const auto written = jf::writeRecord(*parsed, writeError);
+    QVERIFY2(written, writeError.c_str());
+    const auto again = jf::parse(*written, parseError);
+    QVERIFY2(again, parseError.c_str());
+    QCOMPARE_JSON(*again, expected);
+}
+
+// A value built in memory (a command's argument) deeper than the bound is
+// never written: writing recurses.
+void TestJsonFormat::deepValuesAreNotWritten_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("written");
+    const int bound = jf::maxNesting;
+    QTest::newRow("just below the bound") << bound - 1 << true;
+    QTest::newRow("at the bound") << bound << true;
+    QTest::newRow("just above the bound") << bound + 1 << false;
+    QTest::newRow("far above the bound") << 100'000 << false;
+}
+
+void TestJsonFormat::deepValuesAreNotWritten()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, written);
+    for (const Nest kind : {Nest::Arrays, Nest::Objects}) {
+        const Json value = nestedValue(depth, kind);
+        std::string error;
+        const auto text = jf::writeRecord(value, error);
+        if (!written) {
+            QVERIFY(!text);
+            QCOMPARE(QString::fromStdString(error),
+                     QStringLiteral("arrays and objects nested deeper than %1 levels").arg(jf::maxNesting));
+            continue;
+        }
+        QVERIFY2(text, error.c_str());
+        QCOMPARE_JSON(Json::parse(*text), value);
     }
 }
 

@@ -8,11 +8,16 @@
 
 #include <QTest>
 
+#include "support/NestedJson.h"
+
 #include <cmath>
 #include <string>
 
 using morvanta::Json;
 using morvanta::RecordDoc;
+using morvanta::testing::Nest;
+using morvanta::testing::nestedText;
+using morvanta::testing::nestedValue;
 namespace jf = morvanta::jsonformat;
 
 class TestRecordDoc : public QObject {
@@ -25,6 +30,7 @@ private slots:
     void idTakesItsPlace_data();
     void idTakesItsPlace();
     void lookups();
+    void noDocumentNestsDeeperThanTheBound();
 };
 
 namespace {
@@ -92,6 +98,9 @@ void TestRecordDoc::sameValueAndText_data()
     for (int i = 0; i < 200; ++i)
         deep += "]";
     QTest::newRow("deep") << deep;
+    QTest::newRow("arrays at the nesting bound") << QByteArray::fromStdString(nestedText(jf::maxNesting, Nest::Arrays));
+    QTest::newRow("objects at the nesting bound")
+        << QByteArray::fromStdString(nestedText(jf::maxNesting, Nest::Objects));
 }
 
 void TestRecordDoc::sameValueAndText()
@@ -126,6 +135,9 @@ void TestRecordDoc::sameErrors_data()
     QTest::newRow("number out of range") << QByteArray("[1e400]");
     QTest::newRow("bad literal") << QByteArray("[tru]");
     QTest::newRow("NUL after the value") << QByteArray("{}\0", 3);
+    QTest::newRow("nested past the bound")
+        << QByteArray::fromStdString(nestedText(jf::maxNesting + 1, Nest::Objects));
+    QTest::newRow("nested far past the bound") << QByteArray::fromStdString(nestedText(30'000, Nest::Arrays));
 }
 
 void TestRecordDoc::sameErrors()
@@ -204,6 +216,21 @@ void TestRecordDoc::lookups()
     root.forEachItem([&](RecordDoc::Value) { ++visited; });
     list.forEachMember([&](std::string_view, RecordDoc::Value) { ++visited; });
     QCOMPARE(visited, 0);
+}
+
+// Walking a document recurses (writing it, turning it into a tree), so none
+// is made of a value nested deeper than any text may be.
+void TestRecordDoc::noDocumentNestsDeeperThanTheBound()
+{
+    for (const Nest kind : {Nest::Arrays, Nest::Objects}) {
+        const Json atBound = nestedValue(jf::maxNesting, kind);
+        const auto doc = RecordDoc::fromJson(atBound);
+        QVERIFY(doc);
+        std::string written;
+        doc->appendCompact(written);
+        QCOMPARE(written, compact(atBound));
+        QVERIFY(!RecordDoc::fromJson(nestedValue(jf::maxNesting + 1, kind)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordDoc)

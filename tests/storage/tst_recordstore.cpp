@@ -1,4 +1,6 @@
+#include "storage/JsonFormat.h"
 #include "storage/RecordStore.h"
+#include "support/NestedJson.h"
 #include "support/TempStore.h"
 
 #include <QTest>
@@ -17,6 +19,7 @@
 
 using morvanta::Json;
 using morvanta::RecordStore;
+using morvanta::testing::Nest;
 using morvanta::testing::TempStore;
 namespace fs = std::filesystem;
 
@@ -35,6 +38,10 @@ private slots:
     void scanKeepsEveryReadableRecord();
     void onlyWhiteSpaceMayFollowARecord_data();
     void onlyWhiteSpaceMayFollowARecord();
+    void deepRecordFileIsUnreadable_data();
+    void deepRecordFileIsUnreadable();
+    void deepRecordIsNotWritten_data();
+    void deepRecordIsNotWritten();
     void previousRecord();
     void previousReadsOnlyTheChosenFile();
     void deleteRecord();
@@ -353,6 +360,123 @@ void TestRecordStore::onlyWhiteSpaceMayFollowARecord()
     }
     // Reading changes nothing on disk.
     QCOMPARE(QByteArray::fromStdString(TempStore::readFile(store.database() / "days" / "2025-01-01.json")), bytes);
+}
+
+// A record file nests at most jsonformat::maxNesting levels; a deeper one
+// is a damaged record for every command that reads it, with the place where
+// it goes too deep, and never runs the stack out (the listings' records are
+// walked, written and turned into trees recursively).
+void TestRecordStore::deepRecordFileIsUnreadable_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("readable");
+    const int bound = morvanta::jsonformat::maxNesting;
+    for (const Nest kind : {Nest::Arrays, Nest::Objects}) {
+        const char *name = kind == Nest::Arrays ? "arrays" : "objects";
+        const int k = static_cast<int>(kind);
+        QTest::addRow("%s just below the bound", name) << bound - 1 << k << true;
+        QTest::addRow("%s at the bound", name) << bound << k << true;
+        QTest::addRow("%s just above the bound", name) << bound + 1 << k << false;
+        QTest::addRow("%s, 30000 levels", name) << 30'000 << k << false;
+        QTest::addRow("%s, 100000 levels", name) << 100'000 << k << false;
+    }
+}
+
+void TestRecordStore::deepRecordFileIsUnreadable()
+{
+    QFETCH(int, depth);
+    QFETCH(int, kind);
+    QFETCH(bool, readable);
+    const Nest nest = static_cast<Nest>(kind);
+    TempStore store;
+    store.configure();
+    const std::string text = morvanta::testing::nestedText(depth, nest);
+    TempStore::writeFile(store.database() / "days" / "2025-01-01.json", text);
+
+    const auto got = RecordStore::dbGet("days", "2025-01-01");
+    const auto list = RecordStore::dbList("days");
+    const auto previous = RecordStore::dbGetPrevious("days", "2025-01-02");
+    const auto scan = RecordStore::dbScan("days");
+    QVERIFY2(scan.ok, scan.error.c_str());
+    if (!readable) {
+        const std::string error =
+            "Failed to parse JSON: parse error at line 1, column " +
+            std::to_string(morvanta::testing::openingOfLevel(morvanta::jsonformat::maxNesting + 1, nest) + 1) +
+            ": arrays and objects nested deeper than " + std::to_string(morvanta::jsonformat::maxNesting) +
+            " levels";
+        for (const auto *outcome : {&got, &list, &previous}) {
+            QVERIFY(!outcome->ok);
+            QCOMPARE(outcome->error, error);
+        }
+        QCOMPARE_JSON(scan.value["records"], Json::array());
+        QCOMPARE_JSON(scan.value["failures"], Json::array({Json{{"file", "2025-01-01.json"}, {"reason", error}}}));
+        return;
+    }
+    Json expected = morvanta::testing::nestedValue(depth, nest);
+    QVERIFY2(got.ok, got.error.c_str());
+    QCOMPARE_JSON(got.value, expected);
+    if (expected.is_object())
+        expected["id"] = "2025-01-01";
+    QVERIFY2(list.ok, list.error.c_str());
+    QCOMPARE_JSON(list.value, Json::array({expected}));
+    QVERIFY2(previous.ok, previous.error.c_str());
+    QCOMPARE_JSON(previous.value, expected);
+    QCOMPARE_JSON(scan.value["records"], Json::array({expected}));
+    QCOMPARE_JSON(scan.value["failures"], Json::array());
+}
+
+// What db_set and an update would write must read back: a value nested
+// deeper than a record file may be is refused and nothing is written.
+void TestRecordStore::deepRecordIsNotWritten_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("written");
+    const int bound = morvanta::jsonformat::maxNesting;
+    QTest::newRow("just below the bound") << bound - 1 << true;
+    QTest::newRow("at the bound") << bound << true;
+    QTest::newRow("just above the bound") << bound + 1 << false;
+    QTest::newRow("20000 levels") << 20'000 << false;
+}
+
+void TestRecordStore::deepRecordIsNotWritten()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, written);
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json{{"v", "old"}}).ok);
+    const std::string old = TempStore::readFile(days / "2025-01-01.json");
+    const std::string refusal = "Failed to serialize JSON: arrays and objects nested deeper than " +
+                                std::to_string(morvanta::jsonformat::maxNesting) + " levels";
+
+    for (const Nest kind : {Nest::Arrays, Nest::Objects}) {
+        const Json value = morvanta::testing::nestedValue(depth, kind);
+        const auto set = RecordStore::dbSet("days", "2025-01-02", value);
+        const auto update = RecordStore::dbUpdate("days", "2025-01-01", [&](const Json &) {
+            return morvanta::RecordChange::write(morvanta::testing::nestedValue(depth, kind));
+        });
+        if (!written) {
+            QVERIFY(!set.ok);
+            QCOMPARE(set.error, refusal);
+            QVERIFY(!update.ok);
+            QCOMPARE(update.error, refusal);
+            QVERIFY(!fs::exists(days / "2025-01-02.json"));
+            QCOMPARE(TempStore::readFile(days / "2025-01-01.json"), old);
+            QCOMPARE(store.allEntries(), QStringList({"config", "config/morvanta", "config/morvanta/settings.json",
+                                                      "db", "db/days", "db/days/2025-01-01.json"}));
+            continue;
+        }
+        QVERIFY2(set.ok, set.error.c_str());
+        QVERIFY2(update.ok, update.error.c_str());
+        // And every reader takes it back.
+        QCOMPARE_JSON(RecordStore::dbGet("days", "2025-01-02").value, value);
+        QCOMPARE_JSON(RecordStore::dbGet("days", "2025-01-01").value, value);
+        const auto list = RecordStore::dbList("days");
+        QVERIFY2(list.ok, list.error.c_str());
+        QCOMPARE(list.value.size(), std::size_t(2));
+    }
 }
 
 void TestRecordStore::previousRecord()

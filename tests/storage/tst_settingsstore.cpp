@@ -1,3 +1,4 @@
+#include "storage/JsonFormat.h"
 #include "storage/RecordStore.h"
 #include "storage/SettingsStore.h"
 #include "support/TempStore.h"
@@ -120,6 +121,15 @@ void TestSettingsStore::badFilesAreRefused_data()
                                   << "Failed to parse settings file: parse error at line 1, column 14";
     QTest::newRow("trailing text") << QByteArray("{\"database\": {\"url\": \"/d\"}} x") << false
                                    << "Failed to parse settings file: parse error at line 1";
+    // Nested no deeper than a record file may be, wherever the deep part is.
+    const QByteArray deepAfter = R"({"database": {"url": "/d"}, "x": )";
+    const int bound = morvanta::jsonformat::maxNesting;
+    QTest::newRow("nested too deep")
+        << deepAfter + QByteArray(bound, '[') + QByteArray(bound, ']') + "}" << false
+        << QStringLiteral("Failed to parse settings file: parse error at line 1, column %1: arrays and objects "
+                          "nested deeper than %2 levels")
+               .arg(deepAfter.size() + bound)
+               .arg(bound);
     QTest::newRow("wrong type") << QByteArray(R"({"database": {"url": "/d"}, "theme": 3})") << false
                                 << "Failed to parse settings file: invalid type for `theme`";
     QTest::newRow("legacy tracker without title")

@@ -1,4 +1,6 @@
 #include "host/CommandRouter.h"
+#include "storage/JsonFormat.h"
+#include "support/NestedJson.h"
 #include "support/TempStore.h"
 
 #include <QDir>
@@ -9,6 +11,11 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+using morvanta::testing::Nest;
 using morvanta::testing::TempStore;
 
 class TestInvoke : public QObject {
@@ -17,6 +24,9 @@ private slots:
     void oneAnswerLinePerRequest();
     void listingIsTheCommandsAnswer_data();
     void listingIsTheCommandsAnswer();
+    void deepRecordFilesAreAnswered();
+    void deepRequestLines_data();
+    void deepRequestLines();
 };
 
 namespace {
@@ -43,6 +53,14 @@ QStringList runTool(const QByteArray &input, const QString &outputFile = {})
         output = file.readAll();
     }
     return QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
+}
+
+// The line the tool answers with for what the command table answers.
+QString answerLine(const morvanta::Outcome &outcome)
+{
+    const morvanta::Json answer =
+        outcome.ok ? morvanta::Json{{"ok", outcome.value}} : morvanta::Json{{"error", outcome.error}};
+    return QString::fromStdString(answer.dump(-1, ' ', false, morvanta::Json::error_handler_t::replace));
 }
 
 } // namespace
@@ -163,6 +181,83 @@ void TestInvoke::listingIsTheCommandsAnswer()
         QCOMPARE(lines[2], expected(morvanta::Json{{"schema", 3}}));
         QCOMPARE(lines[3], lines[0]);
     }
+}
+
+// Record files nested near and far past the bound: the tool's listing
+// (written straight from the documents read) and its other answers are the
+// command table's, and a file too deep is a damaged record, not a crash.
+void TestInvoke::deepRecordFilesAreAnswered()
+{
+    TempStore store;
+    store.configure();
+    const int bound = morvanta::jsonformat::maxNesting;
+    const std::vector<std::pair<const char *, int>> schemas{
+        {"below", bound - 1}, {"at", bound}, {"above", bound + 1}, {"deep", 30'000}, {"far", 100'000}};
+    QByteArray requests;
+    for (const auto &[schema, depth] : schemas) {
+        TempStore::writeFile(store.database() / schema / "r.json",
+                             morvanta::testing::nestedText(depth, depth % 2 ? Nest::Arrays : Nest::Objects));
+        requests += QStringLiteral("{\"command\": \"db_list\", \"args\": {\"schema\": \"%1\"}}\n"
+                                   "{\"command\": \"db_get\", \"args\": {\"schema\": \"%1\", \"id\": \"r\"}}\n")
+                        .arg(schema)
+                        .toUtf8();
+    }
+    const QStringList lines = runTool(requests);
+    QCOMPARE(lines.size(), 2 * static_cast<qsizetype>(schemas.size()));
+    const morvanta::CommandRouter router;
+    for (std::size_t i = 0; i < schemas.size(); ++i) {
+        const char *schema = schemas[i].first;
+        const auto list = router.handle("db_list", morvanta::Json{{"schema", schema}});
+        const auto get = router.handle("db_get", morvanta::Json{{"schema", schema}, {"id", "r"}});
+        QCOMPARE(list.ok, schemas[i].second <= bound);
+        QCOMPARE(lines[2 * i], answerLine(list));
+        QCOMPARE(lines[2 * i + 1], answerLine(get));
+    }
+}
+
+// A request carries its record two levels down ({"args": {"data": ...}}):
+// a db_set line takes any record the store takes, the record comes back
+// alike, and a line nested deeper is refused where it goes too deep.
+void TestInvoke::deepRequestLines_data()
+{
+    QTest::addColumn<int>("depth"); // of the record sent
+    QTest::addColumn<bool>("taken");
+    const int bound = morvanta::jsonformat::maxNesting;
+    QTest::newRow("just below the bound") << bound - 1 << true;
+    QTest::newRow("at the bound") << bound << true;
+    QTest::newRow("just above the bound") << bound + 1 << false;
+    QTest::newRow("100000 levels") << 100'000 << false;
+}
+
+void TestInvoke::deepRequestLines()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, taken);
+    const int bound = morvanta::jsonformat::maxNesting;
+    TempStore store;
+    store.configure();
+    const QByteArray prefix = R"({"command": "db_set", "args": {"schema": "days", "id": "r", "data": )";
+    const QByteArray request =
+        prefix + QByteArray::fromStdString(morvanta::testing::nestedText(depth, Nest::Objects)) + "}}\n";
+    const QByteArray get = R"({"command": "db_get", "args": {"schema": "days", "id": "r"}})" "\n";
+    const QStringList lines = runTool(request + get);
+    QCOMPARE(lines.size(), 2);
+    if (!taken) {
+        // The bracket of the record's level bound + 1 is the line's bound + 3.
+        const int lineBound = bound + 2;
+        const qsizetype column =
+            prefix.size() + static_cast<qsizetype>(morvanta::testing::openingOfLevel(bound + 1, Nest::Objects)) + 1;
+        QCOMPARE(lines[0], QStringLiteral("{\"error\":\"Invalid request: parse error at line 1, column %1: arrays and "
+                                          "objects nested deeper than %2 levels\"}")
+                               .arg(column)
+                               .arg(lineBound));
+        QCOMPARE(lines[1], QStringLiteral("{\"ok\":null}"));
+        QVERIFY(!std::filesystem::exists(store.database() / "days"));
+        return;
+    }
+    QCOMPARE(lines[0], QStringLiteral("{\"ok\":null}"));
+    const morvanta::Json sent = morvanta::testing::nestedValue(depth, Nest::Objects);
+    QCOMPARE(lines[1], answerLine(morvanta::Outcome::success(sent)));
 }
 
 QTEST_GUILESS_MAIN(TestInvoke)
