@@ -1,6 +1,9 @@
+#include "storage/FileIo.h"
 #include "storage/RecordStore.h"
 #include "support/TempStore.h"
+#include "support/Temporaries.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include "support/JsonCompare.h"
 
@@ -10,6 +13,7 @@
 #include <dirent.h>
 #include <map>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <thread>
 #include <sys/resource.h>
@@ -17,6 +21,9 @@
 
 using morvanta::Json;
 using morvanta::RecordStore;
+using morvanta::testing::HeldLikeAWrite;
+using morvanta::testing::lockedElsewhere;
+using morvanta::testing::makeOld;
 using morvanta::testing::TempStore;
 namespace fs = std::filesystem;
 
@@ -29,7 +36,9 @@ private slots:
     void missingSchemaFolder();
     void listingRules();
     void listReplacesStoredId();
+    void listClearsStaleTemporaries_data();
     void listClearsStaleTemporaries();
+    void writeUnderWayKeepsItsTemporary();
     void listFailsWholeOnOneDamagedFile();
     void scanKeepsEveryReadableRecord_data();
     void scanKeepsEveryReadableRecord();
@@ -140,6 +149,7 @@ void TestRecordStore::listingRules()
     TempStore::writeFile(days / ".json", R"({"n": 6})");
     TempStore::writeFile(days / "json", R"({"n": 7})");
     TempStore::writeFile(days / ".hidden.json", R"([7, 8])");
+    TempStore::writeFile(days / "~syncthing~a.json.Ab12Cd.tmp", R"({"n": 9})");
     TempStore::writeFile(days / ".a.json.tmp-123456", R"({"n": 9})");
     fs::create_directories(days / "sub");
 
@@ -147,43 +157,148 @@ void TestRecordStore::listingRules()
         {"id": "a", "n": 1}, {"id": "e.tar", "n": 5}, [7, 8]])")));
 }
 
-// Temporaries of killed writes older than ten minutes go when the folder is
-// listed; young ones (a write may be under way elsewhere) and every other
-// file stay, and the listing itself is unchanged.
+// Temporaries that killed writes left beside the records
+// ("~syncthing~<record file>.XXXXXX.tmp", and ".<record file>.tmp-XXXXXX"
+// as earlier versions named them) go when the folder is listed, scanned or
+// looked through for the previous record, once they were left alone for a
+// minute and no write holds its lock on them. A young one may be a write
+// under way on a computer whose locks do not reach here; a locked one is a
+// write under way, however old its file looks. Everything else stays, and
+// what the call answers is unchanged.
+void TestRecordStore::listClearsStaleTemporaries_data()
+{
+    QTest::addColumn<QString>("listing");
+    QTest::newRow("db_list") << "list";
+    QTest::newRow("db_scan") << "scan";
+    QTest::newRow("db_get_previous") << "previous";
+}
+
 void TestRecordStore::listClearsStaleTemporaries()
+{
+    QFETCH(QString, listing);
+    TempStore store;
+    store.configure();
+    QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json::parse(R"({"n": 1})")).ok);
+    const fs::path days = store.database() / "days";
+    const std::vector<std::string> stale = {
+        "~syncthing~2025-01-01.json.Ab12Cd.tmp",
+        "~syncthing~2025-01-02 (1).json.zz9YY0.tmp",
+        "~syncthing~.json.q1W2e3.tmp", // of the empty id's file
+        ".2025-01-01.json.tmp-Ab12Cd", // as earlier versions named them
+    };
+    const std::string young = "~syncthing~2025-01-03.json.Q1w2E3.tmp";
+    const std::string locked = "~syncthing~2025-01-04.json.Lk34Mn.tmp";
+    const std::vector<std::string> foreign = {
+        "~syncthing~2025-01-05.json.tmp",          // Syncthing's own, for a record it fetches
+        ".syncthing.2025-01-05.json.tmp",          // the same where Syncthing is not on Windows
+        "~syncthing~notes.txt.Ab12Cd.tmp",         // not a record's
+        "~syncthing~2025-01-06.json.Ab12C.tmp",    // five characters
+        "~syncthing~2025-01-06.json.Ab_2Cd.tmp",   // not a letter or digit
+        "~syncthing~2025-01-06.json.Ab12Cd.tmp.x", // something after
+        "2025-01-06.json.Ab12Cd.tmp",              // no prefix
+        ".2025-01-07.json.tmp-12345",              // earlier name, five characters
+        "2025-01-07.json.tmp-ABCDEF",              // earlier name, not hidden
+        ".notes.txt",
+    };
+    for (const std::string &name : stale) {
+        TempStore::writeFile(days / name, "{\"half\": ");
+        QVERIFY(makeOld(days / name));
+    }
+    TempStore::writeFile(days / young, "{\"half\": ");
+    TempStore::writeFile(days / locked, "{\"half\": ");
+    QVERIFY(makeOld(days / locked));
+    for (const std::string &name : foreign) {
+        TempStore::writeFile(days / name, "x");
+        QVERIFY(makeOld(days / name));
+    }
+    // A folder and a symbolic link with a temporary's name are no
+    // temporaries: they stay, and so does what the link points to.
+    const std::string folder = "~syncthing~2025-01-08.json.FOLDER.tmp";
+    const std::string link = "~syncthing~2025-01-09.json.LINKed.tmp";
+    fs::create_directories(days / folder);
+    QVERIFY(makeOld(days / folder));
+    fs::create_symlink("2025-01-01.json", days / link);
+    QVERIFY(makeOld(days / link));
+
+    const Json record = Json::parse(R"({"id": "2025-01-01", "n": 1})");
+    {
+        const HeldLikeAWrite write(days / locked);
+        QVERIFY(write.locked());
+        if (listing == "list") {
+            QCOMPARE_JSON(listed("days"), Json::array({record}));
+        } else if (listing == "scan") {
+            const auto scan = RecordStore::dbScan("days");
+            QVERIFY2(scan.ok, scan.error.c_str());
+            QCOMPARE_JSON(scan.value["records"], Json::array({record}));
+            QCOMPARE_JSON(scan.value["failures"], Json::array());
+        } else {
+            const auto previous = RecordStore::dbGetPrevious("days", "2025-01-02");
+            QVERIFY2(previous.ok, previous.error.c_str());
+            QCOMPARE_JSON(previous.value, record);
+        }
+    }
+    for (const std::string &name : stale)
+        QVERIFY2(!fs::exists(days / name), name.c_str());
+    for (const std::string &name : foreign)
+        QVERIFY2(fs::exists(days / name), name.c_str());
+    QVERIFY(fs::exists(days / young));
+    QVERIFY(fs::exists(days / locked));
+    QVERIFY(fs::is_directory(days / folder));
+    QVERIFY(fs::is_symlink(days / link));
+    QCOMPARE(TempStore::readFile(days / "2025-01-01.json"), std::string("{\n  \"n\": 1\n}"));
+}
+
+// While a write is under way, its temporary has a name that sync clients
+// leave alone by their own default rules, so it never travels to the other
+// computers; and it is locked, so a listing (in this process or any other)
+// leaves it however old it looks, and the write completes.
+void TestRecordStore::writeUnderWayKeepsItsTemporary()
 {
     TempStore store;
     store.configure();
     QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json::parse(R"({"n": 1})")).ok);
     const fs::path days = store.database() / "days";
-    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    const std::vector<std::string> stale = {".2025-01-01.json.tmp-Ab12Cd", ".2025-01-02.json.tmp-zz9YY0"};
-    const std::vector<std::string> kept = {
-        ".2025-01-03.json.tmp-Q1w2E3", // young
-        ".2025-01-04.json.tmp-12345",  // not our name: five characters
-        ".2025-01-05.json.tmp-12_456", // not our name: not a letter or digit
-        "2025-01-06.json.tmp-ABCDEF",  // not hidden
-        ".notes.txt",
-    };
-    for (const std::string &name : stale) {
-        TempStore::writeFile(days / name, "{\"half\": ");
-        fs::last_write_time(days / name, hourAgo);
-    }
-    for (const std::string &name : kept) {
-        TempStore::writeFile(days / name, "x");
-        if (name != kept.front())
-            fs::last_write_time(days / name, hourAgo);
-    }
-    // An old folder with a temporary's name is not a file: it stays.
-    fs::create_directories(days / ".2025-01-07.json.tmp-FOLDER");
-    fs::last_write_time(days / ".2025-01-07.json.tmp-FOLDER", hourAgo);
-
-    QCOMPARE_JSON(listed("days"), Json::parse(R"([{"id": "2025-01-01", "n": 1}])"));
-    for (const std::string &name : stale)
-        QVERIFY2(!fs::exists(days / name), name.c_str());
-    for (const std::string &name : kept)
-        QVERIFY2(fs::exists(days / name), name.c_str());
-    QVERIFY(fs::is_directory(days / ".2025-01-07.json.tmp-FOLDER"));
+    const fs::path target = days / "2025-01-01.json";
+    std::vector<std::string> temporaries;
+    bool locked = false;
+    bool keptByListings = false;
+    bool changed = false;
+    const auto error = morvanta::fileio::replaceFileIf(
+        target, "{\n  \"n\": 2\n}",
+        [&] {
+            for (const auto &entry : fs::directory_iterator(days)) {
+                if (entry.path() != target)
+                    temporaries.push_back(entry.path().filename().string());
+            }
+            if (temporaries.size() != 1)
+                return true;
+            const fs::path temporary = days / temporaries.front();
+            makeOld(temporary);
+            locked = lockedElsewhere(temporary);
+            const bool listedOk = RecordStore::dbList("days").ok && RecordStore::dbScan("days").ok;
+            keptByListings = listedOk && fs::exists(temporary);
+            return true;
+        },
+        false, changed);
+    QVERIFY2(!error, error ? error->c_str() : "");
+    QVERIFY(!changed);
+    QCOMPARE(temporaries.size(), std::size_t(1));
+    const std::string &name = temporaries.front();
+    QVERIFY2(QRegularExpression("^~syncthing~2025-01-01\\.json\\.[A-Za-z0-9]{6}\\.tmp$")
+                 .match(QString::fromStdString(name))
+                 .hasMatch(),
+             name.c_str());
+    // The sync clients' default rules that leave it alone: Dropbox and the
+    // Nextcloud and ownCloud desktop clients skip "~*.tmp", the OneDrive
+    // client for Linux "~*" and "*.tmp", Insync "*.tmp", and Syncthing every
+    // name that starts "~syncthing~" (its own temporaries).
+    for (const char *rule : {"~*.tmp", "~*", "*.tmp", "~syncthing~*"})
+        QVERIFY2(::fnmatch(rule, name.c_str(), 0) == 0, rule);
+    QVERIFY(locked);
+    QVERIFY(keptByListings);
+    QCOMPARE(TempStore::readFile(target), std::string("{\n  \"n\": 2\n}"));
+    QCOMPARE(store.allEntries(), QStringList({"config", "config/morvanta", "config/morvanta/settings.json", "db",
+                                              "db/days", "db/days/2025-01-01.json"}));
 }
 
 void TestRecordStore::listReplacesStoredId()
@@ -210,7 +325,8 @@ void TestRecordStore::listFailsWholeOnOneDamagedFile()
 
 // A damaged or unreadable file costs the scan that file only: it is named
 // with the error db_list fails with, and everything else is listed as
-// db_list lists it. The scan changes nothing in the folder.
+// db_list lists it. The scan changes nothing in the folder but to clear
+// away a stale temporary, as db_list does.
 void TestRecordStore::scanKeepsEveryReadableRecord_data()
 {
     QTest::addColumn<QByteArray>("file"); // the name's bytes
@@ -252,20 +368,20 @@ void TestRecordStore::scanKeepsEveryReadableRecord()
     TempStore::writeFile(days / bad, bytes.toStdString());
     if (unreadable)
         fs::permissions(days / bad, fs::perms::none);
-    // A temporary of a killed write, old enough for db_list to clear away.
-    TempStore::writeFile(days / ".2025-01-10.json.tmp-Ab12Cd", "{\"half\": ");
-    fs::last_write_time(days / ".2025-01-10.json.tmp-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(1));
     const QStringList before = store.allEntries();
+    // A temporary of a killed write, old enough for a listing to clear away.
+    const std::string leftover = "~syncthing~2025-01-10.json.Ab12Cd.tmp";
+    TempStore::writeFile(days / leftover, "{\"half\": ");
+    QVERIFY(makeOld(days / leftover));
 
     // db_list fails whole with the reason the scan gives.
     const auto list = RecordStore::dbList("days");
-    const QStringList afterList = store.allEntries();
     QVERIFY(!list.ok);
     QCOMPARE(QString::fromStdString(list.error), reason);
-    QVERIFY(!afterList.contains("db/days/.2025-01-10.json.tmp-Ab12Cd"));
+    QCOMPARE(store.allEntries(), before);
 
-    TempStore::writeFile(days / ".2025-01-10.json.tmp-Ab12Cd", "{\"half\": ");
-    fs::last_write_time(days / ".2025-01-10.json.tmp-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    TempStore::writeFile(days / leftover, "{\"half\": ");
+    QVERIFY(makeOld(days / leftover));
     const auto scan = RecordStore::dbScan("days");
     QVERIFY2(scan.ok, scan.error.c_str());
     QCOMPARE_JSON(sortedById(scan.value["records"]),
