@@ -62,10 +62,10 @@ struct RecordName {
 
 Folder folderFor(const std::string &schema, std::optional<RecordName> record = std::nullopt)
 {
-    if (auto refusal = checkName(schema, "schema"))
+    if (auto refusal = checkName(schema, "schema", longestSchema))
         return {{}, std::move(refusal)};
     if (record) {
-        if (auto refusal = checkName(record->value, record->name))
+        if (auto refusal = checkName(record->value, record->name, longestId))
             return {{}, std::move(refusal)};
     }
     return databaseFolder();

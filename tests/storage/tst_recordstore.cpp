@@ -39,6 +39,9 @@ private slots:
     void listClearsStaleTemporaries_data();
     void listClearsStaleTemporaries();
     void writeUnderWayKeepsItsTemporary();
+    void idLengthAndBytesAreChecked_data();
+    void idLengthAndBytesAreChecked();
+    void longestSchemaIsAFolderName();
     void listFailsWholeOnOneDamagedFile();
     void scanKeepsEveryReadableRecord_data();
     void scanKeepsEveryReadableRecord();
@@ -301,6 +304,98 @@ void TestRecordStore::writeUnderWayKeepsItsTemporary()
                                               "db/days", "db/days/2025-01-01.json"}));
 }
 
+// An id is checked before anything is touched. Its record file and the
+// temporary that a write makes beside it ("~syncthing~" + id + ".json." +
+// six characters + ".tmp", 27 bytes more than the id) must be names the
+// file system takes (255 bytes), so an id has at most 228 bytes of UTF-8.
+// Control characters are refused: a NUL would cut the path short and name
+// another file. An accepted id goes through every command.
+void TestRecordStore::idLengthAndBytesAreChecked_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QString>("refusal"); // the whole text with "id"; empty when accepted
+    const auto times = [](const QByteArray &unit, int n) { return unit.repeated(n); };
+    const QString tooLong = "Invalid id: longer than 228 bytes";
+    const QString control = "Invalid id: control characters not allowed";
+    const QByteArray e = "\xC3\xA9", euro = "\xE2\x82\xAC", briefcase = "\xF0\x9F\x92\xBC";
+    QTest::newRow("228 ASCII") << times("a", 228) << QString();
+    QTest::newRow("229 ASCII") << times("a", 229) << tooLong;
+    QTest::newRow("250 ASCII") << times("a", 250) << tooLong;
+    QTest::newRow("228 in two-byte characters") << times(e, 114) << QString();
+    QTest::newRow("229 ending in a two-byte character") << times("a", 227) + e << tooLong;
+    QTest::newRow("228 in three-byte characters") << times(euro, 76) << QString();
+    QTest::newRow("228 in four-byte characters") << times(briefcase, 57) << QString();
+    QTest::newRow("229 with four-byte characters") << times(briefcase, 57) + "a" << tooLong;
+    QTest::newRow("a sync client's copy") << QByteArray("2025-01-13 (1)") << QString();
+    QTest::newRow("NUL inside") << QByteArray("x\0y", 3) << control;
+    QTest::newRow("NUL at the end") << QByteArray("x\0", 2) << control;
+    QTest::newRow("line feed") << QByteArray("2025-01-01\n") << control;
+    QTest::newRow("tab") << QByteArray("a\tb") << control;
+    QTest::newRow("unit separator") << QByteArray("a\x1f") << control;
+    QTest::newRow("delete") << QByteArray("a\x7f") << control;
+    QTest::newRow("too long and a NUL") << times("a", 240) + QByteArray(1, '\0') << control;
+    QTest::newRow("path traversal is named first") << QByteArray("../\n") << "Invalid id: path traversal not allowed";
+}
+
+void TestRecordStore::idLengthAndBytesAreChecked()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(QString, refusal);
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    // What a NUL would cut "x\0...": a file that is no record.
+    TempStore::writeFile(days / "x", "not a record");
+    const QStringList before = store.allEntries();
+    const std::string name = id.toStdString();
+    const Json data{{"n", 1}};
+
+    const auto set = RecordStore::dbSet("days", name, data);
+    const auto get = RecordStore::dbGet("days", name);
+    const auto list = RecordStore::dbList("days");
+    const auto update = RecordStore::dbUpdate(
+        "days", name, [](const Json &) { return morvanta::RecordChange::write(Json{{"n", 2}}); });
+    const auto updated = RecordStore::dbGet("days", name);
+    const auto previous = RecordStore::dbGetPrevious("days", name);
+    const auto removed = RecordStore::dbDelete("days", name);
+
+    if (!refusal.isEmpty()) {
+        for (const auto *outcome : {&set, &get, &update, &removed}) {
+            QVERIFY(!outcome->ok);
+            QCOMPARE(QString::fromStdString(outcome->error), refusal);
+        }
+        QVERIFY(!previous.ok);
+        QCOMPARE(QString::fromStdString(previous.error), QString(refusal).replace("Invalid id", "Invalid current_id"));
+        QCOMPARE(store.allEntries(), before);
+        QCOMPARE(TempStore::readFile(days / "x"), std::string("not a record"));
+        return;
+    }
+    QVERIFY2(set.ok, set.error.c_str());
+    QVERIFY2(get.ok, get.error.c_str());
+    QCOMPARE_JSON(get.value, data);
+    QVERIFY2(list.ok, list.error.c_str());
+    const Json listedRecord{{"id", name}, {"n", 1}};
+    QCOMPARE_JSON(list.value, Json::array({listedRecord}));
+    QVERIFY2(update.ok, update.error.c_str());
+    const Json written{{"n", 2}};
+    QCOMPARE_JSON(updated.value, written);
+    QVERIFY2(previous.ok, previous.error.c_str());
+    QVERIFY(previous.value.is_null());
+    QVERIFY2(removed.ok, removed.error.c_str());
+    QCOMPARE(store.allEntries(), before);
+}
+
+// A schema is a folder name: 255 bytes are fine (256 are refused, see
+// namesAreCheckedBeforeSettings).
+void TestRecordStore::longestSchemaIsAFolderName()
+{
+    TempStore store;
+    store.configure();
+    const std::string schema(255, 's');
+    QVERIFY(RecordStore::dbSet(schema, "a", Json::array()).ok);
+    QCOMPARE_JSON(listed(schema.c_str()), Json::array({Json::array()}));
+}
+
 void TestRecordStore::listReplacesStoredId()
 {
     TempStore store;
@@ -553,6 +648,15 @@ void TestRecordStore::namesAreCheckedBeforeSettings_data()
     QTest::newRow("scan bad schema") << "scan" << ".." << "" << badSchema;
     QTest::newRow("previous bad current id") << "previous" << "days" << "x/y"
                                              << "Invalid current_id: path traversal not allowed";
+    const QString nul(QChar(u'\0'));
+    QTest::newRow("get NUL in id") << "get" << "days" << "x" + nul << "Invalid id: control characters not allowed";
+    QTest::newRow("set id too long") << "set" << "days" << QString(229, 'a') << "Invalid id: longer than 228 bytes";
+    QTest::newRow("list NUL in schema") << "list" << "da" + nul + "ys" << ""
+                                        << "Invalid schema: control characters not allowed";
+    QTest::newRow("scan schema too long") << "scan" << QString(256, 's') << ""
+                                          << "Invalid schema: longer than 255 bytes";
+    QTest::newRow("previous line feed in current id") << "previous" << "days" << "2025-01-01\n"
+                                                      << "Invalid current_id: control characters not allowed";
 }
 
 void TestRecordStore::namesAreCheckedBeforeSettings()
