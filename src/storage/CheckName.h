@@ -18,8 +18,9 @@ inline constexpr std::size_t longestId = fileio::longestReplaceableName - std::s
 // Refuses a schema or id that could leave its folder: two dots in a row, a
 // slash, a backslash or a colon (a drive or device prefix). Then refuses a
 // control character (U+0000 to U+001F and U+007F: a NUL would cut the file
-// name short and name another file, and sync clients refuse the others),
-// and a value longer than `longest` bytes, which could not be a file name.
+// name short and name another file, and Windows, so a synced copy there,
+// takes none of the others in a name), and a value longer than `longest`
+// bytes, which could not be a file name.
 // Answers the refusal text naming `argName`, or nothing when the value is
 // acceptable. The empty value is acceptable.
 std::optional<std::string> checkName(std::string_view value, std::string_view argName,

@@ -104,10 +104,12 @@ inline constexpr std::chrono::seconds temporaryGraceTime = std::chrono::minutes(
 // died: a name temporaryTarget() knows, a plain file (not a folder or a
 // symbolic link), on which no write holds its lock, and not written for
 // `minAge`. The lock keeps the temporary of a write under way on this
-// computer (and on others, where the file system carries locks between
-// computers, as NFS and SMB do), however long the write takes; the age keeps
-// it where locks do not reach (a FUSE mount such as sshfs shared by two
-// computers, a copy brought by a sync client that does not skip the name):
+// computer (and on others where the file system carries locks between
+// computers, as NFS and SMB usually do), however long the write takes; the
+// age keeps it where locks do not tell (a FUSE mount such as sshfs shared by
+// two computers, a copy brought by a sync client that does not skip the
+// name, NFS, which turns these locks into per-process ones, within one
+// process):
 // a write touches its temporary with every block it writes, and then only
 // flushes and renames it. The file is removed while holding the lock
 // itself: a write that has made its temporary but not locked it yet finds it
