@@ -93,7 +93,7 @@ void resetFixture()
     fz::writeFile(days / ".json", "\"empty id\"");
     fz::writeFile(days / "notes.txt", "not a record");
     fz::writeFile(days / "CAPS.JSON", "{}");
-    fz::writeFile(days / ".2025-03-14.json.tmp-AbC123", "{\n  \"half");
+    fz::writeFile(days / "~syncthing~2025-03-14.json.AbC123.tmp", "{\n  \"half");
     fs::create_directories(days / "folder.json");
     const fs::path labels = g_db / "labels";
     fs::create_directories(labels);

@@ -1,15 +1,29 @@
 #pragma once
 
+#include "FileIo.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace morvanta {
 
+// The longest schema, in bytes of UTF-8: a folder name (NAME_MAX).
+inline constexpr std::size_t longestSchema = 255;
+// The longest id: its record file (id + ".json") is written through a
+// temporary whose name is longer still (fileio::longestReplaceableName).
+inline constexpr std::size_t longestId = fileio::longestReplaceableName - std::string_view(".json").size();
+
 // Refuses a schema or id that could leave its folder: two dots in a row, a
-// slash, a backslash or a colon (a drive or device prefix). Answers the
-// refusal text naming `argName`, or nothing when the value is acceptable.
-// The empty value is acceptable.
-std::optional<std::string> checkName(std::string_view value, std::string_view argName);
+// slash, a backslash or a colon (a drive or device prefix). Then refuses a
+// control character (U+0000 to U+001F and U+007F: a NUL would cut the file
+// name short and name another file, and Windows, so a synced copy there,
+// takes none of the others in a name), and a value longer than `longest`
+// bytes, which could not be a file name.
+// Answers the refusal text naming `argName`, or nothing when the value is
+// acceptable. The empty value is acceptable.
+std::optional<std::string> checkName(std::string_view value, std::string_view argName,
+                                     std::size_t longest = longestSchema);
 
 } // namespace morvanta

@@ -2,10 +2,12 @@
 
 #include "JsonFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,32 @@ mode_t newFileMode()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// Creates and locks the temporary for a write of the file `target` in
+// `folder` (see temporaryPrefix); sets `path` to it. Answers the open file,
+// or -1 with errno set. The exclusive lock stays for as long as the file is
+// open. A temporary that a clean-up removed before the lock was taken (the
+// clean-up locks it before removing it) is gone once the lock is held:
+// another is made.
+int createTemporary(const fs::path &folder, const std::string &target, std::string &path)
+{
+    const std::string name = std::string(temporaryPrefix) + target + ".XXXXXX" + std::string(temporarySuffix);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        path = (folder / name).string();
+        const int fd = ::mkostemps(path.data(), static_cast<int>(temporarySuffix.size()), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        // Where the file system has no locks the clean-up goes by the
+        // temporary's age alone.
+        ::flock(fd, LOCK_EX);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+    errno = ENOENT;
+    return -1;
 }
 
 } // namespace
@@ -179,8 +207,8 @@ std::optional<std::string> replaceFileIf(const fs::path &requested, const std::s
         mode = existing.st_mode & 07777;
     }
 
-    std::string tmpl = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    Fd tmp(::mkostemp(tmpl.data(), O_CLOEXEC));
+    std::string tmpl;
+    Fd tmp(createTemporary(folder, path.filename().string(), tmpl));
     if (tmp.fd < 0)
         return osError(errno);
 
@@ -195,6 +223,10 @@ std::optional<std::string> replaceFileIf(const fs::path &requested, const std::s
         return fail(errno);
     if (::fsync(tmp.fd) != 0)
         return fail(errno);
+    // The lock belongs to the open file, which a second descriptor keeps
+    // open until the temporary is renamed or removed, while the close below
+    // still reports what a network file system only reports there.
+    Fd lockHolder(::dup(tmp.fd));
     if (::close(tmp.release()) != 0)
         return fail(errno);
     if (stillSame && !stillSame()) {
@@ -230,37 +262,56 @@ std::optional<std::string> replaceFileIf(const fs::path &requested, const std::s
     return std::nullopt;
 }
 
-bool isLeftoverTemporary(std::string_view name)
+std::optional<std::string_view> temporaryTarget(std::string_view name)
 {
-    // replaceFile() names it "." + target + ".tmp-XXXXXX" (mkostemp fills
-    // the six X with letters and digits).
-    constexpr std::string_view marker = ".tmp-";
+    // mkostemps() fills the six X of the name with letters and digits.
     constexpr std::size_t randomLength = 6;
-    if (name.size() < 1 + 1 + marker.size() + randomLength || name.front() != '.')
-        return false;
-    const std::size_t at = name.size() - randomLength - marker.size();
-    if (name.substr(at, marker.size()) != marker)
-        return false;
-    for (const char c : name.substr(name.size() - randomLength)) {
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum)
-            return false;
+    const auto isRandom = [](std::string_view text) {
+        return text.size() == randomLength && std::all_of(text.begin(), text.end(), [](char c) {
+                   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+               });
+    };
+    // "~syncthing~" + target + "." + XXXXXX + ".tmp"
+    if (name.size() > temporaryNameExtra && name.starts_with(temporaryPrefix) && name.ends_with(temporarySuffix)) {
+        const std::string_view rest = name.substr(0, name.size() - temporarySuffix.size());
+        if (isRandom(rest.substr(rest.size() - randomLength)) && rest[rest.size() - randomLength - 1] == '.')
+            return rest.substr(temporaryPrefix.size(), rest.size() - randomLength - 1 - temporaryPrefix.size());
     }
-    return true;
+    // Earlier versions: "." + target + ".tmp-" + XXXXXX
+    constexpr std::string_view earlierMarker = ".tmp-";
+    if (name.size() > 1 + earlierMarker.size() + randomLength && name.front() == '.') {
+        const std::size_t at = name.size() - randomLength - earlierMarker.size();
+        if (name.substr(at, earlierMarker.size()) == earlierMarker && isRandom(name.substr(name.size() - randomLength)))
+            return name.substr(1, at - 1);
+    }
+    return std::nullopt;
 }
 
-void removeStaleTemporary(const fs::path &folder, std::string_view name, std::chrono::seconds minAge)
+bool removeStaleTemporary(const fs::path &folder, std::string_view name, std::chrono::seconds minAge)
 {
-    if (!isLeftoverTemporary(name))
-        return;
+    if (!temporaryTarget(name))
+        return false;
     const fs::path path = folder / std::string(name);
+    // Opened without following a symbolic link and without waiting on a
+    // special file: only a plain file is a temporary.
+    Fd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd < 0)
+        return false;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return;
-    const auto changed = std::chrono::system_clock::from_time_t(info.st_mtime);
-    if (std::chrono::system_clock::now() - changed < minAge)
-        return;
-    ::unlink(path.c_str());
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const std::chrono::nanoseconds written(nanoseconds(info.st_mtim));
+    if (std::chrono::system_clock::now().time_since_epoch() - written < minAge)
+        return false;
+    // A write under way holds an exclusive lock. Where the file system has
+    // no locks at all the age above is all there is to go by.
+    if (::flock(file.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    // Still the file that was looked at, under that name.
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) != 0 || now.st_dev != info.st_dev || now.st_ino != info.st_ino)
+        return false;
+    return ::unlink(path.c_str()) == 0;
 }
 
 std::optional<std::string> createFolders(const fs::path &path)

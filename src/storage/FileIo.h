@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -46,11 +47,30 @@ std::optional<FileIdentity> identityAt(int folderFd, const char *name);
 std::optional<std::string> readUtf8File(const std::filesystem::path &path, std::string &error,
                                         FileIdentity &identity);
 
+// The temporary file of a write of the file named T is
+// "~syncthing~" + T + "." + six letters or digits + ".tmp". Sync clients
+// leave such a name alone by their default rules, so a write under way never
+// travels to the other computers: Dropbox and the Nextcloud and ownCloud
+// desktop clients skip names that start with "~" and end in ".tmp", the
+// OneDrive client for Linux and Insync those that end in ".tmp", and
+// Syncthing (which skips nothing else by default) every name that starts
+// with "~syncthing~", its own temporaries' prefix. The name never ends in
+// ".json", so no listing takes it for a record.
+inline constexpr std::string_view temporaryPrefix = "~syncthing~";
+inline constexpr std::string_view temporarySuffix = ".tmp";
+// How much longer a temporary's name is than its target's, in bytes.
+inline constexpr std::size_t temporaryNameExtra = temporaryPrefix.size() + 1 + 6 + temporarySuffix.size();
+// The longest file name replaceFile() can write, in bytes: its temporary's
+// name must still be one the file system takes (NAME_MAX, 255 bytes).
+inline constexpr std::size_t longestReplaceableName = 255 - temporaryNameExtra;
+
 // Replaces `path` with `bytes` so that a reader never sees half a file and a
 // crash never damages the old one: a temporary file in the same folder
-// (its name starts with '.' and never ends in ".json"), flushed to disk,
-// renamed over the target, then the folder itself is flushed. A symbolic link
-// at `path` is followed, so the file it points to is replaced.
+// (named as above), flushed to disk, renamed over the target, then the
+// folder itself is flushed. The write holds an exclusive lock (flock) on its
+// temporary until it is renamed or removed, which tells removeStaleTemporary
+// in any process that the write is under way. A symbolic link at `path` is
+// followed, so the file it points to is replaced.
 // Answers the cause on failure; the old file is then untouched and no
 // temporary file is left behind.
 std::optional<std::string> replaceFile(const std::filesystem::path &path, const std::string &bytes);
@@ -69,17 +89,34 @@ std::optional<std::string> replaceFileIf(const std::filesystem::path &path, cons
                                          const std::function<bool()> &stillSame, bool createOnly,
                                          bool &changed);
 
-// Whether `name` is the temporary file of a replaceFile() that never
-// finished (".<target>.tmp-" and six more characters): a write killed
-// between creating it and renaming it over the target leaves one behind.
-bool isLeftoverTemporary(std::string_view name);
+// The name of the file that `name` is a temporary of, when `name` is one
+// that replaceFile() makes (see temporaryPrefix) or that earlier versions
+// made (".<target>.tmp-" and six letters or digits); nothing otherwise. A
+// write killed between creating its temporary and renaming it over the
+// target leaves the temporary behind.
+std::optional<std::string_view> temporaryTarget(std::string_view name);
 
-// Removes the leftover temporary `folder`/`name` when it is a plain file last
-// changed more than `minAge` ago. Younger ones may belong to a write still
-// under way in another process, so they stay. Errors are ignored: the file
-// is never read, it only takes room.
-void removeStaleTemporary(const std::filesystem::path &folder, std::string_view name,
-                          std::chrono::seconds minAge = std::chrono::minutes(10));
+// How long a temporary must be left unwritten before removeStaleTemporary
+// takes its writer for gone where locks cannot tell (one minute).
+inline constexpr std::chrono::seconds temporaryGraceTime = std::chrono::minutes(1);
+
+// Removes `folder`/`name` when it is a temporary left behind by a write that
+// died: a name temporaryTarget() knows, a plain file (not a folder or a
+// symbolic link), on which no write holds its lock, and not written for
+// `minAge`. The lock keeps the temporary of a write under way on this
+// computer (and on others where the file system carries locks between
+// computers, as NFS and SMB usually do), however long the write takes; the
+// age keeps it where locks do not tell (a FUSE mount such as sshfs shared by
+// two computers, a copy brought by a sync client that does not skip the
+// name, NFS, which turns these locks into per-process ones, within one
+// process):
+// a write touches its temporary with every block it writes, and then only
+// flushes and renames it. The file is removed while holding the lock
+// itself: a write that has made its temporary but not locked it yet finds it
+// gone once it holds the lock, and makes another. Errors are ignored: the
+// file is never read, it only takes room. Answers whether it was removed.
+bool removeStaleTemporary(const std::filesystem::path &folder, std::string_view name,
+                          std::chrono::seconds minAge = temporaryGraceTime);
 
 // Creates a folder with all missing parents; an existing folder is fine.
 std::optional<std::string> createFolders(const std::filesystem::path &path);

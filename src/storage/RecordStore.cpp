@@ -62,10 +62,10 @@ struct RecordName {
 
 Folder folderFor(const std::string &schema, std::optional<RecordName> record = std::nullopt)
 {
-    if (auto refusal = checkName(schema, "schema"))
+    if (auto refusal = checkName(schema, "schema", longestSchema))
         return {{}, std::move(refusal)};
     if (record) {
-        if (auto refusal = checkName(record->value, record->name))
+        if (auto refusal = checkName(record->value, record->name, longestId))
             return {{}, std::move(refusal)};
     }
     return databaseFolder();
@@ -98,10 +98,17 @@ struct Listing {
     std::optional<std::string> error;
 };
 
+// Whether `name` is the temporary of a write of a record file.
+bool isRecordTemporary(std::string_view name)
+{
+    const auto target = fileio::temporaryTarget(name);
+    return target && target->ends_with(".json");
+}
+
 // Lists the entries of a schema folder in the order the file system gives.
-// With `clearLeftovers`, stale temporaries of killed writes are removed on
-// the way.
-Listing listJsonEntries(const fs::path &folder, bool clearLeftovers = true)
+// Temporaries that writes which died left behind are removed on the way
+// (fileio::removeStaleTemporary).
+Listing listJsonEntries(const fs::path &folder)
 {
     Listing listing;
     std::vector<std::string> leftovers;
@@ -123,12 +130,12 @@ Listing listJsonEntries(const fs::path &folder, bool clearLeftovers = true)
             continue;
         if (recordIdOf(name))
             listing.names.emplace_back(name);
-        else if (clearLeftovers && fileio::isLeftoverTemporary(name))
+        else if (isRecordTemporary(name))
             leftovers.emplace_back(name);
     }
     // Temporaries of writes that were killed half-way are cleared away while
-    // the folder is read anyway; they would otherwise pile up (and travel
-    // with a synchronised folder).
+    // the folder is read anyway; they would otherwise pile up, and a sync
+    // client that does not skip their names carries them to every computer.
     for (const std::string &name : leftovers)
         fileio::removeStaleTemporary(folder, name);
     return listing;
@@ -561,9 +568,10 @@ std::optional<std::string> RecordStore::scanRecords(const std::string &schema, R
     if (!existsAt(folder))
         return std::nullopt;
 
-    // Only reads: a scan may run while the folder is being repaired or
-    // synchronised, so it leaves even stale temporaries alone.
-    Listing listing = listJsonEntries(folder, false);
+    // Reads, but for the temporaries of writes that died: a write under way
+    // (of this program, of another copy of it, of another computer) keeps
+    // its own.
+    Listing listing = listJsonEntries(folder);
     if (listing.error)
         return listing.error;
 

@@ -67,7 +67,8 @@ public:
     // schema folder answers empty lists; a
     // bad schema name, missing settings or a folder that cannot be listed
     // still fail the command. Nothing in the folder is written, renamed or
-    // removed, not even stale temporaries.
+    // removed, but for the temporaries that writes which died left behind,
+    // which every listing clears away (fileio::removeStaleTemporary).
     static Outcome dbScan(const std::string &schema);
 
     // The listings in the form they are kept: dbList's records, and dbScan's

@@ -5,6 +5,9 @@
 
 #include <QStandardPaths>
 
+#include <mutex>
+#include <set>
+
 namespace morvanta {
 
 namespace fs = std::filesystem;
@@ -25,16 +28,32 @@ Json plainRecord(const Config &config)
     return Json::parse(config.toJson().dump());
 }
 
-// Temporaries of earlier saves that were killed half-way.
+// Temporaries of earlier saves that were killed half-way
+// (fileio::removeStaleTemporary).
 void clearStaleTemporaries(const fs::path &settingsFile)
 {
-    const std::string prefix = "." + settingsFile.filename().string() + ".tmp-";
+    const std::string target = settingsFile.filename().string();
     std::error_code ignored;
     for (const auto &entry : fs::directory_iterator(settingsFile.parent_path(), ignored)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0)
+        if (fileio::temporaryTarget(name) == target)
             fileio::removeStaleTemporary(settingsFile.parent_path(), name);
     }
+}
+
+// clearStaleTemporaries() the first time this process reads a settings file
+// at that path, which is when the program starts: a save killed in an
+// earlier run would otherwise leave its temporary until the next save.
+void clearStaleTemporariesOnce(const fs::path &settingsFile)
+{
+    static std::mutex mutex;
+    static std::set<fs::path> cleared;
+    {
+        std::lock_guard lock(mutex);
+        if (!cleared.insert(settingsFile).second)
+            return;
+    }
+    clearStaleTemporaries(settingsFile);
 }
 
 } // namespace
@@ -52,6 +71,7 @@ SettingsStore::Loaded SettingsStore::loadSettings()
     const auto path = settingsFilePath();
     if (!path)
         return std::string("Could not determine config directory");
+    clearStaleTemporariesOnce(*path);
 
     std::error_code ec;
     if (!fs::exists(*path, ec))

@@ -18,8 +18,11 @@ killed with SIGKILL, at any point of a write. After every kill:
 - a fresh morvanta-invoke lists exactly the records (db_list shows no
   temporary file, and db_get agrees with the files).
 
-Temporary files that a killed write leaves behind (".<name>.tmp-XXXXXX") are
-counted, not removed, so the summary shows whether they pile up.
+Temporary files that a killed write leaves behind ("~syncthing~<name>.XXXXXX.tmp")
+are counted as they are found after each kill; the tool clears away those
+left alone for a minute whose writer is gone. At the end they are made a
+minute old by hand, and one more fresh tool, reading as a fresh start
+does, must leave none of them.
 
 Usage: crash_consistency.py --invoke PATH [--kills N] [--seed S]
 """
@@ -28,6 +31,7 @@ import argparse
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -125,10 +129,20 @@ def invoke_once(invoke, env, lines):
     return [json.loads(l) for l in out.decode("utf-8").splitlines()]
 
 
+TEMPORARY = re.compile(r"~syncthing~.+\.json\.[A-Za-z0-9]{6}\.tmp")
+
+
 def temp_files(folder):
     if not os.path.isdir(folder):
         return []
-    return sorted(n for n in os.listdir(folder) if n.startswith(".") and ".tmp-" in n)
+    return sorted(n for n in os.listdir(folder) if TEMPORARY.fullmatch(n))
+
+
+def make_old(folder, names, seconds):
+    for name in names:
+        path = os.path.join(folder, name)
+        then = time.time() - seconds
+        os.utime(path, (then, then))
 
 
 def read_bytes(path):
@@ -264,21 +278,33 @@ def main():
 
             leftovers = temp_files(days) + temp_files(os.path.dirname(settings_file))
             stats["max_temp_files"] = max(stats["max_temp_files"], len(leftovers))
+
+        # Every writer is dead: once their temporaries are old enough, a
+        # fresh tool's first reading of the settings and listing of the
+        # records clear every one of them away, and nothing else.
+        left = {days: temp_files(days), os.path.dirname(settings_file): temp_files(os.path.dirname(settings_file))}
+        for folder, names in left.items():
+            make_old(folder, names, 120)
+        before = {folder: sorted(set(os.listdir(folder)) - set(names)) for folder, names in left.items()}
         check_answers(opts.kills, invoke_once(opts.invoke, env, check_requests()), stored, stored_settings)
+        for folder in left:
+            if sorted(os.listdir(folder)) != before[folder]:
+                raise Failure(f"after the last kill, {folder} holds {sorted(os.listdir(folder))}, "
+                              f"expected {before[folder]}: the stale temporaries {left[folder]} cleared away")
     except Failure as e:
         print(f"crash_consistency: FAILED: {e}", file=sys.stderr)
         print(f"crash_consistency: folders kept for inspection: {root}", file=sys.stderr)
         return 1
 
-    leftovers = {"records": temp_files(days), "settings": temp_files(os.path.dirname(settings_file))}
     elapsed = time.monotonic() - started
     print(f"crash_consistency: {opts.kills} kills in {elapsed:.1f} s, {stats['acks']} acknowledged writes, "
           f"{next_n - 1} requests sent", flush=True)
     print(f"crash_consistency: in flight at the kill: {stats['in_flight_record']} record writes, "
           f"{stats['in_flight_settings']} settings writes; {stats['landed_unacknowledged']} of them had "
           f"landed without an answer", flush=True)
-    print(f"crash_consistency: temporary files left behind: {len(leftovers['records'])} in the schema folder, "
-          f"{len(leftovers['settings'])} in the settings folder", flush=True)
+    print(f"crash_consistency: temporary files found after the kills: at most {stats['max_temp_files']} at once; "
+          f"{len(left[days])} in the schema folder and {len(left[os.path.dirname(settings_file)])} in the settings "
+          f"folder at the end, all cleared away by the next start", flush=True)
     shutil.rmtree(root, ignore_errors=True)
     return 0
 

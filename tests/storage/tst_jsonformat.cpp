@@ -448,6 +448,19 @@ void TestJsonFormat::checkName_data()
     QTest::newRow("slash") << "a/b" << "id" << "Invalid id: path traversal not allowed";
     QTest::newRow("backslash") << "a\\b" << "schema" << "Invalid schema: path traversal not allowed";
     QTest::newRow("drive prefix") << "C:x" << "current_id" << "Invalid current_id: path traversal not allowed";
+    const QString control = "Invalid id: control characters not allowed";
+    QTest::newRow("NUL") << QString("a") + QChar(u'\0') + "b" << "id" << control;
+    QTest::newRow("first control character") << "a\x01" << "id" << control;
+    QTest::newRow("last control character") << "a\x1f" << "id" << control;
+    QTest::newRow("delete") << "a\x7f" << "id" << control;
+    QTest::newRow("space and non-ASCII") << "2025-01-13 (1) caf\u00e9" << "id" << ok;
+    QTest::newRow("traversal named before control") << "../\n" << "id" << "Invalid id: path traversal not allowed";
+    QTest::newRow("255 bytes") << QString(255, 's') << "schema" << ok;
+    QTest::newRow("256 bytes") << QString(255, 's') + "s" << "schema" << "Invalid schema: longer than 255 bytes";
+    QTest::newRow("255 bytes in two-byte characters and one more")
+        << QString(127, QChar(0xe9)) + "s" << "schema" << ok;
+    QTest::newRow("257 bytes in two-byte characters")
+        << QString(128, QChar(0xe9)) + "s" << "schema" << "Invalid schema: longer than 255 bytes";
 }
 
 void TestJsonFormat::checkName()

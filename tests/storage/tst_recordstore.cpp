@@ -1,8 +1,11 @@
+#include "storage/FileIo.h"
 #include "storage/JsonFormat.h"
 #include "storage/RecordStore.h"
 #include "support/NestedJson.h"
 #include "support/TempStore.h"
+#include "support/Temporaries.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include "support/JsonCompare.h"
 
@@ -12,6 +15,7 @@
 #include <dirent.h>
 #include <map>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <thread>
 #include <sys/resource.h>
@@ -19,6 +23,9 @@
 
 using morvanta::Json;
 using morvanta::RecordStore;
+using morvanta::testing::HeldLikeAWrite;
+using morvanta::testing::lockedElsewhere;
+using morvanta::testing::makeOld;
 using morvanta::testing::Nest;
 using morvanta::testing::TempStore;
 namespace fs = std::filesystem;
@@ -32,7 +39,12 @@ private slots:
     void missingSchemaFolder();
     void listingRules();
     void listReplacesStoredId();
+    void listClearsStaleTemporaries_data();
     void listClearsStaleTemporaries();
+    void writeUnderWayKeepsItsTemporary();
+    void idLengthAndBytesAreChecked_data();
+    void idLengthAndBytesAreChecked();
+    void longestSchemaIsAFolderName();
     void listFailsWholeOnOneDamagedFile();
     void scanKeepsEveryReadableRecord_data();
     void scanKeepsEveryReadableRecord();
@@ -147,6 +159,7 @@ void TestRecordStore::listingRules()
     TempStore::writeFile(days / ".json", R"({"n": 6})");
     TempStore::writeFile(days / "json", R"({"n": 7})");
     TempStore::writeFile(days / ".hidden.json", R"([7, 8])");
+    TempStore::writeFile(days / "~syncthing~a.json.Ab12Cd.tmp", R"({"n": 9})");
     TempStore::writeFile(days / ".a.json.tmp-123456", R"({"n": 9})");
     fs::create_directories(days / "sub");
 
@@ -154,43 +167,240 @@ void TestRecordStore::listingRules()
         {"id": "a", "n": 1}, {"id": "e.tar", "n": 5}, [7, 8]])")));
 }
 
-// Temporaries of killed writes older than ten minutes go when the folder is
-// listed; young ones (a write may be under way elsewhere) and every other
-// file stay, and the listing itself is unchanged.
+// Temporaries that killed writes left beside the records
+// ("~syncthing~<record file>.XXXXXX.tmp", and ".<record file>.tmp-XXXXXX"
+// as earlier versions named them) go when the folder is listed, scanned or
+// looked through for the previous record, once they were left alone for a
+// minute and no write holds its lock on them. A young one may be a write
+// under way on a computer whose locks do not reach here; a locked one is a
+// write under way, however old its file looks. Everything else stays, and
+// what the call answers is unchanged.
+void TestRecordStore::listClearsStaleTemporaries_data()
+{
+    QTest::addColumn<QString>("listing");
+    QTest::newRow("db_list") << "list";
+    QTest::newRow("db_scan") << "scan";
+    QTest::newRow("db_get_previous") << "previous";
+}
+
 void TestRecordStore::listClearsStaleTemporaries()
+{
+    QFETCH(QString, listing);
+    TempStore store;
+    store.configure();
+    QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json::parse(R"({"n": 1})")).ok);
+    const fs::path days = store.database() / "days";
+    const std::vector<std::string> stale = {
+        "~syncthing~2025-01-01.json.Ab12Cd.tmp",
+        "~syncthing~2025-01-02 (1).json.zz9YY0.tmp",
+        "~syncthing~.json.q1W2e3.tmp", // of the empty id's file
+        ".2025-01-01.json.tmp-Ab12Cd", // as earlier versions named them
+    };
+    const std::string young = "~syncthing~2025-01-03.json.Q1w2E3.tmp";
+    const std::string locked = "~syncthing~2025-01-04.json.Lk34Mn.tmp";
+    const std::vector<std::string> foreign = {
+        "~syncthing~2025-01-05.json.tmp",          // Syncthing's own, for a record it fetches
+        ".syncthing.2025-01-05.json.tmp",          // the same where Syncthing is not on Windows
+        "~syncthing~notes.txt.Ab12Cd.tmp",         // not a record's
+        "~syncthing~2025-01-06.json.Ab12C.tmp",    // five characters
+        "~syncthing~2025-01-06.json.Ab_2Cd.tmp",   // not a letter or digit
+        "~syncthing~2025-01-06.json.Ab12Cd.tmp.x", // something after
+        "2025-01-06.json.Ab12Cd.tmp",              // no prefix
+        ".2025-01-07.json.tmp-12345",              // earlier name, five characters
+        "2025-01-07.json.tmp-ABCDEF",              // earlier name, not hidden
+        ".notes.txt",
+    };
+    for (const std::string &name : stale) {
+        TempStore::writeFile(days / name, "{\"half\": ");
+        QVERIFY(makeOld(days / name));
+    }
+    TempStore::writeFile(days / young, "{\"half\": ");
+    TempStore::writeFile(days / locked, "{\"half\": ");
+    QVERIFY(makeOld(days / locked));
+    for (const std::string &name : foreign) {
+        TempStore::writeFile(days / name, "x");
+        QVERIFY(makeOld(days / name));
+    }
+    // A folder and a symbolic link with a temporary's name are no
+    // temporaries: they stay, and so does what the link points to.
+    const std::string folder = "~syncthing~2025-01-08.json.FOLDER.tmp";
+    const std::string link = "~syncthing~2025-01-09.json.LINKed.tmp";
+    fs::create_directories(days / folder);
+    QVERIFY(makeOld(days / folder));
+    fs::create_symlink("2025-01-01.json", days / link);
+    QVERIFY(makeOld(days / link));
+
+    const Json record = Json::parse(R"({"id": "2025-01-01", "n": 1})");
+    {
+        const HeldLikeAWrite write(days / locked);
+        QVERIFY(write.locked());
+        if (listing == "list") {
+            QCOMPARE_JSON(listed("days"), Json::array({record}));
+        } else if (listing == "scan") {
+            const auto scan = RecordStore::dbScan("days");
+            QVERIFY2(scan.ok, scan.error.c_str());
+            QCOMPARE_JSON(scan.value["records"], Json::array({record}));
+            QCOMPARE_JSON(scan.value["failures"], Json::array());
+        } else {
+            const auto previous = RecordStore::dbGetPrevious("days", "2025-01-02");
+            QVERIFY2(previous.ok, previous.error.c_str());
+            QCOMPARE_JSON(previous.value, record);
+        }
+    }
+    for (const std::string &name : stale)
+        QVERIFY2(!fs::exists(days / name), name.c_str());
+    for (const std::string &name : foreign)
+        QVERIFY2(fs::exists(days / name), name.c_str());
+    QVERIFY(fs::exists(days / young));
+    QVERIFY(fs::exists(days / locked));
+    QVERIFY(fs::is_directory(days / folder));
+    QVERIFY(fs::is_symlink(days / link));
+    QCOMPARE(TempStore::readFile(days / "2025-01-01.json"), std::string("{\n  \"n\": 1\n}"));
+}
+
+// While a write is under way, its temporary has a name that sync clients
+// leave alone by their own default rules, so it never travels to the other
+// computers; and it is locked, so a listing (in this process or any other)
+// leaves it however old it looks, and the write completes.
+void TestRecordStore::writeUnderWayKeepsItsTemporary()
 {
     TempStore store;
     store.configure();
     QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json::parse(R"({"n": 1})")).ok);
     const fs::path days = store.database() / "days";
-    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    const std::vector<std::string> stale = {".2025-01-01.json.tmp-Ab12Cd", ".2025-01-02.json.tmp-zz9YY0"};
-    const std::vector<std::string> kept = {
-        ".2025-01-03.json.tmp-Q1w2E3", // young
-        ".2025-01-04.json.tmp-12345",  // not our name: five characters
-        ".2025-01-05.json.tmp-12_456", // not our name: not a letter or digit
-        "2025-01-06.json.tmp-ABCDEF",  // not hidden
-        ".notes.txt",
-    };
-    for (const std::string &name : stale) {
-        TempStore::writeFile(days / name, "{\"half\": ");
-        fs::last_write_time(days / name, hourAgo);
-    }
-    for (const std::string &name : kept) {
-        TempStore::writeFile(days / name, "x");
-        if (name != kept.front())
-            fs::last_write_time(days / name, hourAgo);
-    }
-    // An old folder with a temporary's name is not a file: it stays.
-    fs::create_directories(days / ".2025-01-07.json.tmp-FOLDER");
-    fs::last_write_time(days / ".2025-01-07.json.tmp-FOLDER", hourAgo);
+    const fs::path target = days / "2025-01-01.json";
+    std::vector<std::string> temporaries;
+    bool locked = false;
+    bool keptByListings = false;
+    bool changed = false;
+    const auto error = morvanta::fileio::replaceFileIf(
+        target, "{\n  \"n\": 2\n}",
+        [&] {
+            for (const auto &entry : fs::directory_iterator(days)) {
+                if (entry.path() != target)
+                    temporaries.push_back(entry.path().filename().string());
+            }
+            if (temporaries.size() != 1)
+                return true;
+            const fs::path temporary = days / temporaries.front();
+            makeOld(temporary);
+            locked = lockedElsewhere(temporary);
+            const bool listedOk = RecordStore::dbList("days").ok && RecordStore::dbScan("days").ok;
+            keptByListings = listedOk && fs::exists(temporary);
+            return true;
+        },
+        false, changed);
+    QVERIFY2(!error, error ? error->c_str() : "");
+    QVERIFY(!changed);
+    QCOMPARE(temporaries.size(), std::size_t(1));
+    const std::string &name = temporaries.front();
+    QVERIFY2(QRegularExpression("^~syncthing~2025-01-01\\.json\\.[A-Za-z0-9]{6}\\.tmp$")
+                 .match(QString::fromStdString(name))
+                 .hasMatch(),
+             name.c_str());
+    // The sync clients' default rules that leave it alone: Dropbox and the
+    // Nextcloud and ownCloud desktop clients skip "~*.tmp", the OneDrive
+    // client for Linux "~*" and "*.tmp", Insync "*.tmp", and Syncthing every
+    // name that starts "~syncthing~" (its own temporaries).
+    for (const char *rule : {"~*.tmp", "~*", "*.tmp", "~syncthing~*"})
+        QVERIFY2(::fnmatch(rule, name.c_str(), 0) == 0, rule);
+    QVERIFY(locked);
+    QVERIFY(keptByListings);
+    QCOMPARE(TempStore::readFile(target), std::string("{\n  \"n\": 2\n}"));
+    QCOMPARE(store.allEntries(), QStringList({"config", "config/morvanta", "config/morvanta/settings.json", "db",
+                                              "db/days", "db/days/2025-01-01.json"}));
+}
 
-    QCOMPARE_JSON(listed("days"), Json::parse(R"([{"id": "2025-01-01", "n": 1}])"));
-    for (const std::string &name : stale)
-        QVERIFY2(!fs::exists(days / name), name.c_str());
-    for (const std::string &name : kept)
-        QVERIFY2(fs::exists(days / name), name.c_str());
-    QVERIFY(fs::is_directory(days / ".2025-01-07.json.tmp-FOLDER"));
+// An id is checked before anything is touched. Its record file and the
+// temporary that a write makes beside it ("~syncthing~" + id + ".json." +
+// six characters + ".tmp", 27 bytes more than the id) must be names the
+// file system takes (255 bytes), so an id has at most 228 bytes of UTF-8.
+// Control characters are refused: a NUL would cut the path short and name
+// another file. An accepted id goes through every command.
+void TestRecordStore::idLengthAndBytesAreChecked_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QString>("refusal"); // the whole text with "id"; empty when accepted
+    const auto times = [](const QByteArray &unit, int n) { return unit.repeated(n); };
+    const QString tooLong = "Invalid id: longer than 228 bytes";
+    const QString control = "Invalid id: control characters not allowed";
+    const QByteArray e = "\xC3\xA9", euro = "\xE2\x82\xAC", briefcase = "\xF0\x9F\x92\xBC";
+    QTest::newRow("228 ASCII") << times("a", 228) << QString();
+    QTest::newRow("229 ASCII") << times("a", 229) << tooLong;
+    QTest::newRow("250 ASCII") << times("a", 250) << tooLong;
+    QTest::newRow("228 in two-byte characters") << times(e, 114) << QString();
+    QTest::newRow("229 ending in a two-byte character") << times("a", 227) + e << tooLong;
+    QTest::newRow("228 in three-byte characters") << times(euro, 76) << QString();
+    QTest::newRow("228 in four-byte characters") << times(briefcase, 57) << QString();
+    QTest::newRow("229 with four-byte characters") << times(briefcase, 57) + "a" << tooLong;
+    QTest::newRow("a sync client's copy") << QByteArray("2025-01-13 (1)") << QString();
+    QTest::newRow("NUL inside") << QByteArray("x\0y", 3) << control;
+    QTest::newRow("NUL at the end") << QByteArray("x\0", 2) << control;
+    QTest::newRow("line feed") << QByteArray("2025-01-01\n") << control;
+    QTest::newRow("tab") << QByteArray("a\tb") << control;
+    QTest::newRow("unit separator") << QByteArray("a\x1f") << control;
+    QTest::newRow("delete") << QByteArray("a\x7f") << control;
+    QTest::newRow("too long and a NUL") << times("a", 240) + QByteArray(1, '\0') << control;
+    QTest::newRow("path traversal is named first") << QByteArray("../\n") << "Invalid id: path traversal not allowed";
+}
+
+void TestRecordStore::idLengthAndBytesAreChecked()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(QString, refusal);
+    TempStore store;
+    store.configure();
+    const fs::path days = store.database() / "days";
+    // What a NUL would cut "x\0...": a file that is no record.
+    TempStore::writeFile(days / "x", "not a record");
+    const QStringList before = store.allEntries();
+    const std::string name = id.toStdString();
+    const Json data{{"n", 1}};
+
+    const auto set = RecordStore::dbSet("days", name, data);
+    const auto get = RecordStore::dbGet("days", name);
+    const auto list = RecordStore::dbList("days");
+    const auto update = RecordStore::dbUpdate(
+        "days", name, [](const Json &) { return morvanta::RecordChange::write(Json{{"n", 2}}); });
+    const auto updated = RecordStore::dbGet("days", name);
+    const auto previous = RecordStore::dbGetPrevious("days", name);
+    const auto removed = RecordStore::dbDelete("days", name);
+
+    if (!refusal.isEmpty()) {
+        for (const auto *outcome : {&set, &get, &update, &removed}) {
+            QVERIFY(!outcome->ok);
+            QCOMPARE(QString::fromStdString(outcome->error), refusal);
+        }
+        QVERIFY(!previous.ok);
+        QCOMPARE(QString::fromStdString(previous.error), QString(refusal).replace("Invalid id", "Invalid current_id"));
+        QCOMPARE(store.allEntries(), before);
+        QCOMPARE(TempStore::readFile(days / "x"), std::string("not a record"));
+        return;
+    }
+    QVERIFY2(set.ok, set.error.c_str());
+    QVERIFY2(get.ok, get.error.c_str());
+    QCOMPARE_JSON(get.value, data);
+    QVERIFY2(list.ok, list.error.c_str());
+    const Json listedRecord{{"id", name}, {"n", 1}};
+    QCOMPARE_JSON(list.value, Json::array({listedRecord}));
+    QVERIFY2(update.ok, update.error.c_str());
+    const Json written{{"n", 2}};
+    QCOMPARE_JSON(updated.value, written);
+    QVERIFY2(previous.ok, previous.error.c_str());
+    QVERIFY(previous.value.is_null());
+    QVERIFY2(removed.ok, removed.error.c_str());
+    QCOMPARE(store.allEntries(), before);
+}
+
+// A schema is a folder name: 255 bytes are fine (256 are refused, see
+// namesAreCheckedBeforeSettings).
+void TestRecordStore::longestSchemaIsAFolderName()
+{
+    TempStore store;
+    store.configure();
+    const std::string schema(255, 's');
+    QVERIFY(RecordStore::dbSet(schema, "a", Json::array()).ok);
+    QCOMPARE_JSON(listed(schema.c_str()), Json::array({Json::array()}));
 }
 
 void TestRecordStore::listReplacesStoredId()
@@ -217,7 +427,8 @@ void TestRecordStore::listFailsWholeOnOneDamagedFile()
 
 // A damaged or unreadable file costs the scan that file only: it is named
 // with the error db_list fails with, and everything else is listed as
-// db_list lists it. The scan changes nothing in the folder.
+// db_list lists it. The scan changes nothing in the folder but to clear
+// away a stale temporary, as db_list does.
 void TestRecordStore::scanKeepsEveryReadableRecord_data()
 {
     QTest::addColumn<QByteArray>("file"); // the name's bytes
@@ -259,20 +470,20 @@ void TestRecordStore::scanKeepsEveryReadableRecord()
     TempStore::writeFile(days / bad, bytes.toStdString());
     if (unreadable)
         fs::permissions(days / bad, fs::perms::none);
-    // A temporary of a killed write, old enough for db_list to clear away.
-    TempStore::writeFile(days / ".2025-01-10.json.tmp-Ab12Cd", "{\"half\": ");
-    fs::last_write_time(days / ".2025-01-10.json.tmp-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(1));
     const QStringList before = store.allEntries();
+    // A temporary of a killed write, old enough for a listing to clear away.
+    const std::string leftover = "~syncthing~2025-01-10.json.Ab12Cd.tmp";
+    TempStore::writeFile(days / leftover, "{\"half\": ");
+    QVERIFY(makeOld(days / leftover));
 
     // db_list fails whole with the reason the scan gives.
     const auto list = RecordStore::dbList("days");
-    const QStringList afterList = store.allEntries();
     QVERIFY(!list.ok);
     QCOMPARE(QString::fromStdString(list.error), reason);
-    QVERIFY(!afterList.contains("db/days/.2025-01-10.json.tmp-Ab12Cd"));
+    QCOMPARE(store.allEntries(), before);
 
-    TempStore::writeFile(days / ".2025-01-10.json.tmp-Ab12Cd", "{\"half\": ");
-    fs::last_write_time(days / ".2025-01-10.json.tmp-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    TempStore::writeFile(days / leftover, "{\"half\": ");
+    QVERIFY(makeOld(days / leftover));
     const auto scan = RecordStore::dbScan("days");
     QVERIFY2(scan.ok, scan.error.c_str());
     QCOMPARE_JSON(sortedById(scan.value["records"]),
@@ -561,6 +772,15 @@ void TestRecordStore::namesAreCheckedBeforeSettings_data()
     QTest::newRow("scan bad schema") << "scan" << ".." << "" << badSchema;
     QTest::newRow("previous bad current id") << "previous" << "days" << "x/y"
                                              << "Invalid current_id: path traversal not allowed";
+    const QString nul(QChar(u'\0'));
+    QTest::newRow("get NUL in id") << "get" << "days" << "x" + nul << "Invalid id: control characters not allowed";
+    QTest::newRow("set id too long") << "set" << "days" << QString(229, 'a') << "Invalid id: longer than 228 bytes";
+    QTest::newRow("list NUL in schema") << "list" << "da" + nul + "ys" << ""
+                                        << "Invalid schema: control characters not allowed";
+    QTest::newRow("scan schema too long") << "scan" << QString(256, 's') << ""
+                                          << "Invalid schema: longer than 255 bytes";
+    QTest::newRow("previous line feed in current id") << "previous" << "days" << "2025-01-01\n"
+                                                      << "Invalid current_id: control characters not allowed";
 }
 
 void TestRecordStore::namesAreCheckedBeforeSettings()

@@ -2,6 +2,7 @@
 #include "storage/RecordStore.h"
 #include "storage/SettingsStore.h"
 #include "support/TempStore.h"
+#include "support/Temporaries.h"
 
 #include <QTest>
 #include "support/JsonCompare.h"
@@ -23,7 +24,8 @@ private slots:
     void badFilesAreRefused();
     void trailingWhiteSpaceIsFine();
     void saveCreatesConfigFolder();
-    void saveClearsStaleTemporaries();
+    void staleTemporariesAreCleared_data();
+    void staleTemporariesAreCleared();
     void saveFailures_data();
     void saveFailures();
     void nonFiniteTargetIsNotWritten();
@@ -198,25 +200,61 @@ void TestSettingsStore::saveCreatesConfigFolder()
     QCOMPARE(store.allEntries(), QStringList({"config", "config/morvanta", "config/morvanta/settings.json"}));
 }
 
-// A save clears old temporaries of earlier saves that were killed; a young
-// one (another save may be under way) and other files stay.
-void TestSettingsStore::saveClearsStaleTemporaries()
+// Temporaries of saves that were killed ("~syncthing~settings.json.XXXXXX.tmp",
+// or ".settings.json.tmp-XXXXXX" as earlier versions named them) go the
+// first time the process reads the settings, which is at start-up, and
+// after every save: once they were left alone for a minute and no save holds
+// its lock on them. A young one, a locked one and other files stay.
+void TestSettingsStore::staleTemporariesAreCleared_data()
 {
-    TempStore store;
-    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    const auto stale = store.configDir() / ".settings.json.tmp-a1B2c3";
-    const auto young = store.configDir() / ".settings.json.tmp-Z9y8X7";
-    const auto other = store.configDir() / ".other.json.tmp-a1B2c3";
-    TempStore::writeFile(stale, "{\"data");
-    TempStore::writeFile(young, "{\"data");
-    TempStore::writeFile(other, "{");
-    std::filesystem::last_write_time(stale, hourAgo);
-    std::filesystem::last_write_time(other, hourAgo);
+    QTest::addColumn<QString>("when");
+    QTest::newRow("first read") << "read";
+    QTest::newRow("save") << "save";
+    QTest::newRow("update") << "update";
+}
 
-    QVERIFY(SettingsStore::saveSettings(decode(R"({"database": {"url": "/d"}})")).ok);
-    QVERIFY(!std::filesystem::exists(stale));
-    QVERIFY(std::filesystem::exists(young));
-    QVERIFY(std::filesystem::exists(other));
+void TestSettingsStore::staleTemporariesAreCleared()
+{
+    QFETCH(QString, when);
+    TempStore store;
+    store.writeSettings(R"({"database": {"url": "/d"}})");
+    const auto folder = store.configDir();
+    const std::vector<std::string> stale = {"~syncthing~settings.json.a1B2c3.tmp", ".settings.json.tmp-a1B2c3"};
+    const std::vector<std::string> kept = {
+        "~syncthing~settings.json.Z9y8X7.tmp", // young
+        "~syncthing~settings.json.Lk34Mn.tmp", // a save under way holds it
+        "~syncthing~other.json.a1B2c3.tmp",    // another file's
+        "~syncthing~settings.json.tmp",        // Syncthing's own
+    };
+    for (const std::string &name : stale) {
+        TempStore::writeFile(folder / name, "{\"data");
+        QVERIFY(morvanta::testing::makeOld(folder / name));
+    }
+    for (const std::string &name : kept) {
+        TempStore::writeFile(folder / name, "{\"data");
+        if (name != kept.front())
+            QVERIFY(morvanta::testing::makeOld(folder / name));
+    }
+    {
+        const morvanta::testing::HeldLikeAWrite save(folder / kept[1]);
+        QVERIFY(save.locked());
+        if (when == "read") {
+            QVERIFY(SettingsStore::settings().ok);
+        } else if (when == "save") {
+            QVERIFY(SettingsStore::saveSettings(decode(R"({"database": {"url": "/e"}})")).ok);
+        } else {
+            const auto updated = SettingsStore::updateSettings([](const Json &current) {
+                Json next = current;
+                next["theme"] = "dark";
+                return morvanta::RecordChange::write(next);
+            });
+            QVERIFY2(updated.ok, updated.error.c_str());
+        }
+    }
+    for (const std::string &name : stale)
+        QVERIFY2(!std::filesystem::exists(folder / name), name.c_str());
+    for (const std::string &name : kept)
+        QVERIFY2(std::filesystem::exists(folder / name), name.c_str());
 }
 
 void TestSettingsStore::saveFailures_data()

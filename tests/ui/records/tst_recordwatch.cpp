@@ -272,7 +272,7 @@ void TestRecordWatch::quietFolderGivesNoSignal()
         folder.replace(QStringLiteral("c"), "{\"n\": 2}");
         break;
     case Quiet::Temporary: {
-        QFile temporary(folder.days() + QStringLiteral("/.a.json.tmp-123456"));
+        QFile temporary(folder.days() + QStringLiteral("/~syncthing~a.json.Ab12Cd.tmp"));
         QVERIFY(temporary.open(QIODevice::WriteOnly));
         temporary.write("{}");
         temporary.close();
