@@ -77,12 +77,14 @@ TestCase {
     function pad(n) {
         return (n < 10 ? "0" : "") + n
     }
+    // Dates are counted at midnight UTC, read back in UTC: the test runs in
+    // zones where some days have no local midnight.
     function idOf(date) {
-        return date.getFullYear() + "-" + pad(date.getMonth() + 1) + "-" + pad(date.getDate())
+        return date.getUTCFullYear() + "-" + pad(date.getUTCMonth() + 1) + "-" + pad(date.getUTCDate())
     }
     function dayFromToday(days, months) {
         const now = new Date()
-        return idOf(new Date(now.getFullYear(), now.getMonth() + (months ?? 0), now.getDate() + days))
+        return idOf(new Date(Date.UTC(now.getFullYear(), now.getMonth() + (months ?? 0), now.getDate() + days)))
     }
 
     function spy(target, signalName) {
@@ -122,8 +124,8 @@ TestCase {
         // A month back: the calendar follows to show it.
         const target = (() => {
             const start = dayFromToday(-8).split("-").map(Number)
-            const last = new Date(start[0], start[1] - 1, 0).getDate()
-            return idOf(new Date(start[0], start[1] - 2, Math.min(start[2], last)))
+            const last = new Date(Date.UTC(start[0], start[1] - 1, 0)).getUTCDate()
+            return idOf(new Date(Date.UTC(start[0], start[1] - 2, Math.min(start[2], last))))
         })()
         keyClick(Qt.Key_PageUp)
         compare(focused().objectName, "day" + target)
@@ -140,29 +142,68 @@ TestCase {
         verify(button.visualFocus)
     }
 
-    function test_dateFieldCalendarFromTheKeyboard_data() {
+    // Days whose local midnight does not exist, because the clocks go from
+    // 23:59:59 to 01:00: 8 September 2024 in America/Santiago, 4 November
+    // 2018 in America/Sao_Paulo, 30 March 2025 in Asia/Beirut. The tests run
+    // in each of these zones too (CMakeLists.txt); every step onto such a
+    // day must reach it.
+    function missingMidnightSteps() {
         return [
-            { tag: "week down", keys: [Qt.Key_Down], date: "2025-03-21", month: 3 },
-            { tag: "month down", keys: [Qt.Key_PageDown], date: "2025-04-14", month: 4 },
-            { tag: "end of a shorter month", keys: [Qt.Key_End, Qt.Key_PageDown], date: "2025-04-30", month: 4 },
-            { tag: "back over the year", keys: [Qt.Key_Home, Qt.Key_PageUp, Qt.Key_PageUp, Qt.Key_PageUp, Qt.Key_Left],
-              date: "2024-11-30", month: 11 },
-            { tag: "future days too", keys: [Qt.Key_Right, Qt.Key_Right], date: "2025-03-16", month: 3 }
+            { tag: "Right onto 2024-09-08", from: "2024-09-07", keys: [Qt.Key_Right], date: "2024-09-08" },
+            { tag: "Right over 2024-09-08", from: "2024-09-07", keys: [Qt.Key_Right, Qt.Key_Right],
+              date: "2024-09-09" },
+            { tag: "Page Down onto 2024-09-08", from: "2024-08-08", keys: [Qt.Key_PageDown], date: "2024-09-08" },
+            { tag: "Left onto 2018-11-04", from: "2018-11-05", keys: [Qt.Key_Left], date: "2018-11-04" },
+            { tag: "Page Up onto 2018-11-04", from: "2018-12-04", keys: [Qt.Key_PageUp], date: "2018-11-04" },
+            { tag: "Down onto 2025-03-30", from: "2025-03-23", keys: [Qt.Key_Down], date: "2025-03-30" },
+            { tag: "Up onto 2025-03-30", from: "2025-04-06", keys: [Qt.Key_Up], date: "2025-03-30" }
         ]
     }
 
+    // The range calendar steps the same way, across its two months.
+    function test_rangeCalendarOverMissingMidnights_data() {
+        return missingMidnightSteps()
+    }
+
+    function test_rangeCalendarOverMissingMidnights(data) {
+        const picker = createTemporaryObject(rangePicker, testCase)
+        tabTo(findChild(picker, "rangeButton"))
+        keyClick(Qt.Key_Space)
+        tryVerify(() => picker.panel.opened)
+        tryVerify(() => focused() && focused().objectName.startsWith("day"), 1000, "a day has the focus")
+        picker.calendar.moveCursor(data.from)
+        compare(focused().objectName, "day" + data.from)
+        for (const key of data.keys)
+            keyClick(key)
+        compare(focused().objectName, "day" + data.date)
+        compare(picker.calendar.cursorDate, data.date)
+    }
+
+    function test_dateFieldCalendarFromTheKeyboard_data() {
+        const rows = [
+            { tag: "week down", keys: [Qt.Key_Down], date: "2025-03-21" },
+            { tag: "month down", keys: [Qt.Key_PageDown], date: "2025-04-14" },
+            { tag: "end of a shorter month", keys: [Qt.Key_End, Qt.Key_PageDown], date: "2025-04-30" },
+            { tag: "back over the year", keys: [Qt.Key_Home, Qt.Key_PageUp, Qt.Key_PageUp, Qt.Key_PageUp, Qt.Key_Left],
+              date: "2024-11-30" },
+            { tag: "future days too", keys: [Qt.Key_Right, Qt.Key_Right], date: "2025-03-16" }
+        ]
+        return rows.concat(missingMidnightSteps())
+    }
+
     function test_dateFieldCalendarFromTheKeyboard(data) {
-        const field = createTemporaryObject(dateField, testCase)
+        const from = data.from ?? "2025-03-14"
+        const field = createTemporaryObject(dateField, testCase, { text: from })
         const edited = spy(field, "edited")
         const button = findChild(field, "calendarButton")
         tabTo(button)
         keyClick(Qt.Key_Space)
         tryVerify(() => field.panel.opened)
-        tryVerify(() => focused() && focused().objectName === "day2025-03-14", 1000, "the field's date has the focus")
+        tryVerify(() => focused() && focused().objectName === "day" + from, 1000, "the field's date has the focus")
         for (const key of data.keys)
             keyClick(key)
         compare(focused().objectName, "day" + data.date)
-        compare(field.calendar.month, data.month)
+        compare(field.calendar.year + "-" + pad(field.calendar.month), data.date.slice(0, 7))
         keyClick(Qt.Key_Return)
         compare(edited.count, 1)
         compare(edited.signalArguments[0][0], data.date)

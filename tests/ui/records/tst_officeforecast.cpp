@@ -126,6 +126,17 @@ void TestOfficeForecast::forecast_data()
     QTest::newRow("empty month, first day")
         << std::vector<DaySummary>{} << "2025-03-01" << 100.0 << 100.0 << 31 << 21
         << QStringList{"Days target: needs every open day", "Weekdays target: needs every open weekday"};
+    // Months with a day that has no local midnight in some zone (run there
+    // too, see CMakeLists.txt): 8 September 2024 in Santiago (30 days, 21
+    // weekdays; from Saturday the 7th, 24 days, 16 weekdays are open),
+    // 4 November 2018 in Sao Paulo (30 days, 22 weekdays; from Saturday the
+    // 3rd, 28 and 20), and 30 March 2025 in Beirut, in the rows above.
+    QTest::newRow("September 2024")
+        << std::vector<DaySummary>{} << "2024-09-07" << 50.0 << 100.0 << 24 << 16
+        << QStringList{"Days target: 15 of 24 open days needed", "Weekdays target: out of reach"};
+    QTest::newRow("November 2018")
+        << std::vector<DaySummary>{} << "2018-11-03" << 50.0 << 50.0 << 28 << 20
+        << QStringList{"Days target: 15 of 28 open days needed", "Weekdays target: 11 of 20 open weekdays needed"};
 }
 
 void TestOfficeForecast::forecast()

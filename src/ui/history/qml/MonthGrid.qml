@@ -51,18 +51,11 @@ Column {
     }
 
     // `dateId` moved by `days` days, or by `months` months (the day kept,
-    // or the month's last when it has fewer).
+    // or the month's last when it has fewer). On calendar dates, not on
+    // local times: where the clocks go forward at midnight, a day has no
+    // local midnight to land on.
     function shifted(dateId, days, months) {
-        const parts = dateId.split("-").map(Number);
-        let date;
-        if (months !== 0) {
-            const last = new Date(parts[0], parts[1] - 1 + months + 1, 0).getDate();
-            date = new Date(parts[0], parts[1] - 1 + months, Math.min(parts[2], last));
-        } else {
-            date = new Date(parts[0], parts[1] - 1, parts[2] + days);
-        }
-        const pad = n => (n < 10 ? "0" : "") + n;
-        return date.getFullYear() + "-" + pad(date.getMonth() + 1) + "-" + pad(date.getDate());
+        return DayInfo.shiftedDateId(dateId, days, months);
     }
 
     // The date a key moves to from `dateId`, or "" for other keys.
