@@ -7,6 +7,8 @@
 #include "ui/frame/Router.h"
 #include "ui/frame/StoreClient.h"
 
+#include <QRegularExpression>
+
 namespace morvanta {
 
 AddDayForm::AddDayForm(QObject *parent) : QObject(parent), m_date(todayDateId()) {}
@@ -42,6 +44,14 @@ void AddDayForm::setDayType(const QString &dayType)
         return;
     m_dayType = dayType;
     emit dayTypeChanged();
+}
+
+QString AddDayForm::dateProblem() const
+{
+    static const QRegularExpression written(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (written.match(m_date).hasMatch() && !parseDateId(m_date).isValid())
+        return NoSuchDateText;
+    return {};
 }
 
 bool AddDayForm::canSubmit() const
