@@ -56,7 +56,7 @@ QString AddDayForm::dateProblem() const
 
 bool AddDayForm::canSubmit() const
 {
-    return !m_busy && parseDateId(m_date).isValid();
+    return !m_busy && (parseDateId(m_date).isValid() || !dateProblem().isEmpty());
 }
 
 Json AddDayForm::newDayRecord(const QString &dayType)
@@ -72,7 +72,7 @@ Json AddDayForm::newDayRecord(const QString &dayType)
 
 void AddDayForm::submit()
 {
-    if (!canSubmit() || !m_client)
+    if (!canSubmit() || !m_client || !parseDateId(m_date).isValid())
         return;
     // The date and type as they are now: edits made while the check runs do
     // not change what is written.

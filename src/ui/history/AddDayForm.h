@@ -57,13 +57,15 @@ public:
     // day of the calendar (2026-02-30, 2025-13-01). Empty for a real date
     // and for one still being typed.
     QString dateProblem() const;
-    // A complete, real date and no submission under way.
+    // A date written in full and no submission under way. A date that names
+    // no day keeps the button offered (and drawn, and announced, as enabled)
+    // beside its dateProblem; submitting it does nothing.
     bool canSubmit() const;
     bool busy() const { return m_busy; }
 
     // Checks for an existing record, writes the new one and replaces the
     // current page with "/history/<date>". Does nothing while it cannot
-    // submit. Failures of the store go to the diagnostic log only; the
+    // submit or the date names no day. Failures of the store go to the diagnostic log only; the
     // form keeps what was entered.
     Q_INVOKABLE void submit();
 

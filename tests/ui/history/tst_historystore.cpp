@@ -345,10 +345,12 @@ void TestHistoryStore::addDayNeedsACompleteDate()
     QSignalSpy can(&form, &AddDayForm::canSubmitChanged);
     QSignalSpy dateChanged(&form, &AddDayForm::dateChanged);
     form.setDate(date);
-    QVERIFY(!form.canSubmit());
-    QCOMPARE(can.count(), 1);
     QCOMPARE(dateChanged.count(), 1);
     QCOMPARE(form.dateProblem(), problem);
+    // An incomplete date takes the button away; a date that names no day
+    // keeps it, beside the problem, and a press writes nothing.
+    QCOMPARE(form.canSubmit(), !problem.isEmpty());
+    QCOMPARE(can.count(), problem.isEmpty() ? 1 : 0);
     form.submit();
     QCOMPARE(f.client.pendingCount(), 0);
     f.waitIdle();
