@@ -1,5 +1,4 @@
 import QtQuick
-import Morvanta
 
 // Shift with the wheel scrolls a sideways-scrolling Flickable left and
 // right, as desktops do for anything wider than its window: wheel down (or
