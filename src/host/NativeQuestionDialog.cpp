@@ -27,6 +27,10 @@ void NativeQuestionDialog::ask(const QString &title, const QString &message, Kin
     auto *box = new QMessageBox(iconFor(kind), title, message, QMessageBox::Yes | QMessageBox::No);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setEscapeButton(QMessageBox::No);
+    // A warning or an error asks before something that cannot be undone
+    // (deleting a day, overwriting one, quitting with unsaved changes):
+    // Enter must not be the way to say yes.
+    box->setDefaultButton(kind == Kind::Info ? QMessageBox::Yes : QMessageBox::No);
     if (m_parent) {
         // A widget cannot have a QWindow as parent; the native window handle
         // can, so the box stays above the main window.

@@ -9,7 +9,10 @@ namespace morvanta {
 
 // Yes/No questions in a QMessageBox, which Qt shows as the platform's own
 // dialog where the platform theme provides one. The box opens without
-// blocking (QDialog::open) and answers through its finished signal.
+// blocking (QDialog::open) and answers through its finished signal. No is
+// the default button (the one Enter presses) of a warning or an error,
+// which are the questions before something that cannot be undone; Yes that
+// of an information. Escape answers No.
 class NativeQuestionDialog : public QuestionDialog {
 public:
     // The window the boxes stay on top of; none means a free-standing box.

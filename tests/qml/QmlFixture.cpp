@@ -102,6 +102,7 @@ QVariantMap accessibleNode(QAccessibleInterface *node, int depth)
     map.insert(QStringLiteral("name"), node->text(QAccessible::Name));
     map.insert(QStringLiteral("description"), node->text(QAccessible::Description));
     map.insert(QStringLiteral("invisible"), bool(node->state().invisible));
+    map.insert(QStringLiteral("disabled"), bool(node->state().disabled));
     QVariantList children;
     if (depth < 64) {
         for (int i = 0; i < node->childCount(); ++i) {

@@ -75,7 +75,8 @@ namespace morvanta::testing {
 //   Fixture.attachWindow(window)      the window WindowShell acts on (null:
 //                                     none, the start state)
 //   Fixture.accessibleTree(item)      what a screen reader is given of an item:
-//                                     {role, name, description, children} where
+//                                     {role, name, description, invisible, disabled,
+//                                     children} where
 //                                     role is the QAccessible::Role's key
 //                                     ("Table", "Cell", ...); items with nothing
 //                                     for a screen reader are passed through.

@@ -233,6 +233,64 @@ TestCase {
         compare(title.color, Style.foreground)
     }
 
+    function test_longTitleKeepsTheControlsOnTop_data() {
+        return [
+            { tag: "10,000 characters", date: "2025-04-09", title: "Long title ".repeat(910).slice(0, 10000) },
+            { tag: "one long word", date: "2025-04-10", title: "x".repeat(3000) },
+            { tag: "short", date: "2025-04-11", title: "Short task" }
+        ]
+    }
+
+    // However long the title, the row's controls stay on its first line,
+    // the title's first line beside them; below them the title takes the
+    // row's full width, and the row is as tall as the title.
+    function test_longTitleKeepsTheControlsOnTop(data) {
+        openDay(data.date, day => day.addTask(data.title, "APP-481", "EP-2", null))
+        const editor = makeEditor(data.date)
+        const row = rows(editor.taskList)[0]
+        const title = findChild(row, "taskTitle")
+        const edit = findChild(row, "editButton")
+        const middle = edit.mapToItem(row, 0, edit.height / 2).y
+        verify(middle < 40, "the first line is at the top: " + middle)
+        for (const name of ["dragHandle", "completedBox", "ticketBadge", "epicBadge", "taskLabels",
+                            "editButton", "deleteButton"]) {
+            const control = findChild(row, name)
+            verify(control.visible, name)
+            const centre = control.mapToItem(row, 0, control.height / 2).y
+            verify(Math.abs(centre - middle) <= 1, name + " on the first line: " + centre + " against " + middle)
+        }
+        const box = findChild(row, "completedBox")
+        const titleLeft = title.mapToItem(row, 0, 0).x
+        verify(titleLeft >= box.mapToItem(row, box.width, 0).x, "the title starts after the tick box")
+        const badge = findChild(row, "ticketBadge")
+        fuzzyCompare(titleLeft + title.width, row.width - 8, 1, "the title reaches the row's right edge")
+        verify(row.height >= title.mapToItem(row, 0, title.height).y + 8, "the row holds the whole title")
+        verify(!title.truncated)
+        // The title's first line is level with the controls.
+        const firstLine = title.mapToItem(row, 0, title.contentHeight / title.lineCount / 2).y
+        verify(Math.abs(firstLine - middle) <= 2, "first line " + firstLine + " against " + middle)
+        if (title.lineCount > 3) {
+            // Beside the controls the lines end before the ticket badge
+            // (the gap left of it stays empty); below them they run on to
+            // the right edge.
+            verify(title.contentWidth > badge.mapToItem(row, 0, 0).x - titleLeft + 50, "full-width lines below")
+            const image = grabImage(editor)
+            const gapRight = Math.floor(badge.mapToItem(editor, 0, 0).x) - 2
+            const gapMiddle = Math.round(edit.mapToItem(editor, 0, edit.height / 2).y)
+            for (let x = gapRight - 4; x <= gapRight; ++x)
+                for (let y = gapMiddle - 6; y <= gapMiddle + 6; ++y)
+                    verify(Qt.colorEqual(image.pixel(x, y), Style.background),
+                           "no text under the controls at " + x + "," + y + ": " + image.pixel(x, y))
+        } else {
+            compare(title.lineCount, 1)
+        }
+        // Edit mode still has its fields on the first line.
+        startEditing(row)
+        verify(row.titleField.mapToItem(row, 0, 0).y < 40)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !row.editing)
+    }
+
     function test_deleteTask() {
         openDay("2025-04-06", day => {
             day.addTask("Keep", null, null, null)

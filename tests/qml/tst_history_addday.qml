@@ -153,10 +153,44 @@ TestCase {
         keyClick(Qt.Key_Return);
         settle();
         compare(storedDays().length, 0);
-        typeDate(page, "2025-02-30");
-        verify(!child(page, "submitButton").enabled, "no such day");
         typeDate(page, "2025-02-28");
         verify(child(page, "submitButton").enabled);
+    }
+
+    function test_impossibleDateIsNamed_data() {
+        return [
+            { tag: "30 February", date: "2026-02-30" },
+            { tag: "29 February of a common year", date: "2026-02-29" },
+            { tag: "month 13", date: "2025-13-01" }
+        ];
+    }
+
+    // A date written in full that names no day: a message under the fields,
+    // announced as an alert, and the button drawn and announced alike (not
+    // dimmed while a screen reader calls it enabled); a press, or Enter,
+    // writes nothing. A real date takes the message away.
+    function test_impossibleDateIsNamed(data) {
+        Fixture.accessibleTree(testCase);
+        const page = makePage();
+        const error = child(page, "errorText");
+        const submit = child(page, "submitButton");
+        verify(!error.visible);
+        typeDate(page, data.date);
+        verify(error.visible, "a message");
+        compare(error.text, "This date does not exist.");
+        compare(error.Accessible.role, Accessible.AlertMessage);
+        const node = Fixture.accessibleTree(submit);
+        compare(node.name, "Add Day");
+        compare(node.disabled, !submit.enabled, "the screen reader is told what is drawn");
+        compare(submit.opacity, 1, "not dimmed");
+        click(submit);
+        keyClick(Qt.Key_Return);
+        settle();
+        compare(storedDays().length, 0);
+        compare(Router.path, "/history/new");
+        typeDate(page, "2026-02-28");
+        verify(!error.visible);
+        verify(submit.enabled);
     }
 
     function test_duplicateIsRefused() {

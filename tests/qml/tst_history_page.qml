@@ -408,17 +408,25 @@ TestCase {
         compare(panelPos.x, buttonPos.x);
         verify(panelPos.y > buttonPos.y && panelPos.y <= buttonPos.y + 8, "just below the button");
 
-        // Two grids, the current month and the next; weeks from Sunday.
+        // Two grids, the month before and the current month, where the
+        // recorded days are; weeks from Sunday.
         const model = calendar.model;
         const now = new Date();
-        compare(model.leftYear, now.getFullYear());
-        compare(model.leftMonth, now.getMonth() + 1);
+        const before = new Date(now.getFullYear(), now.getMonth() - 1, 1);
+        compare(model.leftYear, before.getFullYear());
+        compare(model.leftMonth, before.getMonth() + 1);
+        compare(model.rightYear, now.getFullYear());
+        compare(model.rightMonth, now.getMonth() + 1);
         compare(model.weekdayHeadings, ["Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"]);
         const blanks = new Date(now.getFullYear(), now.getMonth(), 1).getDay();
-        const leftDay = i => model.leftDays.data(model.leftDays.index(i, 0), CalendarDaysModel.DayRole);
+        const rightDay = i => model.rightDays.data(model.rightDays.index(i, 0), CalendarDaysModel.DayRole);
         for (let i = 0; i < blanks; ++i)
-            compare(leftDay(i), 0);
-        compare(leftDay(blanks), 1);
+            compare(rightDay(i), 0);
+        compare(rightDay(blanks), 1);
+        // One month on: the current month and the next, and no further.
+        verify(child(calendar, "nextMonth").enabled);
+        click(child(calendar, "nextMonth"));
+        compare(model.leftMonth, now.getMonth() + 1);
         verify(!child(calendar, "nextMonth").enabled, "no month after the current one");
 
         // Today has the accent background; a future day is dimmed and takes no click.

@@ -219,18 +219,85 @@ TestCase {
         verify(!findChild(row, "cell" + data.columns.length));
     }
 
-    // In a narrow window every column stays whole: the table scrolls
-    // sideways under its own scroll bar, the page keeps its width.
+    // Every text of the table is whole: no cell is cut off or elided, no
+    // header runs over its column, the forecast lines end inside the table,
+    // and the table ends inside the visible part of its scroller.
+    function verifyAllShown(page) {
+        const scroller = child(page, "reportTableScroller");
+        const table = child(page, "reportTable");
+        const visibleRight = scroller.contentX + scroller.width;
+        const texts = [];
+        const collect = item => {
+            if (!item.visible)
+                return;
+            if (item.text !== undefined && item.contentWidth !== undefined)
+                texts.push(item);
+            for (let i = 0; i < item.children.length; ++i)
+                collect(item.children[i]);
+        };
+        collect(table);
+        verify(texts.length > 20, "the table's texts are found");
+        for (const text of texts) {
+            verify(!text.truncated, "\"" + text.text + "\" is not cut off");
+            verify(text.contentWidth <= text.width - text.leftPadding - text.rightPadding + 0.5,
+                   "\"" + text.text + "\" fits its width");
+            const right = text.mapToItem(table, text.leftPadding + text.contentWidth, 0).x;
+            verify(right <= table.width - 1, "\"" + text.text + "\" ends inside the table");
+            verify(right <= visibleRight, "\"" + text.text + "\" ends inside the window");
+        }
+    }
+
+    // The window's default width (700 px, also its minimum) shows every
+    // column and the forecast without scrolling sideways: headers wrap onto
+    // a second line, the columns are as wide as their longest word or
+    // figure, the month column takes the rest.
+    function test_defaultWidthShowsEveryFigure() {
+        useTargets(40, 60);
+        const today = DayInfo.todayDateId();
+        seedDay(today, true);
+        seedDay(newer + "-09-14", true); // the longest month name
+        seedDay(newer + "-09-15", false);
+        const page = createTemporaryObject(reportsPage, testCase);
+        page.width = 700;
+        tryVerify(() => !page.loading, 5000, "the list arrives");
+        page.Window.window.update();
+        waitForRendering(page);
+        const scroller = child(page, "reportTableScroller");
+        const table = child(page, "reportTable");
+        compare(scroller.width, 700 - 2 * 16);
+        compare(headerTexts(page).length, 8);
+        compare(table.width, scroller.width);
+        verify(table.neededWidth <= scroller.width, "the columns fit");
+        verify(!child(page, "reportTableScrollBar").visible);
+        verify(child(page, "forecastRow").visible, "a forecast for this month");
+        compare(child(page, "forecastRow").children[1].children[1].children.length >= 2, true);
+        verifyAllShown(page);
+        // A wrapped header makes the header row taller, never overlapping.
+        const header = child(page, "reportHeader");
+        for (let i = 0; i < header.children.length; ++i) {
+            const cell = header.children[i];
+            if (cell.text !== undefined)
+                verify(cell.contentHeight <= header.height, cell.text + " stays in its row");
+        }
+        const september = child(page, "monthRow" + newer + "-09");
+        verify(september.mapToItem(header, 0, 0).y >= header.height, "the rows start below the header");
+    }
+
+    // Narrower than the columns need (here a large font does the same): the
+    // table scrolls sideways under its own scroll bar, the page keeps its
+    // width, and Shift with the wheel scrolls it from anywhere over it.
     function test_narrowWindowScrollsTheTable() {
         useTargets(40, 60);
         seedDay(newer + "-01-05", true);
         const page = createTemporaryObject(reportsPage, testCase);
-        page.width = 700;
+        page.width = 420;
         tryVerify(() => !page.loading, 5000, "the list arrives");
+        page.Window.window.update();
+        waitForRendering(page);
         const scroller = child(page, "reportTableScroller");
         const table = child(page, "reportTable");
         const bar = child(page, "reportTableScrollBar");
-        compare(scroller.width, 700 - 2 * 16);
+        compare(scroller.width, 420 - 2 * 16);
         verify(table.width > scroller.width, "the table is wider than the page");
         compare(table.width, table.neededWidth);
         verify(bar.visible);
@@ -238,8 +305,27 @@ TestCase {
         const last = child(row, "cell7");
         fuzzyCompare(last.mapToItem(table, last.width, 0).x, table.width - 1, 1, "the last column is whole");
 
-        scroller.contentX = scroller.contentWidth - scroller.width;
+        // The wheel alone leaves the table where it is; with Shift, a turn
+        // towards the person scrolls right, away from them left, no further
+        // than the ends.
+        const end = scroller.contentWidth - scroller.width;
+        const rowY = row.mapToItem(scroller, 0, row.height / 2).y;
+        const wheel = (y, delta, modifiers) => mouseWheel(scroller, scroller.width / 2, y, 0, delta, Qt.NoButton, modifiers);
+        compare(scroller.contentX, 0);
+        wheel(rowY, -120, Qt.NoModifier);
+        compare(scroller.contentX, 0);
+        wheel(rowY, -120, Qt.ShiftModifier);
+        tryVerify(() => scroller.contentX > 0, 2000, "Shift+wheel down scrolls right");
+        const once = scroller.contentX;
+        wheel(10, -120, Qt.ShiftModifier);
+        tryVerify(() => scroller.contentX > once, 2000, "also over the header");
+        for (let i = 0; i < 40; ++i)
+            wheel(rowY, -120, Qt.ShiftModifier);
+        tryCompare(scroller, "contentX", end);
         fuzzyCompare(last.mapToItem(scroller, last.width, 0).x, scroller.width - 1, 1, "scrolled to its end");
+        for (let i = 0; i < 40; ++i)
+            wheel(rowY, 120, Qt.ShiftModifier);
+        tryCompare(scroller, "contentX", 0);
 
         // Wide enough: no scroll bar, the table fills the page.
         page.width = table.neededWidth + 2 * 16 + 100;

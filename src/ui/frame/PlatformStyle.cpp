@@ -52,6 +52,11 @@ constexpr std::array<RoleRow, roleCount> roleTable{{
     /* mutedForeground */ {{0.552, 0.016, 285.938}, {0.705, 0.015, 286.067}, {0.65, 0, 0}},
     /* accent */ {{0.967, 0.001, 286.375}, {0.274, 0.006, 286.033}, {0.28, 0, 0}},
     /* accentForeground */ {{0.21, 0.006, 285.885}, {0.985, 0, 0}, {0.985, 0, 0}},
+    // The chosen button of a group: the accent is hardly lighter or darker
+    // than the background (about 1.1:1), so the choice takes a near-inverse
+    // of it instead (13:1 and more against the background).
+    /* selected */ {{0.21, 0.006, 285.885}, {0.92, 0.004, 286.32}, {0.90, 0, 0}},
+    /* selectedForeground */ {{0.985, 0, 0}, {0.21, 0.006, 285.885}, {0.20, 0, 0}},
     /* destructive */ {{0.577, 0.245, 27.325}, {0.704, 0.191, 22.216}, {0.704, 0.191, 22.216}},
     // Text on a destructive surface: white in every theme.
     /* destructiveForeground */ {{1.0, 0, 0}, {1.0, 0, 0}, {1.0, 0, 0}},

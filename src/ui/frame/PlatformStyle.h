@@ -31,6 +31,12 @@ class ThemeHolder;
 //   Style.mutedForeground, Style.accent, Style.accentForeground,
 //   Style.destructive, Style.border, Style.input, Style.ring
 //                              the colour roles of the current theme and look
+//   Style.selected, Style.selectedForeground
+//                              the fill and text of the chosen button of a
+//                              group of buttons (theme toggle, label display
+//                              selector): a near-inverse of the background,
+//                              so the choice stands out from its neighbours
+//                              (at least 3:1) in every theme and look
 //   Style.destructiveForeground, Style.white, Style.shadow
 //                              text on destructive surfaces, plain white (the
 //                              Close button's icon under the pointer) and the
@@ -83,6 +89,8 @@ class PlatformStyle : public QObject {
     Q_PROPERTY(QColor mutedForeground READ mutedForeground NOTIFY changed)
     Q_PROPERTY(QColor accent READ accent NOTIFY changed)
     Q_PROPERTY(QColor accentForeground READ accentForeground NOTIFY changed)
+    Q_PROPERTY(QColor selected READ selected NOTIFY changed)
+    Q_PROPERTY(QColor selectedForeground READ selectedForeground NOTIFY changed)
     Q_PROPERTY(QColor destructive READ destructive NOTIFY changed)
     Q_PROPERTY(QColor destructiveForeground READ destructiveForeground NOTIFY changed)
     Q_PROPERTY(QColor border READ border NOTIFY changed)
@@ -153,6 +161,8 @@ public:
         MutedForeground,
         Accent,
         AccentForeground,
+        Selected,
+        SelectedForeground,
         Destructive,
         DestructiveForeground,
         Border,
@@ -195,6 +205,8 @@ public:
     QColor mutedForeground() const { return role(Role::MutedForeground); }
     QColor accent() const { return role(Role::Accent); }
     QColor accentForeground() const { return role(Role::AccentForeground); }
+    QColor selected() const { return role(Role::Selected); }
+    QColor selectedForeground() const { return role(Role::SelectedForeground); }
     QColor destructive() const { return role(Role::Destructive); }
     QColor destructiveForeground() const { return role(Role::DestructiveForeground); }
     QColor border() const { return role(Role::Border); }

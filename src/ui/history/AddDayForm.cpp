@@ -7,6 +7,8 @@
 #include "ui/frame/Router.h"
 #include "ui/frame/StoreClient.h"
 
+#include <QRegularExpression>
+
 namespace morvanta {
 
 AddDayForm::AddDayForm(QObject *parent) : QObject(parent), m_date(todayDateId()) {}
@@ -44,9 +46,17 @@ void AddDayForm::setDayType(const QString &dayType)
     emit dayTypeChanged();
 }
 
+QString AddDayForm::dateProblem() const
+{
+    static const QRegularExpression written(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (written.match(m_date).hasMatch() && !parseDateId(m_date).isValid())
+        return NoSuchDateText;
+    return {};
+}
+
 bool AddDayForm::canSubmit() const
 {
-    return !m_busy && parseDateId(m_date).isValid();
+    return !m_busy && (parseDateId(m_date).isValid() || !dateProblem().isEmpty());
 }
 
 Json AddDayForm::newDayRecord(const QString &dayType)
@@ -62,7 +72,7 @@ Json AddDayForm::newDayRecord(const QString &dayType)
 
 void AddDayForm::submit()
 {
-    if (!canSubmit() || !m_client)
+    if (!canSubmit() || !m_client || !parseDateId(m_date).isValid())
         return;
     // The date and type as they are now: edits made while the check runs do
     // not change what is written.

@@ -31,11 +31,13 @@ class AddDayForm : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString date READ date WRITE setDate NOTIFY dateChanged)
     Q_PROPERTY(QString dayType READ dayType WRITE setDayType NOTIFY dayTypeChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString dateProblem READ dateProblem NOTIFY dateChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY canSubmitChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY canSubmitChanged)
 public:
     static inline const QString DuplicateText =
         QStringLiteral("This day already exists. You cannot add a duplicate day.");
+    static inline const QString NoSuchDateText = QStringLiteral("This date does not exist.");
 
     // In QML it takes the application's store client and router.
     explicit AddDayForm(QObject *parent = nullptr);
@@ -51,13 +53,19 @@ public:
     QString dayType() const { return m_dayType; }
     void setDayType(const QString &dayType);
     QString error() const { return m_error; }
-    // A complete, real date and no submission under way.
+    // Why a date written in full (YYYY-MM-DD) cannot be added: it names no
+    // day of the calendar (2026-02-30, 2025-13-01). Empty for a real date
+    // and for one still being typed.
+    QString dateProblem() const;
+    // A date written in full and no submission under way. A date that names
+    // no day keeps the button offered (and drawn, and announced, as enabled)
+    // beside its dateProblem; submitting it does nothing.
     bool canSubmit() const;
     bool busy() const { return m_busy; }
 
     // Checks for an existing record, writes the new one and replaces the
     // current page with "/history/<date>". Does nothing while it cannot
-    // submit. Failures of the store go to the diagnostic log only; the
+    // submit or the date names no day. Failures of the store go to the diagnostic log only; the
     // form keeps what was entered.
     Q_INVOKABLE void submit();
 

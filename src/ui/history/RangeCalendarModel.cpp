@@ -2,6 +2,8 @@
 
 #include "ui/records/DateFormat.h"
 
+#include <algorithm>
+
 namespace morvanta {
 
 RangeCalendarModel::RangeCalendarModel(QObject *parent) : QAbstractListModel(parent)
@@ -97,7 +99,13 @@ QStringList RangeCalendarModel::weekdayHeadings() const
 void RangeCalendarModel::reset()
 {
     m_today = QDate::currentDate();
-    showLeft(QDate(m_today.year(), m_today.month(), 1));
+    // The range's last month on the right (so a range over two neighbouring
+    // months shows whole), else the current month: the days already
+    // recorded lie before today, not after it.
+    const QDate current(m_today.year(), m_today.month(), 1);
+    const QDate last = m_to.isValid() ? m_to : m_from;
+    const QDate right = last.isValid() ? std::min(QDate(last.year(), last.month(), 1), current) : current;
+    showLeft(right.addMonths(-1));
 }
 
 void RangeCalendarModel::previousMonth()

@@ -11,8 +11,10 @@ namespace morvanta {
 
 // The two month grids of the range calendar: which months they show, their
 // captions and their day cells. Weeks start on Sunday whatever the locale.
-// The grids open on the current month and the next; the next-month button
-// stays disabled while the left grid shows the current month (or later).
+// The grids open on the months of the range, the month of its last day on
+// the right, or without a range on the month before the current one and
+// the current one; the next-month button stays disabled while the left
+// grid shows the current month (or later).
 //
 // Its rows are the two months, left then right, with the roles `label`
 // ("March 2025"), `year`, `month` and `days`: the month's day cells as a
@@ -68,8 +70,8 @@ public:
     CalendarDaysModel *rightDays() { return &m_rightDays; }
     QStringList weekdayHeadings() const;
 
-    // Back to the current month on the left (each time the panel opens);
-    // also takes today's date afresh.
+    // Back to the range's months, or the previous and the current month
+    // (each time the panel opens); also takes today's date afresh.
     Q_INVOKABLE void reset();
     Q_INVOKABLE void previousMonth();
     Q_INVOKABLE void nextMonth();

@@ -181,6 +181,26 @@ QVariant ReportsModel::yearRow() const
     return rowMap(m_report.yearRow->label, m_report.yearRow->figures.stats, m_report.yearRow->figures.targets);
 }
 
+QStringList ReportsModel::widestCells() const
+{
+    QStringList widest;
+    const auto take = [&widest](const QStringList &cells) {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i == widest.size())
+                widest << cells[i];
+            else if (cells[i].size() > widest[i].size())
+                widest[i] = cells[i];
+        }
+    };
+    for (const MonthReportRow &row : m_report.rows)
+        take(reportCells(row.label, row.stats, row.targets, m_daysTarget, m_weekdaysTarget));
+    if (m_report.yearRow) {
+        const auto &figures = m_report.yearRow->figures;
+        take(reportCells(m_report.yearRow->label, figures.stats, figures.targets, m_daysTarget, m_weekdaysTarget));
+    }
+    return widest;
+}
+
 void ReportsModel::rebuild()
 {
     beginResetModel();

@@ -28,7 +28,9 @@ namespace morvanta {
 // A month row has the roles `monthId`, `label`, the nine figures
 // (`recordedDays` … `weekdaysDue`) and `cells`, the texts under `columns`.
 // `yearRow` is a map with the same keys but `monthId`, or null without
-// records.
+// records. `widestCells` gives, per column, the longest text of that column
+// in the month rows and the year row (most characters, the first of
+// equals): what the table measures to size its columns.
 //
 // `forecast` is the current month's forecast (OfficeForecast.h) while the
 // shown year is the year of `today` (today's Date id unless set) and a
@@ -50,6 +52,7 @@ class ReportsModel : public QAbstractListModel {
     Q_PROPERTY(QStringList columns READ columns NOTIFY reportChanged)
     Q_PROPERTY(int count READ count NOTIFY reportChanged)
     Q_PROPERTY(QVariant yearRow READ yearRow NOTIFY reportChanged)
+    Q_PROPERTY(QStringList widestCells READ widestCells NOTIFY reportChanged)
     Q_PROPERTY(QString today READ today WRITE setToday NOTIFY todayChanged)
     Q_PROPERTY(QVariant forecast READ forecast NOTIFY reportChanged)
 public:
@@ -99,6 +102,7 @@ public:
     bool showWeekdaysColumns() const { return m_weekdaysTarget > 0; }
     QStringList columns() const;
     QVariant yearRow() const;
+    QStringList widestCells() const;
     // The Date id set, else the clock's at the moment of asking.
     QString today() const { return m_today.isEmpty() ? todayDateId() : m_today; }
     void setToday(const QString &today);

@@ -41,12 +41,19 @@ long long leadingExponent(const std::string &mantissa, long long exponent)
 }
 
 // The number a text holds, or NaN when it holds none. Overflow gives an
-// infinity, underflow zero.
-double parseDecimal(const QString &text)
+// infinity, underflow zero. The decimal separator is "." or `decimalPoint`.
+double parseDecimal(const QString &text, const QString &decimalPoint)
 {
     static const QRegularExpression number(
         QStringLiteral(R"(^([+-]?)((?:\d+\.?\d*)|(?:\.\d+))(?:[eE]([+-]?\d+))?$)"));
-    const QRegularExpressionMatch match = number.match(text.trimmed());
+    QString plain = text.trimmed();
+    if (!decimalPoint.isEmpty() && decimalPoint != QLatin1String(".")) {
+        // A text holding both separators is not a number of this field.
+        if (plain.contains(QLatin1Char('.')) && plain.contains(decimalPoint))
+            return std::nan("");
+        plain.replace(decimalPoint, QStringLiteral("."));
+    }
+    const QRegularExpressionMatch match = number.match(plain);
     if (!match.hasMatch())
         return std::nan("");
     const bool negative = match.captured(1) == QLatin1String("-");
@@ -78,9 +85,38 @@ double parseDecimal(const QString &text)
 
 } // namespace
 
-double readTarget(const QString &text)
+TargetReading readTargetText(const QString &text, const QString &decimalPoint)
 {
-    return clampTarget(parseDecimal(text));
+    if (text.trimmed().isEmpty())
+        return {0.0, TargetFit::Kept};
+    const double typed = parseDecimal(text, decimalPoint);
+    if (std::isnan(typed))
+        return {0.0, TargetFit::Unreadable};
+    // Tenths, the fields' step; halves away from zero. Rounded first, so
+    // 100.04 is 100 by rounding, not by being brought into range.
+    const double rounded = std::isfinite(typed) ? std::round(typed * 10) / 10 : typed;
+    if (rounded < kMin)
+        return {0.0, TargetFit::Raised};
+    if (rounded > kMax)
+        return {kMax, TargetFit::Lowered};
+    return {clampTarget(rounded), rounded == typed ? TargetFit::Kept : TargetFit::Rounded};
+}
+
+QString OfficeTargetTextQml::fit(const QString &text, const QString &decimalPoint) const
+{
+    switch (readTargetText(text, decimalPoint).fit) {
+    case TargetFit::Kept:
+        break;
+    case TargetFit::Rounded:
+        return QStringLiteral("rounded");
+    case TargetFit::Raised:
+        return QStringLiteral("raised");
+    case TargetFit::Lowered:
+        return QStringLiteral("lowered");
+    case TargetFit::Unreadable:
+        return QStringLiteral("unreadable");
+    }
+    return QStringLiteral("kept");
 }
 
 QString targetText(double value)
@@ -113,11 +149,11 @@ QString storedTargetText(const QVariant &stored)
     }
 }
 
-QString stepTarget(const QString &text, int steps)
+QString stepTarget(const QString &text, int steps, const QString &decimalPoint)
 {
     if (steps == 0)
         return text;
-    double value = parseDecimal(text);
+    double value = parseDecimal(text, decimalPoint);
     if (std::isnan(value))
         value = 0;
     value = std::clamp(value, kMin, kMax);

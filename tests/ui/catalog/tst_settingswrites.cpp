@@ -300,40 +300,66 @@ void TestSettingsWrites::databaseFolderUnusableFolderChangesNothing()
 
 void TestSettingsWrites::readTarget_data()
 {
+    using morvanta::TargetFit;
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decimalPoint");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("above 100") << "150" << 100.0 << "100";
-    QTest::newRow("negative") << "-3" << 0.0 << "0";
-    QTest::newRow("empty") << "" << 0.0 << "0";
-    QTest::newRow("one decimal kept") << "12.5" << 12.5 << "12.5";
-    QTest::newRow("three decimals kept") << "33.333" << 33.333 << "33.333";
-    QTest::newRow("trailing zeros dropped") << "60.50" << 60.5 << "60.5";
-    QTest::newRow("just above 100") << "100.0001" << 100.0 << "100";
-    QTest::newRow("white space around") << " 7 " << 7.0 << "7";
-    QTest::newRow("leading point") << ".5" << 0.5 << "0.5";
-    QTest::newRow("exponent") << "2.5e1" << 25.0 << "25";
-    QTest::newRow("overflow") << "1e999" << 100.0 << "100";
-    QTest::newRow("negative overflow") << "-1e999" << 0.0 << "0";
-    QTest::newRow("underflow") << "1e-999" << 0.0 << "0";
-    QTest::newRow("minus zero") << "-0" << 0.0 << "0";
-    QTest::newRow("sign alone") << "-" << 0.0 << "0";
-    QTest::newRow("point alone") << "." << 0.0 << "0";
-    QTest::newRow("decimal comma") << "12,5" << 0.0 << "0";
-    QTest::newRow("letters") << "abc" << 0.0 << "0";
-    QTest::newRow("two points") << "1.2.3" << 0.0 << "0";
+    QTest::addColumn<TargetFit>("fit");
+    const QString point;
+    const QString comma = QStringLiteral(",");
+    QTest::newRow("above 100") << "150" << point << 100.0 << "100" << TargetFit::Lowered;
+    QTest::newRow("negative") << "-3" << point << 0.0 << "0" << TargetFit::Raised;
+    QTest::newRow("minus five") << "-5" << point << 0.0 << "0" << TargetFit::Raised;
+    QTest::newRow("empty") << "" << point << 0.0 << "0" << TargetFit::Kept;
+    QTest::newRow("one decimal kept") << "12.5" << point << 12.5 << "12.5" << TargetFit::Kept;
+    QTest::newRow("three decimals rounded down") << "12.345" << point << 12.3 << "12.3" << TargetFit::Rounded;
+    QTest::newRow("rounded up") << "33.36" << point << 33.4 << "33.4" << TargetFit::Rounded;
+    QTest::newRow("half away from zero") << "12.25" << point << 12.3 << "12.3" << TargetFit::Rounded;
+    QTest::newRow("trailing zeros dropped") << "60.50" << point << 60.5 << "60.5" << TargetFit::Kept;
+    QTest::newRow("rounded into range") << "100.04" << point << 100.0 << "100" << TargetFit::Rounded;
+    QTest::newRow("just above 100") << "100.06" << point << 100.0 << "100" << TargetFit::Lowered;
+    QTest::newRow("rounded to zero") << "-0.04" << point << 0.0 << "0" << TargetFit::Rounded;
+    QTest::newRow("white space around") << " 7 " << point << 7.0 << "7" << TargetFit::Kept;
+    QTest::newRow("leading point") << ".5" << point << 0.5 << "0.5" << TargetFit::Kept;
+    QTest::newRow("exponent") << "2.5e1" << point << 25.0 << "25" << TargetFit::Kept;
+    QTest::newRow("overflow") << "1e999" << point << 100.0 << "100" << TargetFit::Lowered;
+    QTest::newRow("negative overflow") << "-1e999" << point << 0.0 << "0" << TargetFit::Raised;
+    QTest::newRow("underflow") << "1e-999" << point << 0.0 << "0" << TargetFit::Kept;
+    QTest::newRow("minus zero") << "-0" << point << 0.0 << "0" << TargetFit::Kept;
+    QTest::newRow("sign alone") << "-" << point << 0.0 << "0" << TargetFit::Unreadable;
+    QTest::newRow("point alone") << "." << point << 0.0 << "0" << TargetFit::Unreadable;
+    QTest::newRow("comma where the locale has a point") << "12,5" << point << 0.0 << "0" << TargetFit::Unreadable;
+    QTest::newRow("letters") << "abc" << point << 0.0 << "0" << TargetFit::Unreadable;
+    QTest::newRow("two points") << "1.2.3" << point << 0.0 << "0" << TargetFit::Unreadable;
+    // A locale whose decimal separator is a comma: both separators are read.
+    QTest::newRow("decimal comma") << "55,5" << comma << 55.5 << "55.5" << TargetFit::Kept;
+    QTest::newRow("point in a comma locale") << "55.5" << comma << 55.5 << "55.5" << TargetFit::Kept;
+    QTest::newRow("comma, rounded") << "12,345" << comma << 12.3 << "12.3" << TargetFit::Rounded;
+    QTest::newRow("comma, above 100") << "150,5" << comma << 100.0 << "100" << TargetFit::Lowered;
+    QTest::newRow("leading comma") << ",5" << comma << 0.5 << "0.5" << TargetFit::Kept;
+    QTest::newRow("grouped thousands") << "1.000,5" << comma << 0.0 << "0" << TargetFit::Unreadable;
+    QTest::newRow("two commas") << "1,2,3" << comma << 0.0 << "0" << TargetFit::Unreadable;
+    // A separator that is neither "." nor ",".
+    QTest::newRow("Arabic decimal separator") << QString::fromUtf8("7\u066B5") << QString::fromUtf8("\u066B")
+                                             << 7.5 << "7.5" << TargetFit::Kept;
 }
 
-// What a target field shows and stores after it loses the focus.
+// What a target field shows and stores after it loses the focus, and how
+// the value was made to fit.
 void TestSettingsWrites::readTarget()
 {
     QFETCH(QString, text);
+    QFETCH(QString, decimalPoint);
     QFETCH(double, value);
     QFETCH(QString, shown);
-    const double read = morvanta::readTarget(text);
-    QCOMPARE(read, value);
-    QVERIFY(!std::signbit(read));
-    QCOMPARE(morvanta::targetText(read), shown);
+    QFETCH(morvanta::TargetFit, fit);
+    const morvanta::TargetReading read = morvanta::readTargetText(text, decimalPoint);
+    QCOMPARE(read.value, value);
+    QVERIFY(!std::signbit(read.value));
+    QCOMPARE(read.fit, fit);
+    QCOMPARE(morvanta::targetText(read.value), shown);
+    QCOMPARE(morvanta::readTarget(text, decimalPoint), value);
 }
 
 void TestSettingsWrites::targetText_data()
@@ -382,16 +408,18 @@ void TestSettingsWrites::stepTarget_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("steps");
     QTest::addColumn<QString>("after");
-    QTest::newRow("up") << "12.5" << 1 << "12.6";
-    QTest::newRow("down") << "12.5" << -1 << "12.4";
-    QTest::newRow("no binary noise") << "0.2" << 1 << "0.3";
-    QTest::newRow("between steps, up") << "12.55" << 1 << "12.6";
-    QTest::newRow("between steps, down") << "12.55" << -1 << "12.5";
-    QTest::newRow("at the top") << "100" << 1 << "100";
-    QTest::newRow("at the bottom") << "0" << -1 << "0";
-    QTest::newRow("empty") << "" << 1 << "0.1";
-    QTest::newRow("above range") << "150" << -1 << "99.9";
-    QTest::newRow("whole number") << "60" << 1 << "60.1";
+    QTest::addColumn<QString>("decimalPoint");
+    QTest::newRow("up") << "12.5" << 1 << "12.6" << QString();
+    QTest::newRow("down") << "12.5" << -1 << "12.4" << QString();
+    QTest::newRow("no binary noise") << "0.2" << 1 << "0.3" << QString();
+    QTest::newRow("between steps, up") << "12.55" << 1 << "12.6" << QString();
+    QTest::newRow("between steps, down") << "12.55" << -1 << "12.5" << QString();
+    QTest::newRow("at the top") << "100" << 1 << "100" << QString();
+    QTest::newRow("at the bottom") << "0" << -1 << "0" << QString();
+    QTest::newRow("empty") << "" << 1 << "0.1" << QString();
+    QTest::newRow("above range") << "150" << -1 << "99.9" << QString();
+    QTest::newRow("whole number") << "60" << 1 << "60.1" << QString();
+    QTest::newRow("decimal comma") << "12,5" << 1 << "12.6" << QStringLiteral(",");
 }
 
 void TestSettingsWrites::stepTarget()
@@ -399,7 +427,8 @@ void TestSettingsWrites::stepTarget()
     QFETCH(QString, text);
     QFETCH(int, steps);
     QFETCH(QString, after);
-    QCOMPARE(morvanta::stepTarget(text, steps), after);
+    QFETCH(QString, decimalPoint);
+    QCOMPARE(morvanta::stepTarget(text, steps, decimalPoint), after);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsWrites)

@@ -106,6 +106,8 @@ private slots:
     void calendarGrid();
     void calendarRange();
     void calendarMonths();
+    void calendarOpensOnTheRange_data();
+    void calendarOpensOnTheRange();
 
     void reportWorkedExample();
     void reportYears();
@@ -438,8 +440,8 @@ void TestHistoryLogic::calendarGrid()
     QCOMPARE(calendar.weekdayHeadings(), (QStringList{"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}));
 
     const QDate today = QDate::currentDate();
-    calendar.reset();
-    const QVariantList now = modelRows(*calendar.leftDays());
+    calendar.reset(); // the current month on the right
+    const QVariantList now = modelRows(*calendar.rightDays());
     auto cellOf = [&](const QDate &date) {
         for (const QVariant &c : now)
             if (c.toMap().value("dateId").toString() == dateIdOf(date))
@@ -477,14 +479,62 @@ void TestHistoryLogic::calendarRange()
     QCOMPARE(modelRow(*calendar.leftDays(), 8).value("isRangeStart").toBool(), true);
 }
 
+void TestHistoryLogic::calendarOpensOnTheRange_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    const QDate now = QDate::currentDate();
+    const QString current = now.toString(QStringLiteral("yyyy-MM"));
+    const QString previous = now.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+    QTest::newRow("no range") << "" << "" << previous << current;
+    QTest::newRow("one day") << "2025-03-05" << "2025-03-05" << "2025-02" << "2025-03";
+    QTest::newRow("open range") << "2025-03-05" << "" << "2025-02" << "2025-03";
+    QTest::newRow("two months") << "2024-12-20" << "2025-01-10" << "2024-12" << "2025-01";
+    QTest::newRow("longer range: its end") << "2024-06-01" << "2025-01-10" << "2024-12" << "2025-01";
+    QTest::newRow("a range after today") << now.addMonths(3).toString(QStringLiteral("yyyy-MM-01"))
+                                         << now.addMonths(4).toString(QStringLiteral("yyyy-MM-01")) << previous
+                                         << current;
+}
+
+// Each time the panel opens, the grids show the range's months, the month
+// of its last day on the right; without a range the current month on the
+// right and the one before it on the left.
+void TestHistoryLogic::calendarOpensOnTheRange()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    RangeCalendarModel calendar;
+    // Somewhere else first, as after paging.
+    for (int i = 0; i < 7; ++i)
+        calendar.previousMonth();
+    calendar.setRangeFrom(from);
+    calendar.setRangeTo(to);
+    calendar.reset();
+    const auto month = [](int year, int m) { return QDate(year, m, 1).toString(QStringLiteral("yyyy-MM")); };
+    QCOMPARE(month(calendar.leftYear(), calendar.leftMonth()), left);
+    QCOMPARE(month(calendar.rightYear(), calendar.rightMonth()), right);
+}
+
 void TestHistoryLogic::calendarMonths()
 {
     RangeCalendarModel calendar;
     const QDate today = QDate::currentDate();
-    QCOMPARE(calendar.leftYear(), today.year());
+    // Without a range: the month before on the left, the current on the right.
+    const QDate before = today.addMonths(-1);
+    QCOMPARE(calendar.leftYear(), before.year());
+    QCOMPARE(calendar.leftMonth(), before.month());
+    QCOMPARE(calendar.rightYear(), today.year());
+    QCOMPARE(calendar.rightMonth(), today.month());
+    QCOMPARE(calendar.rightLabel(), formatMonthYear(QDate(today.year(), today.month(), 1)));
+    // One month on shows the current month and the next, and no further.
+    QVERIFY(calendar.canGoNext());
+    calendar.nextMonth();
     QCOMPARE(calendar.leftMonth(), today.month());
     QCOMPARE(calendar.rightMonth(), today.addMonths(1).month());
-    QCOMPARE(calendar.leftLabel(), formatMonthYear(QDate(today.year(), today.month(), 1)));
     QVERIFY(!calendar.canGoNext());
     calendar.nextMonth(); // disabled
     QCOMPARE(calendar.leftMonth(), today.month());
@@ -503,8 +553,8 @@ void TestHistoryLogic::calendarMonths()
     QCOMPARE(calendar.data(calendar.index(1), RangeCalendarModel::MonthRole).toInt(), calendar.rightMonth());
 
     calendar.reset(); // the panel opens again
-    QCOMPARE(calendar.leftMonth(), today.month());
-    QCOMPARE(calendar.leftYear(), today.year());
+    QCOMPARE(calendar.rightMonth(), today.month());
+    QCOMPARE(calendar.rightYear(), today.year());
 
     // A December on the left shows January of the next year on the right.
     for (int i = 0; i < 24 && calendar.leftMonth() != 12; ++i)

@@ -322,27 +322,44 @@ void TestHistoryStore::addDayRefusesDuplicate()
 void TestHistoryStore::addDayNeedsACompleteDate_data()
 {
     QTest::addColumn<QString>("date");
-    QTest::newRow("empty") << "";
-    QTest::newRow("incomplete") << "2025-03-";
-    QTest::newRow("no such day") << "2025-02-30";
-    QTest::newRow("not a Date id") << "2025-3-1";
+    QTest::addColumn<QString>("problem");
+    const QString none;
+    QTest::newRow("empty") << "" << none;
+    QTest::newRow("incomplete") << "2025-03-" << none;
+    QTest::newRow("no such day") << "2025-02-30" << AddDayForm::NoSuchDateText;
+    QTest::newRow("no 29 February") << "2026-02-29" << AddDayForm::NoSuchDateText;
+    QTest::newRow("no such month") << "2025-13-01" << AddDayForm::NoSuchDateText;
+    QTest::newRow("day zero") << "2025-03-00" << AddDayForm::NoSuchDateText;
+    QTest::newRow("not a Date id") << "2025-3-1" << none;
 }
 
 void TestHistoryStore::addDayNeedsACompleteDate()
 {
     QFETCH(QString, date);
+    QFETCH(QString, problem);
     UiFixture f;
     f.store.configure();
     Router router;
     AddDayForm form(f.client, router);
+    QVERIFY(form.dateProblem().isEmpty());
     QSignalSpy can(&form, &AddDayForm::canSubmitChanged);
+    QSignalSpy dateChanged(&form, &AddDayForm::dateChanged);
     form.setDate(date);
-    QVERIFY(!form.canSubmit());
-    QCOMPARE(can.count(), 1);
+    QCOMPARE(dateChanged.count(), 1);
+    QCOMPARE(form.dateProblem(), problem);
+    // An incomplete date takes the button away; a date that names no day
+    // keeps it, beside the problem, and a press writes nothing.
+    QCOMPARE(form.canSubmit(), !problem.isEmpty());
+    QCOMPARE(can.count(), problem.isEmpty() ? 1 : 0);
     form.submit();
     QCOMPARE(f.client.pendingCount(), 0);
     f.waitIdle();
     QVERIFY(!std::filesystem::exists(f.store.database() / "days"));
+
+    // A real date takes the problem away.
+    form.setDate(QStringLiteral("2025-02-28"));
+    QVERIFY(form.dateProblem().isEmpty());
+    QVERIFY(form.canSubmit());
 }
 
 void TestHistoryStore::addDayStoreFailureKeepsForm()

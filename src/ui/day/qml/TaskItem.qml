@@ -8,7 +8,8 @@ import Morvanta
 // for title, ticket and epic, a tracker drop-down when trackers exist, a
 // notes field and save and cancel buttons. Enter in the title, Ticket or
 // Epic field saves, Escape there cancels; the notes field takes Enter as a
-// new line. Enter or F2 on the focused row edits, Delete deletes (see
+// new line. The controls keep to the row's first line; a title too long for
+// the room beside them goes on below them over the row's full width. Enter or F2 on the focused row edits, Delete deletes (see
 // SortableRow). A task whose tracker has been deleted keeps that tracker's id
 // through any save: its drop-down shows a disabled "Deleted tracker" entry,
 // chosen, until the person picks "-" or another tracker.
@@ -129,126 +130,164 @@ SortableRow {
         width: row.width - 16
         spacing: Style.space2
 
-        RowLayout {
+        // The first line with the controls, and in view mode the title,
+        // which starts beside them and runs on below them.
+        Item {
             width: parent.width
-            spacing: Style.space2
+            height: row.editing ? firstLine.height : Math.max(firstLine.height, title.y + title.height)
 
-            DragHandle {
-                objectName: "dragHandle"
-                row: row
-            }
-            DayCheckBox {
-                id: tick
-                objectName: "completedBox"
-                text: qsTr("Completed")
-                checked: row.completed
-                onClicked: {
-                    row.toggleCompleted()
-                    // The box follows the task again (a click sets it directly).
-                    checked = Qt.binding(() => row.completed)
-                }
-            }
-
-            // View mode
             Text {
+                id: title
                 objectName: "taskTitle"
                 visible: !row.editing
-                Layout.fillWidth: true
+                x: titleSlot.x
+                // The first line of text in the middle of the controls' line.
+                y: Math.max(0, Math.floor((firstLine.height - titleMetrics.height) / 2))
+                width: parent.width - x
                 text: row.text(row.task.title)
                 font.pixelSize: Style.fontSm
                 font.strikeout: row.completed
                 color: row.completed ? Style.mutedForeground : Style.foreground
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-            }
-            ReferenceBadge {
-                objectName: "ticketBadge"
-                visible: !row.editing && row.text(row.task.ticket) !== ""
-                variant: "default"
-                icon: "tag"
-                text: row.text(row.task.ticket)
-                tooltip: qsTr("Ticket")
-                link: row.linkBase !== "" ? TrackerLinks.referenceLink(row.linkBase, text) : ""
-            }
-            ReferenceBadge {
-                objectName: "epicBadge"
-                visible: !row.editing && row.text(row.task.epic) !== ""
-                variant: "secondary"
-                icon: "tags"
-                text: row.text(row.task.epic)
-                tooltip: qsTr("Epic")
-                link: row.linkBase !== "" ? TrackerLinks.referenceLink(row.linkBase, text) : ""
-            }
-            LabelSelector {
-                id: labelSelector
-                objectName: "taskLabels"
-                visible: !row.editing
-                labels: row.labels
-                // Ids of labels that no longer exist are left out.
-                selectedIds: LabelPick.known(row.task.labels || [], row.labels)
-                onSelectionEdited: ids => {
-                    if (row.updateTask)
-                        row.updateTask(row.task.id, { labels: ids })
+
+                // Lines beside the controls end where the controls begin.
+                onLineLaidOut: line => {
+                    if (y + line.y < firstLine.height)
+                        line.width = Math.max(1, titleSlot.width)
+                }
+                Connections {
+                    target: titleSlot
+                    function onWidthChanged() { title.forceLayout() }
+                }
+                Connections {
+                    target: firstLine
+                    function onHeightChanged() { title.forceLayout() }
+                }
+                FontMetrics {
+                    id: titleMetrics
+                    font: title.font
                 }
             }
-            Button {
-                objectName: "editButton"
-                visible: !row.editing
-                variant: "ghost"
-                size: "icon-xs"
-                icon.name: "pencil"
-                text: qsTr("Edit")
-                onClicked: row.startEditing()
-            }
-            Button {
-                objectName: "deleteButton"
-                visible: !row.editing
-                variant: "ghost"
-                size: "icon-xs"
-                icon.name: "trash"
-                icon.color: Style.destructive
-                text: qsTr("Delete")
-                onClicked: row.deleteRequested()
-            }
 
-            // Edit mode
-            TextField {
-                id: titleField
-                objectName: "titleField"
-                visible: row.editing
-                Layout.fillWidth: true
-                fieldHeight: 32
-                Accessible.name: qsTr("Title")
-                onAccepted: row.save()
-                Keys.onEscapePressed: row.cancel()
-            }
-            Select {
-                objectName: "trackerSelect"
-                visible: row.editing && (row.trackers.length > 0 || row.deletedTracker !== "")
-                fieldHeight: 32
-                entries: row.trackerEntries
-                value: row.trackerChoice
-                onPicked: value => row.trackerChoice = value
-            }
-            TextField {
-                id: ticketField
-                objectName: "ticketField"
-                visible: row.editing
-                Layout.preferredWidth: 96
-                fieldHeight: 32
-                placeholderText: qsTr("Ticket")
-                onAccepted: row.save()
-                Keys.onEscapePressed: row.cancel()
-            }
-            TextField {
-                id: epicField
-                objectName: "epicField"
-                visible: row.editing
-                Layout.preferredWidth: 96
-                fieldHeight: 32
-                placeholderText: qsTr("Epic")
-                onAccepted: row.save()
-                Keys.onEscapePressed: row.cancel()
+            RowLayout {
+                id: firstLine
+                width: parent.width
+                spacing: Style.space2
+
+                DragHandle {
+                    objectName: "dragHandle"
+                    row: row
+                }
+                DayCheckBox {
+                    id: tick
+                    objectName: "completedBox"
+                    text: qsTr("Completed")
+                    checked: row.completed
+                    onClicked: {
+                        row.toggleCompleted()
+                        // The box follows the task again (a click sets it directly).
+                        checked = Qt.binding(() => row.completed)
+                    }
+                }
+
+                // View mode: the room beside the controls that the title's
+                // first line takes (the title itself is drawn above).
+                Item {
+                    id: titleSlot
+                    visible: !row.editing
+                    Layout.fillWidth: true
+                    implicitHeight: titleMetrics.height
+                }
+                ReferenceBadge {
+                    objectName: "ticketBadge"
+                    visible: !row.editing && row.text(row.task.ticket) !== ""
+                    variant: "default"
+                    icon: "tag"
+                    text: row.text(row.task.ticket)
+                    tooltip: qsTr("Ticket")
+                    link: row.linkBase !== "" ? TrackerLinks.referenceLink(row.linkBase, text) : ""
+                }
+                ReferenceBadge {
+                    objectName: "epicBadge"
+                    visible: !row.editing && row.text(row.task.epic) !== ""
+                    variant: "secondary"
+                    icon: "tags"
+                    text: row.text(row.task.epic)
+                    tooltip: qsTr("Epic")
+                    link: row.linkBase !== "" ? TrackerLinks.referenceLink(row.linkBase, text) : ""
+                }
+                LabelSelector {
+                    id: labelSelector
+                    objectName: "taskLabels"
+                    visible: !row.editing
+                    labels: row.labels
+                    // Ids of labels that no longer exist are left out.
+                    selectedIds: LabelPick.known(row.task.labels || [], row.labels)
+                    onSelectionEdited: ids => {
+                        if (row.updateTask)
+                            row.updateTask(row.task.id, { labels: ids })
+                    }
+                }
+                Button {
+                    objectName: "editButton"
+                    visible: !row.editing
+                    variant: "ghost"
+                    size: "icon-xs"
+                    icon.name: "pencil"
+                    text: qsTr("Edit")
+                    onClicked: row.startEditing()
+                }
+                Button {
+                    objectName: "deleteButton"
+                    visible: !row.editing
+                    variant: "ghost"
+                    size: "icon-xs"
+                    icon.name: "trash"
+                    icon.color: Style.destructive
+                    text: qsTr("Delete")
+                    onClicked: row.deleteRequested()
+                }
+
+                // Edit mode
+                TextField {
+                    id: titleField
+                    objectName: "titleField"
+                    visible: row.editing
+                    Layout.fillWidth: true
+                    fieldHeight: 32
+                    Accessible.name: qsTr("Title")
+                    onAccepted: row.save()
+                    Keys.onEscapePressed: row.cancel()
+                }
+                Select {
+                    objectName: "trackerSelect"
+                    visible: row.editing && (row.trackers.length > 0 || row.deletedTracker !== "")
+                    fieldHeight: 32
+                    entries: row.trackerEntries
+                    value: row.trackerChoice
+                    onPicked: value => row.trackerChoice = value
+                }
+                TextField {
+                    id: ticketField
+                    objectName: "ticketField"
+                    visible: row.editing
+                    Layout.preferredWidth: 96
+                    fieldHeight: 32
+                    placeholderText: qsTr("Ticket")
+                    onAccepted: row.save()
+                    Keys.onEscapePressed: row.cancel()
+                }
+                TextField {
+                    id: epicField
+                    objectName: "epicField"
+                    visible: row.editing
+                    Layout.preferredWidth: 96
+                    fieldHeight: 32
+                    placeholderText: qsTr("Epic")
+                    onAccepted: row.save()
+                    Keys.onEscapePressed: row.cancel()
+                }
             }
         }
 

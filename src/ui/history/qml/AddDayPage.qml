@@ -91,11 +91,12 @@ Item {
                 }
             }
 
+            // The duplicate-day refusal, or why the typed date cannot be added.
             Text {
                 objectName: "errorText"
                 width: parent.width
-                visible: form_.error !== ""
-                text: form_.error
+                visible: text !== ""
+                text: form_.error !== "" ? form_.error : form_.dateProblem
                 color: Style.destructive
                 font.pixelSize: Style.fontSm
                 wrapMode: Text.Wrap

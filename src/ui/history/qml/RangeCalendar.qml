@@ -9,7 +9,8 @@ import Morvanta
 //   RangeCalendar { rangeFrom: history.rangeFrom; rangeTo: history.rangeTo
 //                   onDayClicked: dateId => history.pickDay(dateId) }
 //
-// reset() shows the current month on the left and the next on the right.
+// reset() shows the range's months (its last month on the right), or the
+// previous month on the left and the current one on the right.
 // The next-month button stays disabled (faint, with a not-allowed cursor)
 // while the left grid shows the current month or a later one.
 //

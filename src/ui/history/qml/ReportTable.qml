@@ -17,15 +17,32 @@ Rectangle {
     property var columns: []
     property var rows: null
     property var yearRow: null
+    // ReportsModel.widestCells: per column the longest text of its cells.
+    property var widestCells: []
     // ReportsModel.forecast, shown in a row under the year row.
     property var forecast: null
 
-    // Each figure column as wide as its header (at least 96 px); the month
-    // column takes the rest.
-    readonly property var figureWidths: columns.map(text => Math.max(96, Math.ceil(headerMetrics.advanceWidth(text)) + 2 * 8 + 16))
-    readonly property real firstWidth: Math.max(160, width - 2 - figureWidths.slice(1).reduce((sum, w) => sum + w, 0))
+    // Each column as wide as the longest word of its header (headers wrap
+    // between words, onto a second line when they must) or its widest
+    // cell, whichever is wider, plus the cells' padding. The month column
+    // takes what is left over, so every column fits the window's default
+    // width; only a larger font can make the table wider than that.
+    readonly property var columnWidths: columns.map((text, column) => Math.ceil(Math.max(
+        longestWord(text), cellMetrics.advanceWidth(widestCells[column] ?? ""))) + 2 * Style.space2 + 1)
+    readonly property real figuresWidth: columnWidths.slice(1).reduce((sum, w) => sum + w, 0)
+    readonly property real firstWidth: Math.max(columnWidths[0] ?? 0, width - 2 - figuresWidth)
     // The narrowest width that shows every column whole.
-    readonly property real neededWidth: 2 + 160 + figureWidths.slice(1).reduce((sum, w) => sum + w, 0)
+    readonly property real neededWidth: 2 + (columnWidths[0] ?? 0) + figuresWidth
+    // The header row: one line, or as many as its most wrapped header needs.
+    readonly property real headerHeight: {
+        let tallest = 0;
+        for (let i = 0; i < headerCells.count; ++i) {
+            const cell = headerCells.itemAt(i);
+            if (cell)
+                tallest = Math.max(tallest, cell.contentHeight);
+        }
+        return Math.max(Math.round(40 * Style.textScale), Math.ceil(tallest) + 2 * Style.space2);
+    }
 
     implicitHeight: body.implicitHeight + 2
     radius: Style.radiusMd
@@ -37,11 +54,21 @@ Rectangle {
     Accessible.name: qsTr("In Office")
 
     function cellWidth(column) {
-        return column === 0 ? firstWidth : figureWidths[column] ?? 96;
+        return column === 0 ? firstWidth : columnWidths[column] ?? 0;
+    }
+
+    function longestWord(text) {
+        return Math.max(0, ...text.split(" ").map(word => headerMetrics.advanceWidth(word)));
     }
 
     FontMetrics {
         id: headerMetrics
+        font.pixelSize: Style.fontSm
+        font.weight: Font.Medium
+    }
+    // The year row's cells are in medium weight, the widest of the body.
+    FontMetrics {
+        id: cellMetrics
         font.pixelSize: Style.fontSm
         font.weight: Font.Medium
     }
@@ -135,10 +162,11 @@ Rectangle {
 
         Row {
             objectName: "reportHeader"
-            height: Math.round(40 * Style.textScale)
+            height: table.headerHeight
             Accessible.role: Accessible.Row
             Accessible.name: qsTr("Columns")
             Repeater {
+                id: headerCells
                 model: table.columns
                 // Outer ids used here: qmllint 6.4 calls any id used across a
                 // component boundary unqualified (Bound components come with
@@ -149,6 +177,8 @@ Rectangle {
                     width: table.cellWidth(index) // qmllint disable unqualified
                     text: modelData
                     color: Style.mutedForeground
+                    wrapMode: Text.WordWrap
+                    elide: Text.ElideNone
                     Accessible.role: Accessible.ColumnHeader
                     Accessible.name: text
                     font.weight: Font.Medium

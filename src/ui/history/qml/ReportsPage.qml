@@ -84,9 +84,11 @@ Item {
             font.pixelSize: Style.fontSm
         }
 
-        // With both targets the columns may need more than the window's
-        // width: the table then scrolls sideways on its own, under a thin
-        // scroll bar, while the page keeps its width.
+        // The columns fit the window's width at the usual font size; a
+        // larger font can make them need more, and the table then scrolls
+        // sideways on its own, under a thin scroll bar, while the page keeps
+        // its width. A sideways wheel, or Shift with the wheel, anywhere over
+        // the table scrolls it.
         Flickable {
             id: tableScroller
             objectName: "reportTableScroller"
@@ -103,9 +105,14 @@ Item {
                 id: table
                 width: Math.max(tableScroller.width, table.neededWidth)
                 columns: report_.columns
+                widestCells: report_.widestCells
                 rows: report_
                 yearRow: report_.yearRow
                 forecast: report_.forecast
+            }
+
+            SidewaysWheel {
+                flickable: tableScroller
             }
 
             T.ScrollBar.horizontal: ScrollBar {

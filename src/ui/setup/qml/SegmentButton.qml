@@ -6,7 +6,10 @@ import Morvanta
 // display selector): 12 px space left and right, 6 px above and below,
 // 14 px medium-weight caption with an optional 16 px icon 6 px before it.
 // The first button of a group has its left corners rounded, the last its
-// right ones; every other has a 1 px line at its left.
+// right ones; every other has a 1 px line at its left. The highlighted
+// button takes the selection colours, which stand out from the plain
+// background of its neighbours in every theme; the others have muted text
+// and half the accent under the pointer.
 //
 //   SegmentButton { text: qsTr("Text"); highlighted: mode === "text"; position: "last" }
 T.AbstractButton {
@@ -20,7 +23,7 @@ T.AbstractButton {
     // The corner radius of the group inside its border.
     property real cornerRadius: Math.max(0, Style.radiusMd - 1)
 
-    readonly property color fill: highlighted ? Style.accent
+    readonly property color fill: highlighted ? Style.selected
                                 : hovered ? Style.alpha(Style.accent, 0.5) : "transparent"
 
     hoverEnabled: true
@@ -86,7 +89,8 @@ T.AbstractButton {
         gap: 6
         iconSize: 16
         iconColor: segment.iconColor
-        color: segment.highlighted || segment.hovered ? Style.accentForeground : Style.mutedForeground
+        color: segment.highlighted ? Style.selectedForeground
+             : segment.hovered ? Style.accentForeground : Style.mutedForeground
         font: segment.font
         Accessible.ignored: true
     }

@@ -82,9 +82,27 @@ Item {
             }
 
             Column {
+                id: inOfficeSection
                 objectName: "inOfficeSection"
                 width: parent.width
                 spacing: Style.space2
+
+                readonly property var targets: [
+                    { key: "inOfficeTargetDays", caption: qsTr("Days target"),
+                      trailing: qsTr("of days in office per month") },
+                    { key: "inOfficeTargetWeekdays", caption: qsTr("Weekdays target"),
+                      trailing: qsTr("of weekdays in office per month") }
+                ]
+                // The captions' column: 112 px, or as wide as the widest
+                // caption needs to stay on one line (a larger font, a longer
+                // translation), the same for both rows so the fields align.
+                readonly property real captionWidth: Math.max(112, Math.ceil(Math.max(
+                    ...targets.map(target => captionMetrics.advanceWidth(target.caption)))) + 1)
+
+                FontMetrics {
+                    id: captionMetrics
+                    font.pixelSize: Style.fontSm
+                }
 
                 SectionHeading {
                     level: "field"
@@ -94,57 +112,75 @@ Item {
                 }
 
                 Repeater {
-                    model: [
-                        { key: "inOfficeTargetDays", caption: qsTr("Days target"),
-                          trailing: qsTr("of days in office per month") },
-                        { key: "inOfficeTargetWeekdays", caption: qsTr("Weekdays target"),
-                          trailing: qsTr("of weekdays in office per month") }
-                    ]
+                    model: inOfficeSection.targets
 
                     // One clickable unit: a click on the caption or the
-                    // trailing text puts the focus in the field.
+                    // trailing text puts the focus in the field. Under it,
+                    // while there is one, the field's note on how the value
+                    // was made to fit.
                     // Outer ids used here: qmllint 6.4 calls any id used across
                     // a component boundary unqualified (Bound components come
                     // with 6.5), hence the disables.
-                    Row {
-                        id: targetRow
+                    Column {
+                        id: targetUnit
                         required property var modelData
-                        objectName: modelData.key + "Row"
-                        spacing: Style.space2
+                        width: parent.width
+                        spacing: Style.space1
 
+                        Row {
+                            id: targetRow
+                            objectName: targetUnit.modelData.key + "Row"
+                            width: parent.width
+                            spacing: Style.space2
+
+                            Text {
+                                objectName: "caption"
+                                width: inOfficeSection.captionWidth // qmllint disable unqualified
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: targetUnit.modelData.caption
+                                font.pixelSize: Style.fontSm
+                                color: Style.foreground
+                                wrapMode: Text.Wrap
+
+                                MouseArea {
+                                    anchors.fill: parent
+                                    onClicked: targetField.forceActiveFocus()
+                                }
+                            }
+                            TargetField {
+                                id: targetField
+                                objectName: targetUnit.modelData.key
+                                key: targetUnit.modelData.key
+                                stored: pageGuard.settings // qmllint disable unqualified
+                                Accessible.name: targetUnit.modelData.caption
+                                onCommitted: pageGuard.refreshSettings() // qmllint disable unqualified
+                            }
+                            Text {
+                                objectName: "trailing"
+                                width: Math.min(implicitWidth, targetRow.width - x)
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: targetUnit.modelData.trailing
+                                font.pixelSize: Style.fontSm
+                                color: Style.mutedForeground
+                                wrapMode: Text.Wrap
+
+                                MouseArea {
+                                    anchors.fill: parent
+                                    onClicked: targetField.forceActiveFocus()
+                                }
+                            }
+                        }
                         Text {
-                            objectName: "caption"
-                            width: 112
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: targetRow.modelData.caption
-                            font.pixelSize: Style.fontSm
+                            objectName: targetUnit.modelData.key + "Note"
+                            x: targetField.x
+                            width: parent.width - x
+                            visible: text !== ""
+                            text: targetField.note
+                            font.pixelSize: Style.fontXs
                             color: Style.foreground
                             wrapMode: Text.Wrap
-
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: targetField.forceActiveFocus()
-                            }
-                        }
-                        TargetField {
-                            id: targetField
-                            objectName: targetRow.modelData.key
-                            key: targetRow.modelData.key
-                            stored: pageGuard.settings // qmllint disable unqualified
-                            Accessible.name: targetRow.modelData.caption
-                            onCommitted: pageGuard.refreshSettings() // qmllint disable unqualified
-                        }
-                        Text {
-                            objectName: "trailing"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: targetRow.modelData.trailing
-                            font.pixelSize: Style.fontSm
-                            color: Style.mutedForeground
-
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: targetField.forceActiveFocus()
-                            }
+                            Accessible.role: Accessible.AlertMessage
+                            Accessible.name: text
                         }
                     }
                 }
