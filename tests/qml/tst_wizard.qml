@@ -28,6 +28,11 @@ TestCase {
         UseTrackers {
         }
     }
+    Component {
+        id: folderComponent
+        DatabaseFolder {
+        }
+    }
 
     function settle() {
         tryVerify(() => Fixture.storeIdle);
@@ -45,8 +50,14 @@ TestCase {
         }
     }
 
-    // Tracker records in `folder`, through the store.
+
+    // Tracker records in `folder`, made as a chosen folder is, through the store.
     function seedTracker(folder, title, url) {
+        const made = createTemporaryObject(folderComponent, testCase);
+        made.useFolder(folder);
+        settle();
+        compare(made.folder, folder);
+        made.destroy();
         Fixture.writeSettings({ database: { url: folder } });
         const trackers = createTemporaryObject(trackerListComponent, testCase);
         settle();

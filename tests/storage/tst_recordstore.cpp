@@ -25,7 +25,8 @@ class TestRecordStore : public QObject {
 private slots:
     void initTestCase();
     void setWritesRecordFormatAndGetReadsItBack();
-    void setCreatesDatabaseAndSchemaFolders();
+    void writesNeverCreateTheDatabaseFolder_data();
+    void writesNeverCreateTheDatabaseFolder();
     void missingSchemaFolder();
     void listingRules();
     void listReplacesStoredId();
@@ -102,13 +103,53 @@ void TestRecordStore::setWritesRecordFormatAndGetReadsItBack()
     QCOMPARE(TempStore::readFile(store.database() / "misc" / "s.json"), std::string("\"text\""));
 }
 
-void TestRecordStore::setCreatesDatabaseAndSchemaFolders()
+void TestRecordStore::writesNeverCreateTheDatabaseFolder_data()
 {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("throughLink"); // the settings name a link to the folder
+    QTest::newRow("set") << "set" << false;
+    QTest::newRow("update") << "update" << false;
+    QTest::newRow("set through a link") << "set" << true;
+    QTest::newRow("update through a link") << "update" << true;
+}
+
+// The database folder on a drive that is not plugged in: its mount point is
+// there, the folder is not. A write fails and creates nothing anywhere, so
+// no record lands on the disk under the mount point; once the folder is
+// there, the same write goes in, and makes the schema folder it needs.
+void TestRecordStore::writesNeverCreateTheDatabaseFolder()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, throughLink);
     TempStore store;
-    const fs::path db = store.root() / "not" / "yet" / "there";
-    store.configureFolder(db);
-    QVERIFY(RecordStore::dbSet("labels", "x", Json::object()).ok);
-    QCOMPARE(TempStore::readFile(db / "labels" / "x.json"), std::string("{}"));
+    const fs::path mountPoint = store.root() / "media" / "stick";
+    fs::create_directories(mountPoint);
+    const fs::path folder = mountPoint / "db";
+    fs::path named = folder;
+    if (throughLink) {
+        named = store.root() / "db-link";
+        fs::create_directory_symlink(folder, named);
+    }
+    store.configureFolder(named);
+    const QStringList before = store.allEntries();
+
+    const Json record{{"notes", "n"}};
+    const auto write = [&] {
+        if (command == "set")
+            return RecordStore::dbSet("days", "2027-01-02", record);
+        return RecordStore::dbUpdate("days", "2027-01-02",
+                                     [&](const Json &) { return morvanta::RecordChange::write(record); });
+    };
+    const auto refused = write();
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.error, "Database folder not found: " + named.string());
+    QVERIFY(fs::is_empty(mountPoint));
+    QCOMPARE(store.allEntries(), before);
+
+    fs::create_directory(folder);
+    const auto written = write();
+    QVERIFY2(written.ok, written.error.c_str());
+    QCOMPARE(TempStore::readFile(folder / "days" / "2027-01-02.json"), std::string("{\n  \"notes\": \"n\"\n}"));
 }
 
 void TestRecordStore::missingSchemaFolder()
