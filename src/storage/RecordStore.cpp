@@ -48,7 +48,10 @@ Folder databaseFolder()
         return {{}, std::move(*error)};
     if (std::holds_alternative<SettingsStore::NoSettings>(loaded))
         return {{}, std::string("Settings not configured")};
-    return {fs::path(std::get<Config>(loaded).databaseUrl), std::nullopt};
+    const std::string &url = std::get<Config>(loaded).databaseUrl;
+    if (auto refusal = checkDatabaseFolder(url))
+        return {{}, std::move(refusal)};
+    return {fs::path(url), std::nullopt};
 }
 
 // The database folder for a call on `schema` and, when the call names one,
@@ -513,6 +516,8 @@ std::string displayName(const std::string &name)
 
 Outcome RecordStore::ensureDatabaseDir(const std::string &path)
 {
+    if (auto refusal = checkDatabaseFolder(path))
+        return Outcome::failure(*refusal);
     if (auto error = fileio::createFolders(fs::path(path)))
         return Outcome::failure("Failed to create database directory: " + *error);
     return Outcome::success(nullptr);

@@ -5,6 +5,8 @@
 
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace morvanta {
 
 namespace fs = std::filesystem;
@@ -84,6 +86,8 @@ Outcome SettingsStore::settings()
 
 Outcome SettingsStore::saveSettings(const Config &config)
 {
+    if (auto refusal = checkDatabaseFolder(config.databaseUrl))
+        return Outcome::failure(*refusal);
     const auto path = settingsFilePath();
     if (!path)
         return Outcome::failure("Could not determine config directory");
@@ -109,6 +113,19 @@ Outcome SettingsStore::updateSettings(const RecordChangeFn &change)
     if (!path)
         return Outcome::failure("Could not determine config directory");
 
+    // The database folder the file names as the change sees it: a change
+    // may keep one that is not an absolute path (the record commands refuse
+    // it), but never set one.
+    auto stored = std::make_shared<std::optional<std::string>>();
+    const RecordChangeFn watched = [&change, stored](const Json &current) {
+        // `current` is null or a record as loadSettings() reads it.
+        if (current.is_object())
+            *stored = current.at("database").at("url").get<std::string>();
+        else
+            stored->reset();
+        return change(current);
+    };
+
     FileUpdateRules rules;
     // The same reading as loadSettings(): a file that is no settings record
     // is damaged, and nothing is built on it.
@@ -124,12 +141,18 @@ Outcome SettingsStore::updateSettings(const RecordChangeFn &change)
         }
         return plainRecord(*config);
     };
-    rules.serialize = [](Json &value, std::string &error) -> std::optional<std::string> {
+    rules.serialize = [stored](Json &value, std::string &error) -> std::optional<std::string> {
         std::string cause;
         const auto config = Config::fromJson(value, cause);
         if (!config) {
             error = "Invalid settings record: " + cause;
             return std::nullopt;
+        }
+        if (config->databaseUrl != *stored) {
+            if (auto refusal = checkDatabaseFolder(config->databaseUrl)) {
+                error = *refusal;
+                return std::nullopt;
+            }
         }
         auto text = config->toFileText(cause);
         if (!text) {
@@ -148,7 +171,7 @@ Outcome SettingsStore::updateSettings(const RecordChangeFn &change)
     rules.writeFailed = "Failed to write settings file: ";
     rules.keptChanging = "The settings kept changing while they were being saved";
 
-    Outcome outcome = updateFile(*path, change, rules);
+    Outcome outcome = updateFile(*path, watched, rules);
     if (outcome.ok && outcome.value.value("written", false))
         clearStaleTemporaries(*path);
     return outcome;

@@ -1,6 +1,8 @@
 #include "storage/RecordStore.h"
 #include "support/TempStore.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 #include "support/JsonCompare.h"
 
@@ -27,6 +29,8 @@ private slots:
     void setWritesRecordFormatAndGetReadsItBack();
     void writesNeverCreateTheDatabaseFolder_data();
     void writesNeverCreateTheDatabaseFolder();
+    void databaseFolderMustBeAbsolute_data();
+    void databaseFolderMustBeAbsolute();
     void missingSchemaFolder();
     void listingRules();
     void listReplacesStoredId();
@@ -150,6 +154,75 @@ void TestRecordStore::writesNeverCreateTheDatabaseFolder()
     const auto written = write();
     QVERIFY2(written.ok, written.error.c_str());
     QCOMPARE(TempStore::readFile(folder / "days" / "2027-01-02.json"), std::string("{\n  \"notes\": \"n\"\n}"));
+}
+
+void TestRecordStore::databaseFolderMustBeAbsolute_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("plain name") << "reldb" << false;
+    QTest::newRow("home sign") << "~/db" << false;
+    QTest::newRow("file URL") << "file:///x" << false;
+    QTest::newRow("dot") << "./x" << false;
+    QTest::newRow("dot dot") << "../x" << false;
+    QTest::newRow("space first") << " /x" << false;
+    QTest::newRow("absolute") << "/abs/ok" << true;
+}
+
+// A database folder is an absolute path: any other is used relative to the
+// folder the program was started from, and shows another database from
+// every other one. Every record command refuses it, and nothing is read or
+// written relative to the working folder; ensure_database_dir refuses it too.
+void TestRecordStore::databaseFolderMustBeAbsolute()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, accepted);
+    TempStore store;
+    const fs::path working = store.root() / "working";
+    fs::create_directories(working / "days");
+    TempStore::writeFile(working / "days" / "2025-01-02.json", "{}");
+    const QStringList before = store.allEntries();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QString::fromStdString(working.string())));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+    // Absolute paths are taken as they are: this one lies in the temporary root.
+    const std::string path = accepted ? (store.root() / url.mid(1).toStdString()).string() : url.toStdString();
+    store.writeSettings(Json{{"database", {{"url", path}}}}.dump());
+    const std::string refusal = "Database folder must be an absolute path: \"" + path + "\"";
+
+    const auto ensured = RecordStore::ensureDatabaseDir(path);
+    const std::vector<std::pair<const char *, morvanta::Outcome>> outcomes = {
+        {"list", RecordStore::dbList("days")},
+        {"scan", RecordStore::dbScan("days")},
+        {"get", RecordStore::dbGet("days", "2025-01-02")},
+        {"previous", RecordStore::dbGetPrevious("days", "2025-01-03")},
+        {"set", RecordStore::dbSet("days", "2025-01-03", Json::object())},
+        {"update", RecordStore::dbUpdate("days", "2025-01-03",
+                                         [](const Json &) { return morvanta::RecordChange::write(Json::object()); })},
+        {"delete", RecordStore::dbDelete("days", "2025-01-02")},
+    };
+    if (accepted) {
+        QVERIFY2(ensured.ok, ensured.error.c_str());
+        for (const auto &[name, outcome] : outcomes)
+            QVERIFY2(outcome.ok, (std::string(name) + ": " + outcome.error).c_str());
+        QCOMPARE(TempStore::readFile(fs::path(path) / "days" / "2025-01-03.json"), std::string("{}"));
+    } else {
+        QVERIFY(!ensured.ok);
+        QCOMPARE(ensured.error, refusal);
+        for (const auto &[name, outcome] : outcomes) {
+            QVERIFY2(!outcome.ok, name);
+            QCOMPARE(outcome.error, refusal);
+        }
+    }
+    // The working folder is as it was, and nothing else appeared but the
+    // settings file and, when it was accepted, the folder.
+    QStringList expected = before + QStringList{"config", "config/morvanta", "config/morvanta/settings.json"};
+    if (accepted)
+        expected << "abs" << "abs/ok" << "abs/ok/days" << "abs/ok/days/2025-01-03.json";
+    expected.sort();
+    QCOMPARE(store.allEntries(), expected);
 }
 
 void TestRecordStore::missingSchemaFolder()

@@ -20,6 +20,8 @@ private slots:
     void readDropsUnknownAndNullKeys();
     void badFilesAreRefused_data();
     void badFilesAreRefused();
+    void databaseFolderMustBeAbsolute_data();
+    void databaseFolderMustBeAbsolute();
     void trailingWhiteSpaceIsFine();
     void saveCreatesConfigFolder();
     void saveClearsStaleTemporaries();
@@ -71,9 +73,9 @@ void TestSettingsStore::fileText_data()
         << QByteArray("{\n  \"database\": {\n    \"url\": \"/d\"\n  },\n  \"trackers\": [\n    {\n"
                       "      \"id\": \"1\",\n      \"title\": \"T\",\n      \"url\": \"https://t.example/browse/\"\n"
                       "    }\n  ]\n}");
-    QTest::newRow("windows path, non-ASCII, quote")
-        << QString::fromUtf8(R"({"database": {"url": "C:\\Users\\Zoë\\\"db\""}})")
-        << QByteArray("{\n  \"database\": {\n    \"url\": \"C:\\\\Users\\\\Zo\xc3\xab\\\\\\\"db\\\"\"\n  }\n}");
+    QTest::newRow("backslash, non-ASCII, quote")
+        << QString::fromUtf8(R"({"database": {"url": "/home/Zoë/a\\b\"db\""}})")
+        << QByteArray("{\n  \"database\": {\n    \"url\": \"/home/Zo\xc3\xab/a\\\\b\\\"db\\\"\"\n  }\n}");
 }
 
 void TestSettingsStore::fileText()
@@ -167,6 +169,66 @@ void TestSettingsStore::badFilesAreRefused()
     // And the file is left as it was.
     if (!asFolder)
         QCOMPARE(QByteArray::fromStdString(TempStore::readFile(store.settingsFile())), content);
+}
+
+void TestSettingsStore::databaseFolderMustBeAbsolute_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("plain name") << "reldb" << false;
+    QTest::newRow("home sign") << "~/db" << false;
+    QTest::newRow("file URL") << "file:///x" << false;
+    QTest::newRow("dot") << "./x" << false;
+    QTest::newRow("absolute") << "/abs/ok" << true;
+}
+
+// save_settings stores only an absolute database folder, and so does an
+// update that sets one; an update of another key keeps a stored folder that
+// is not absolute, as the record commands refuse it anyway.
+void TestSettingsStore::databaseFolderMustBeAbsolute()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, accepted);
+    const std::string path = url.toStdString();
+    const std::string refusal = "Database folder must be an absolute path: \"" + path + "\"";
+    TempStore store;
+    Config config;
+    config.databaseUrl = path;
+    const auto saved = SettingsStore::saveSettings(config);
+    if (accepted) {
+        QVERIFY2(saved.ok, saved.error.c_str());
+        QCOMPARE_JSON(SettingsStore::settings().value, (Json{{"database", {{"url", path}}}}));
+    } else {
+        QVERIFY(!saved.ok);
+        QCOMPARE(saved.error, refusal);
+        QCOMPARE(store.allEntries(), QStringList());
+    }
+
+    store.writeSettings(R"({"database": {"url": "/d"}})");
+    const auto moved = SettingsStore::updateSettings([&](const Json &current) {
+        Json next = current;
+        next["database"]["url"] = path;
+        return morvanta::RecordChange::write(next);
+    });
+    if (accepted) {
+        QVERIFY2(moved.ok, moved.error.c_str());
+        QCOMPARE_JSON(moved.value["written"], Json(true));
+    } else {
+        QVERIFY(!moved.ok);
+        QCOMPARE(moved.error, refusal);
+        QCOMPARE(TempStore::readFile(store.settingsFile()), std::string(R"({"database": {"url": "/d"}})"));
+    }
+
+    const std::string stored = Json{{"database", {{"url", path}}}}.dump();
+    store.writeSettings(stored);
+    const auto themed = SettingsStore::updateSettings([](const Json &current) {
+        Json next = current;
+        next["theme"] = "dark";
+        return morvanta::RecordChange::write(next);
+    });
+    QVERIFY2(themed.ok, themed.error.c_str());
+    QCOMPARE_JSON(SettingsStore::settings().value, (Json{{"database", {{"url", path}}}, {"theme", "dark"}}));
 }
 
 void TestSettingsStore::trailingWhiteSpaceIsFine()
