@@ -55,8 +55,10 @@ SettingsStore::Loaded SettingsStore::loadSettings()
     if (!path)
         return std::string("Could not determine config directory");
 
-    std::error_code ec;
-    if (!fs::exists(*path, ec))
+    // A link that leads nowhere (to a folder that is not mounted, or round
+    // in a loop) is a settings file that cannot be read, not a first run:
+    // the setup wizard must not be sent to write over it.
+    if (!fileio::hasEntry(*path))
         return NoSettings{};
 
     std::string cause;

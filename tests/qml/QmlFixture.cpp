@@ -67,6 +67,12 @@ void QmlFixture::restoreDatabase()
     std::filesystem::rename(folder.string() + ".away", folder, ec);
 }
 
+void QmlFixture::removeSettings()
+{
+    std::error_code ec;
+    std::filesystem::remove(m_store.settingsFile(), ec);
+}
+
 QVariant QmlFixture::recordFile(const QString &schema, const QString &id) const
 {
     QFile file(QString::fromStdString((m_store.database() / schema.toStdString() / (id.toStdString() + ".json")).string()));

@@ -58,6 +58,7 @@ namespace morvanta::testing {
 //                                     leaves nothing in its place, as a drive
 //                                     that is not plugged in leaves it
 //   Fixture.restoreDatabase()         puts the folder back (after either)
+//   Fixture.removeSettings()          removes the settings file: a first run
 //   Fixture.recordFile(schema, id)    the record file's text on disk, or
 //                                     null when there is none
 //   Fixture.writeRecordFile(schema, id, text)
@@ -116,6 +117,7 @@ public:
     Q_INVOKABLE void attachWindow(QWindow *window) { m_shell.setWindow(window); }
     Q_INVOKABLE void hideDatabase();
     Q_INVOKABLE void unplugDatabase();
+    Q_INVOKABLE void removeSettings();
     Q_INVOKABLE void restoreDatabase();
     Q_INVOKABLE QVariant recordFile(const QString &schema, const QString &id) const;
     Q_INVOKABLE void setRetryInterval(int milliseconds);

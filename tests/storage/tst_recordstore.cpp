@@ -776,6 +776,21 @@ void TestRecordStore::updateOfUnreadableFileWritesNothing()
     QVERIFY(!asked);
     QCOMPARE(TempStore::readFile(file), std::string("{\"items\": [1"));
 
+    // A link to a file that is not there is a record that cannot be read,
+    // not a missing one: nothing is made at its end or in its place.
+    const fs::path link = store.database() / "days" / "2025-03-15.json";
+    const fs::path missing = store.root() / "elsewhere" / "2025-03-15.json";
+    fs::create_symlink(missing, link);
+    const auto dangling = RecordStore::dbUpdate("days", "2025-03-15", [&](const Json &current) {
+        asked = true;
+        return appendItem(current, 7);
+    });
+    QVERIFY(!dangling.ok);
+    QCOMPARE(dangling.error, std::string("Failed to read file: No such file or directory (os error 2)"));
+    QVERIFY(!asked);
+    QCOMPARE(fs::read_symlink(link).string(), missing.string());
+    QVERIFY(!fs::exists(store.root() / "elsewhere"));
+
     // A writer that never stops: the update gives up instead of looping.
     TempStore::writeFile(file, "{}");
     int round = 0;

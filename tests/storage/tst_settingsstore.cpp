@@ -3,6 +3,9 @@
 #include "support/TempStore.h"
 
 #include <QTest>
+
+#include <filesystem>
+#include <unistd.h>
 #include "support/JsonCompare.h"
 
 using morvanta::Config;
@@ -20,6 +23,8 @@ private slots:
     void readDropsUnknownAndNullKeys();
     void badFilesAreRefused_data();
     void badFilesAreRefused();
+    void unreadableFileIsNotNoSettings_data();
+    void unreadableFileIsNotNoSettings();
     void databaseFolderMustBeAbsolute_data();
     void databaseFolderMustBeAbsolute();
     void trailingWhiteSpaceIsFine();
@@ -169,6 +174,73 @@ void TestSettingsStore::badFilesAreRefused()
     // And the file is left as it was.
     if (!asFolder)
         QCOMPARE(QByteArray::fromStdString(TempStore::readFile(store.settingsFile())), content);
+}
+
+void TestSettingsStore::unreadableFileIsNotNoSettings_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("link loop") << "loop" << "Failed to read settings file: Too many levels of symbolic links (os error 40)";
+    QTest::newRow("link to a missing file") << "dangling" << "Failed to read settings file: No such file or directory (os error 2)";
+    QTest::newRow("no permission") << "unreadable" << "Failed to read settings file: Permission denied (os error 13)";
+}
+
+// Only a settings file that is not there at all means "no settings"; a
+// link that leads nowhere or a file that cannot be opened is a settings file
+// that cannot be read. It is reported, and no update writes over it.
+void TestSettingsStore::unreadableFileIsNotNoSettings()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    if (kind == "unreadable" && ::getuid() == 0)
+        QSKIP("root reads files whatever their mode");
+    namespace fs = std::filesystem;
+    TempStore store;
+    fs::create_directories(store.configDir());
+    const fs::path file = store.settingsFile();
+    const fs::path other = store.configDir() / "other.json";
+    if (kind == "loop") {
+        fs::create_symlink(other, file);
+        fs::create_symlink(file, other);
+    } else if (kind == "dangling") {
+        fs::create_symlink(store.root() / "unmounted" / "settings.json", file);
+    } else {
+        TempStore::writeFile(file, R"({"database": {"url": "/d"}})");
+        fs::permissions(file, fs::perms::none);
+    }
+    // What the config folder holds (a loop cannot be walked into).
+    const auto names = [&] {
+        QStringList out;
+        for (const auto &entry : fs::directory_iterator(store.configDir()))
+            out << QString::fromStdString(entry.path().filename().string());
+        out.sort();
+        return out;
+    };
+    const QStringList entries = names();
+
+    const auto read = SettingsStore::settings();
+    QVERIFY(!read.ok);
+    QCOMPARE(QString::fromStdString(read.error), expected);
+    const auto listed = RecordStore::dbList("days");
+    QVERIFY(!listed.ok);
+    QCOMPARE(listed.error, read.error);
+
+    bool asked = false;
+    const auto updated = SettingsStore::updateSettings([&](const Json &) {
+        asked = true;
+        return morvanta::RecordChange::write(Json{{"database", {{"url", "/new"}}}});
+    });
+    QVERIFY(!updated.ok);
+    QCOMPARE(QString::fromStdString(updated.error), expected);
+    QVERIFY(!asked);
+    // The link or the file is still what it was.
+    QCOMPARE(names(), entries);
+    if (kind == "dangling")
+        QCOMPARE(fs::read_symlink(file).string(), (store.root() / "unmounted" / "settings.json").string());
+    else if (kind == "loop")
+        QCOMPARE(fs::read_symlink(file).string(), other.string());
+    else
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 void TestSettingsStore::databaseFolderMustBeAbsolute_data()

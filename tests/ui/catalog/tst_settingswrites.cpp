@@ -225,8 +225,13 @@ void TestSettingsWrites::saveDatabase_data()
     QTest::newRow("settings: no record, nothing written") << "" << true << false << "";
     QTest::newRow("wizard: a record holding database alone") << "" << false << true
                                                              << R"({"database": {"url": "/new"}})";
-    QTest::newRow("wizard: replaces an unreadable record") << "{not json" << false << true
-                                                           << R"({"database": {"url": "/new"}})";
+    QTest::newRow("wizard: builds on a record that is there")
+        << R"({"database": {"url": "/old"}, "theme": "dark"})" << false << true
+        << R"({"database": {"url": "/new"}, "theme": "dark"})";
+    // The wizard is shown when the settings cannot be read, but what is
+    // there is the person's: it is never written over.
+    QTest::newRow("wizard: keeps a damaged record") << "{not json" << false << false << "unchanged";
+    QTest::newRow("wizard: keeps a link to a missing file") << "link" << false << false << "unchanged";
 }
 
 void TestSettingsWrites::saveDatabase()
@@ -236,19 +241,32 @@ void TestSettingsWrites::saveDatabase()
     QFETCH(bool, written);
     QFETCH(QString, after);
     SettingsWorld w;
-    if (before.isEmpty())
-        std::filesystem::remove(w.store.settingsFile());
-    else
+    const auto file = w.store.settingsFile();
+    const auto missing = w.store.root() / "unmounted" / "settings.json";
+    std::filesystem::remove(file);
+    if (before == "link")
+        std::filesystem::create_symlink(missing, file);
+    else if (!before.isEmpty())
         w.seed(before.toUtf8().constData());
+    const QStringList entries = w.store.allEntries();
+    const std::string bytes = TempStore::readFile(file);
 
+    if (after == "unchanged")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to save settings: Failed to (read|parse) settings file: "));
     std::optional<bool> answer;
     w.writer.saveDatabase("/new", buildOnStored, [&](bool ok) { answer = ok; });
     w.waitIdle();
     QCOMPARE(answer, std::optional<bool>(written));
-    if (after.isEmpty())
-        QVERIFY(!std::filesystem::exists(w.store.settingsFile()));
-    else
+    if (after.isEmpty()) {
+        QVERIFY(!std::filesystem::exists(file));
+    } else if (after == "unchanged") {
+        QCOMPARE(w.store.allEntries(), entries);
+        QCOMPARE(TempStore::readFile(file), bytes);
+        if (before == "link")
+            QCOMPARE(std::filesystem::read_symlink(file).string(), missing.string());
+    } else {
         QCOMPARE_JSON(w.stored(), Json::parse(after.toStdString()));
+    }
 }
 
 void TestSettingsWrites::databaseFolderTakesOnlyAbsolutePaths_data()
