@@ -184,6 +184,10 @@ const DayDataSet::Database &DayDataSet::build(std::size_t count)
     db.newestId = dateId(0);
     db.oldestId = dateId(count ? count - 1 : 0);
 
+    // Made as the setup wizard makes it: records are written only into a
+    // database folder that is there.
+    if (auto made = RecordStore::ensureDatabaseDir(db.folder.string()); !made.ok)
+        throw std::runtime_error("ensureDatabaseDir: " + made.error);
     Config config;
     config.databaseUrl = db.folder.string();
     if (auto saved = SettingsStore::saveSettings(config); !saved.ok)

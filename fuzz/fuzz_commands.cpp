@@ -18,8 +18,8 @@
 // - ensure_database_dir `path` becomes root/dirs/ followed by the path's
 //   components without empty, "." and ".." components;
 // - save_settings `config.database.url`, when it is a string, becomes
-//   root/db, root/db-new (missing until a db_set creates it) or root/db-file
-//   (a regular file), picked by the length of the given text.
+//   root/db, root/db-new (missing: writes into it are refused) or
+//   root/db-file (a regular file), picked by the length of the given text.
 // Schema and id are passed on untouched: checkName alone must keep them
 // inside the database folder. Before each record command the harness works
 // out the path the system would be handed (cut at the first NUL, as the C
@@ -35,7 +35,8 @@
 // reading commands and refused requests change nothing (a refused db_set or
 // ensure_database_dir may leave new empty folders); save_settings changes
 // the settings file only; db_set adds or changes exactly
-// <database>/<schema>/<id>.json (creating its folders); db_delete removes
+// <database>/<schema>/<id>.json (creating its schema folder, never the
+// database folder, and a refused one may leave that folder); db_delete removes
 // exactly that file; ensure_database_dir adds folders only. Any difference
 // aborts.
 
@@ -215,10 +216,11 @@ bool known(const std::string &command)
 }
 
 // Compares the files before and after one request against what the
-// request may change. `record` is <database>/<schema>/<id>.json relative to
-// the root, for db_set and db_delete.
-void checkChanges(const std::string &command, bool ok, const std::string &record, const Snapshot &before,
-                  const Snapshot &after)
+// request may change. `database` is the database folder and `record`
+// <database>/<schema>/<id>.json, both relative to the root, for db_set and
+// db_delete.
+void checkChanges(const std::string &command, bool ok, const std::string &database, const std::string &record,
+                  const Snapshot &before, const Snapshot &after)
 {
     auto complain = [&](const std::string &path, const char *what) {
         fz::fail(command + (ok ? " (succeeded)" : " (refused)") + " " + what + " " + fz::showBytes(path));
@@ -243,7 +245,7 @@ void checkChanges(const std::string &command, bool ok, const std::string &record
         if (command == "ensure_database_dir")
             allowed = folder && (path == "dirs" || path.rfind("dirs/", 0) == 0);
         else if (command == "db_set")
-            allowed = folder || (ok && path == record);
+            allowed = (folder && fs::path(path).parent_path() == database) || (ok && path == record);
         if (!allowed)
             complain(path, "created");
     }
@@ -336,17 +338,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         confineArguments(command, args);
         checkConfinement(command, args);
 
+        std::string database;
         std::string record;
         if ((command == "db_set" || command == "db_delete") && args.is_object() &&
-            args.value("schema", Json()).is_string() && args.value("id", Json()).is_string())
-            record = (currentDatabase() / args.at("schema").get<std::string>() /
-                      (args.at("id").get<std::string>() + ".json"))
+            args.value("schema", Json()).is_string() && args.value("id", Json()).is_string()) {
+            const fs::path db = currentDatabase();
+            database = db.lexically_normal().lexically_relative(g_root).string();
+            record = (db / args.at("schema").get<std::string>() / (args.at("id").get<std::string>() + ".json"))
                          .lexically_normal()
                          .lexically_relative(g_root)
                          .string();
+        }
         const Snapshot before = snapshot();
         const auto outcome = g_router.handle(command, args);
-        checkChanges(command, outcome.ok, record, before, snapshot());
+        checkChanges(command, outcome.ok, database, record, before, snapshot());
         checkAnswer(command, args, outcome);
     }
     return 0;

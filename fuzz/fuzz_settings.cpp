@@ -11,7 +11,9 @@
 // - a record is written back with saveSettings (the file then holds exactly
 //   Config::toFileText), read again, and is the same record; writing it a
 //   second time gives the same bytes; its fields come in file order;
-// - saving fails only for a target that is not a finite number;
+// - saving fails only for a database folder that is not an absolute path
+//   (with checkDatabaseFolder's text, nothing written) and for a target that
+//   is not a finite number;
 // - the `settings` reply decodes with Config::fromJson to the same record,
 //   as the UI relies on when it sends it back with save_settings.
 // Any difference aborts.
@@ -125,7 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fz::fail("the `settings` reply does not decode to the stored record: " + fz::show(reply.value) + " " +
                  cause);
 
+    const auto refusal = morvanta::checkDatabaseFolder(config.databaseUrl);
     const auto saved = SettingsStore::saveSettings(config);
+    if (refusal) {
+        if (saved.ok || saved.error != *refusal)
+            fz::fail("a database folder that is not an absolute path was not refused: " +
+                     (saved.ok ? std::string("saved") : saved.error));
+        std::ifstream in(g_settingsFile, std::ios::binary);
+        if (std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) != input)
+            fz::fail("a refused save changed the settings file");
+        return 0;
+    }
     if (!saved.ok) {
         if (!finiteTargets(config) && startsWith(saved.error, "Failed to serialize settings: "))
             return 0;

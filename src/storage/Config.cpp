@@ -161,4 +161,11 @@ std::optional<std::string> Config::toFileText(std::string &error) const
     }
 }
 
+std::optional<std::string> checkDatabaseFolder(const std::string &path)
+{
+    if (!path.empty() && path.front() == '/')
+        return std::nullopt;
+    return "Database folder must be an absolute path: \"" + path + "\"";
+}
+
 } // namespace morvanta

@@ -37,4 +37,10 @@ struct Config {
     std::optional<std::string> toFileText(std::string &error) const;
 };
 
+// Refuses a database folder that is not an absolute path ("", "db", "~/db",
+// "file:///db"): the store would take it relative to the folder the program
+// was started from, and so find other records from every other folder.
+// Answers the refusal text, or nothing when the path can be used.
+std::optional<std::string> checkDatabaseFolder(const std::string &path);
+
 } // namespace morvanta

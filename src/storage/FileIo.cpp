@@ -124,6 +124,12 @@ std::optional<FileIdentity> identityAt(int folderFd, const char *name)
     return identityFrom(st);
 }
 
+bool hasEntry(const fs::path &path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 std::optional<std::string> readUtf8File(const fs::path &path, std::string &error)
 {
     FileIdentity ignored;

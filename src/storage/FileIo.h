@@ -14,6 +14,12 @@ namespace morvanta::fileio {
 // e.g. "No such file or directory (os error 2)".
 std::string osError(int errnum);
 
+// Whether there is anything at `path`, even a link that leads nowhere or a
+// file that cannot be looked at: only a path with no entry at all (no such
+// name, or a parent that is no folder) answers false. What is there may
+// still fail to be read; it is never taken for a file that does not exist.
+bool hasEntry(const std::filesystem::path &path);
+
 // Reads a whole file. On failure answers nothing and sets `error` to the cause.
 // A file that is not well-formed UTF-8 fails with a cause saying so.
 std::optional<std::string> readUtf8File(const std::filesystem::path &path, std::string &error);

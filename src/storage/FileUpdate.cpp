@@ -1,7 +1,5 @@
 #include "FileUpdate.h"
 
-#include <sys/stat.h>
-
 namespace morvanta {
 
 namespace fs = std::filesystem;
@@ -28,8 +26,7 @@ Outcome updateFile(const fs::path &file, const RecordChangeFn &change, const Fil
     for (int round = 0; round < attempts; ++round) {
         std::optional<fileio::FileIdentity> read;
         Json current;
-        struct stat st {};
-        if (::stat(file.c_str(), &st) == 0) {
+        if (fileio::hasEntry(file)) {
             std::string cause;
             fileio::FileIdentity identity;
             const auto text = fileio::readUtf8File(file, cause, identity);

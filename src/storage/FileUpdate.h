@@ -68,7 +68,9 @@ struct FileUpdateRules {
 // where R is the stored value after the update (null when there is no file),
 // W whether this call wrote it, and V the identity of the file now in place
 // (fileVersion(), null when none). Fails, writing nothing, when the file
-// cannot be read or parsed, or when it kept changing through every attempt.
+// cannot be read or parsed (a link that leads nowhere is such a file, not
+// a missing one: fileio::hasEntry), or when it kept changing through every
+// attempt.
 Outcome updateFile(const std::filesystem::path &file, const RecordChangeFn &change, const FileUpdateRules &rules);
 
 // A file identity as the version text of updateFile's answer:

@@ -48,7 +48,10 @@ Folder databaseFolder()
         return {{}, std::move(*error)};
     if (std::holds_alternative<SettingsStore::NoSettings>(loaded))
         return {{}, std::string("Settings not configured")};
-    return {fs::path(std::get<Config>(loaded).databaseUrl), std::nullopt};
+    const std::string &url = std::get<Config>(loaded).databaseUrl;
+    if (auto refusal = checkDatabaseFolder(url))
+        return {{}, std::move(refusal)};
+    return {fs::path(url), std::nullopt};
 }
 
 // The database folder for a call on `schema` and, when the call names one,
@@ -75,6 +78,31 @@ bool existsAt(const fs::path &path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+// Makes the schema folder `folder` of the database folder `database` when
+// it is not there yet, but never the database folder itself: one on a drive
+// that is not plugged in, or on a share that is not mounted, would be made
+// anew on the disk beneath, and what is written there would be hidden under
+// the mount point once the drive is back. Answers the failure text.
+std::optional<std::string> prepareSchemaFolder(const fs::path &database, const fs::path &folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return std::nullopt;
+    if (::mkdir(folder.c_str(), 0777) == 0)
+        return std::nullopt;
+    const int error = errno;
+    if (error == ENOENT)
+        return "Database folder not found: " + database.string();
+    if (error != EEXIST)
+        return "Failed to create directory: " + fileio::osError(error);
+    // Something is there already: a folder made meanwhile is fine.
+    if (::stat(folder.c_str(), &st) != 0)
+        return "Failed to create directory: " + fileio::osError(errno);
+    if (!S_ISDIR(st.st_mode))
+        return "Failed to create directory: " + fileio::osError(ENOTDIR);
+    return std::nullopt;
 }
 
 // The id of a listed file: its name without ".json", when the extension is
@@ -495,6 +523,8 @@ std::string displayName(const std::string &name)
 
 Outcome RecordStore::ensureDatabaseDir(const std::string &path)
 {
+    if (auto refusal = checkDatabaseFolder(path))
+        return Outcome::failure(*refusal);
     if (auto error = fileio::createFolders(fs::path(path)))
         return Outcome::failure("Failed to create database directory: " + *error);
     return Outcome::success(nullptr);
@@ -680,8 +710,8 @@ Outcome RecordStore::dbSet(const std::string &schema, const std::string &id, con
         return Outcome::failure(*db.error);
 
     const fs::path folder = db.path / schema;
-    if (auto error = fileio::createFolders(folder))
-        return Outcome::failure("Failed to create directory: " + *error);
+    if (auto error = prepareSchemaFolder(db.path, folder))
+        return Outcome::failure(*error);
 
     std::string cause;
     const auto text = jsonformat::writeRecord(data, cause);
@@ -750,11 +780,7 @@ Outcome RecordStore::dbUpdate(const std::string &schema, const std::string &id, 
             error = "Failed to serialize JSON: " + cause;
         return text;
     };
-    rules.prepareFolder = [&folder]() -> std::optional<std::string> {
-        if (auto error = fileio::createFolders(folder))
-            return "Failed to create directory: " + *error;
-        return std::nullopt;
-    };
+    rules.prepareFolder = [&db, &folder]() { return prepareSchemaFolder(db.path, folder); };
     rules.readFailed = kReadFailed;
     rules.writeFailed = "Failed to write file: ";
     rules.keptChanging = "The record kept changing while it was being saved";

@@ -5,6 +5,7 @@
 
 #include <QStandardPaths>
 
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -73,8 +74,10 @@ SettingsStore::Loaded SettingsStore::loadSettings()
         return std::string("Could not determine config directory");
     clearStaleTemporariesOnce(*path);
 
-    std::error_code ec;
-    if (!fs::exists(*path, ec))
+    // A link that leads nowhere (to a folder that is not mounted, or round
+    // in a loop) is a settings file that cannot be read, not a first run:
+    // the setup wizard must not be sent to write over it.
+    if (!fileio::hasEntry(*path))
         return NoSettings{};
 
     std::string cause;
@@ -104,6 +107,8 @@ Outcome SettingsStore::settings()
 
 Outcome SettingsStore::saveSettings(const Config &config)
 {
+    if (auto refusal = checkDatabaseFolder(config.databaseUrl))
+        return Outcome::failure(*refusal);
     const auto path = settingsFilePath();
     if (!path)
         return Outcome::failure("Could not determine config directory");
@@ -129,6 +134,19 @@ Outcome SettingsStore::updateSettings(const RecordChangeFn &change)
     if (!path)
         return Outcome::failure("Could not determine config directory");
 
+    // The database folder the file names as the change sees it: a change
+    // may keep one that is not an absolute path (the record commands refuse
+    // it), but never set one.
+    auto stored = std::make_shared<std::optional<std::string>>();
+    const RecordChangeFn watched = [&change, stored](const Json &current) {
+        // `current` is null or a record as loadSettings() reads it.
+        if (current.is_object())
+            *stored = current.at("database").at("url").get<std::string>();
+        else
+            stored->reset();
+        return change(current);
+    };
+
     FileUpdateRules rules;
     // The same reading as loadSettings(): a file that is no settings record
     // is damaged, and nothing is built on it.
@@ -144,12 +162,18 @@ Outcome SettingsStore::updateSettings(const RecordChangeFn &change)
         }
         return plainRecord(*config);
     };
-    rules.serialize = [](Json &value, std::string &error) -> std::optional<std::string> {
+    rules.serialize = [stored](Json &value, std::string &error) -> std::optional<std::string> {
         std::string cause;
         const auto config = Config::fromJson(value, cause);
         if (!config) {
             error = "Invalid settings record: " + cause;
             return std::nullopt;
+        }
+        if (config->databaseUrl != *stored) {
+            if (auto refusal = checkDatabaseFolder(config->databaseUrl)) {
+                error = *refusal;
+                return std::nullopt;
+            }
         }
         auto text = config->toFileText(cause);
         if (!text) {
@@ -168,7 +192,7 @@ Outcome SettingsStore::updateSettings(const RecordChangeFn &change)
     rules.writeFailed = "Failed to write settings file: ";
     rules.keptChanging = "The settings kept changing while they were being saved";
 
-    Outcome outcome = updateFile(*path, change, rules);
+    Outcome outcome = updateFile(*path, watched, rules);
     if (outcome.ok && outcome.value.value("written", false))
         clearStaleTemporaries(*path);
     return outcome;

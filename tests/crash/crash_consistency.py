@@ -198,6 +198,8 @@ def main():
     db = os.path.join(root, "db")
     settings_file = os.path.join(config_home, "morvanta", "settings.json")
     days = os.path.join(db, SCHEMA)
+    # Records are written only into a database folder that is there.
+    os.makedirs(db)
     env = dict(os.environ, XDG_CONFIG_HOME=config_home, QT_QPA_PLATFORM="offscreen")
 
     started = time.monotonic()

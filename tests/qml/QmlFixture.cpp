@@ -49,11 +49,28 @@ void QmlFixture::hideDatabase()
     TempStore::writeFile(folder, "not a folder");
 }
 
-void QmlFixture::restoreDatabase()
+void QmlFixture::unplugDatabase()
 {
     const auto folder = m_store.database();
-    std::filesystem::remove(folder);
-    std::filesystem::rename(folder.string() + ".away", folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::rename(folder, folder.string() + ".away");
+}
+
+void QmlFixture::restoreDatabase()
+{
+    // Only the stand-in file goes: a folder made meanwhile is the fault a
+    // test looks for, and is left for it to see.
+    const auto folder = m_store.database();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(folder, ec)))
+        std::filesystem::remove(folder, ec);
+    std::filesystem::rename(folder.string() + ".away", folder, ec);
+}
+
+void QmlFixture::removeSettings()
+{
+    std::error_code ec;
+    std::filesystem::remove(m_store.settingsFile(), ec);
 }
 
 QVariant QmlFixture::recordFile(const QString &schema, const QString &id) const

@@ -53,8 +53,12 @@ namespace morvanta::testing {
 //                                     none
 //   Fixture.openedUrls()              addresses handed to the browser
 //   Fixture.hideDatabase()            replaces the database folder by a
-//                                     file, as an unplugged drive leaves it
-//   Fixture.restoreDatabase()         puts the folder back
+//                                     file: a folder that cannot be used
+//   Fixture.unplugDatabase()          takes the database folder away and
+//                                     leaves nothing in its place, as a drive
+//                                     that is not plugged in leaves it
+//   Fixture.restoreDatabase()         puts the folder back (after either)
+//   Fixture.removeSettings()          removes the settings file: a first run
 //   Fixture.recordFile(schema, id)    the record file's text on disk, or
 //                                     null when there is none
 //   Fixture.writeRecordFile(schema, id, text)
@@ -113,6 +117,8 @@ public:
     Q_INVOKABLE QStringList openedUrls() const;
     Q_INVOKABLE void attachWindow(QWindow *window) { m_shell.setWindow(window); }
     Q_INVOKABLE void hideDatabase();
+    Q_INVOKABLE void unplugDatabase();
+    Q_INVOKABLE void removeSettings();
     Q_INVOKABLE void restoreDatabase();
     Q_INVOKABLE QVariant recordFile(const QString &schema, const QString &id) const;
     Q_INVOKABLE void setRetryInterval(int milliseconds);

@@ -367,11 +367,24 @@ TestCase {
         compare(field.text, Fixture.database);
         verify(save.enabled);
 
+        // A folder that is not an absolute path is refused, and says so.
+        const problem = findChild(page, "databaseFolderProblem");
+        verify(!problem.visible);
+        ignoreWarning(/Refused the database folder: /);
+        mouseClick(findChild(page, "chooseFolderButton"));
+        verify(Fixture.chooseFolder("reldb"));
+        settle();
+        tryCompare(problem, "visible", true);
+        compare(problem.text, "Database folder must be an absolute path: \"reldb\"");
+        compare(problem.Accessible.role, Accessible.AlertMessage);
+        compare(field.text, Fixture.database);
+
         const other = Fixture.database + "-other";
         mouseClick(findChild(page, "chooseFolderButton"));
         verify(Fixture.chooseFolder(other));
         settle();
         tryCompare(field, "text", other);
+        verify(!problem.visible);
         compare(Fixture.readSettings().database.url, Fixture.database);
         mouseClick(save);
         settle();

@@ -121,6 +121,39 @@ TestCase {
         compare(record.tasks.map(t => t.title).join(","), "First,Second")
     }
 
+    // The database folder on a drive that is not plugged in: nothing is made
+    // in its place (records written there would be hidden under the drive
+    // once it is back), the task is kept as not saved with the reason, and
+    // it is written once the folder is there again.
+    function test_taskAddedWhileTheFolderIsAbsentIsWrittenOnceItIsBack() {
+        Fixture.setRetryInterval(60 * 60 * 1000)
+        const notice = createTemporaryObject(noticeComponent, testCase)
+        const editor = makeEditor("2025-03-17")
+        ignoreWarning(/Failed to save day "2025-03-17"/)
+        ignoreWarning(/Failed to save day "2025-03-17"/)
+        Fixture.unplugDatabase()
+        addTask(editor, "Away")
+
+        compare(editor.day.tasks.count, 1)
+        verify(findChild(editor, "unsavedMark").visible)
+        verify(notice.visible)
+        verify(StoreProblems.unsaved)
+        compare(noticeLines(notice), ["Save the day 2025-03-17: Database folder not found: " + Fixture.database])
+        verify(Fixture.recordFile("days", "2025-03-17") === null, "nothing is written while the folder is absent")
+
+        mouseClick(findChild(notice, "storeNoticeRetry"))
+        settle()
+        verify(notice.visible)
+        verify(Fixture.recordFile("days", "2025-03-17") === null)
+
+        Fixture.restoreDatabase()
+        mouseClick(findChild(notice, "storeNoticeRetry"))
+        settle()
+        verify(!notice.visible)
+        verify(!findChild(editor, "unsavedMark").visible)
+        compare(storedRecord("2025-03-17").tasks.map(t => t.title).join(","), "Away")
+    }
+
     function test_unsavedNotesAreWrittenWhenTheFolderComesBack() {
         Fixture.setRetryInterval(50)
         const notice = createTemporaryObject(noticeComponent, testCase)

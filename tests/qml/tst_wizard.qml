@@ -28,6 +28,11 @@ TestCase {
         UseTrackers {
         }
     }
+    Component {
+        id: folderComponent
+        DatabaseFolder {
+        }
+    }
 
     function settle() {
         tryVerify(() => Fixture.storeIdle);
@@ -35,18 +40,17 @@ TestCase {
 
     // No settings file: the state of a first run.
     function emptyConfiguration() {
-        if (Fixture.removeSettings !== undefined) {
-            Fixture.removeSettings();
-            compare(Fixture.readSettings(), undefined);
-        } else {
-            // Without a way to remove the file, a record the store cannot
-            // read stands in for it: both count as no settings.
-            Fixture.writeSettings({});
-        }
+        Fixture.removeSettings();
+        compare(Fixture.readSettings(), undefined);
     }
 
-    // Tracker records in `folder`, through the store.
+    // Tracker records in `folder`, made as a chosen folder is, through the store.
     function seedTracker(folder, title, url) {
+        const made = createTemporaryObject(folderComponent, testCase);
+        made.useFolder(folder);
+        settle();
+        compare(made.folder, folder);
+        made.destroy();
         Fixture.writeSettings({ database: { url: folder } });
         const trackers = createTemporaryObject(trackerListComponent, testCase);
         settle();
@@ -132,7 +136,7 @@ TestCase {
         tryCompare(field, "text", folderA);
         verify(save.enabled);
         compare(save.text, "Save");
-        compare(Fixture.readSettings().database, undefined);
+        compare(Fixture.readSettings(), undefined);
 
         // Save: a record holding the folder alone, and on to the trackers.
         click(save);

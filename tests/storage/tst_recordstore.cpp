@@ -5,7 +5,9 @@
 #include "support/TempStore.h"
 #include "support/Temporaries.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include "support/JsonCompare.h"
 
@@ -35,7 +37,10 @@ class TestRecordStore : public QObject {
 private slots:
     void initTestCase();
     void setWritesRecordFormatAndGetReadsItBack();
-    void setCreatesDatabaseAndSchemaFolders();
+    void writesNeverCreateTheDatabaseFolder_data();
+    void writesNeverCreateTheDatabaseFolder();
+    void databaseFolderMustBeAbsolute_data();
+    void databaseFolderMustBeAbsolute();
     void missingSchemaFolder();
     void listingRules();
     void listReplacesStoredId();
@@ -121,13 +126,122 @@ void TestRecordStore::setWritesRecordFormatAndGetReadsItBack()
     QCOMPARE(TempStore::readFile(store.database() / "misc" / "s.json"), std::string("\"text\""));
 }
 
-void TestRecordStore::setCreatesDatabaseAndSchemaFolders()
+void TestRecordStore::writesNeverCreateTheDatabaseFolder_data()
 {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("throughLink"); // the settings name a link to the folder
+    QTest::newRow("set") << "set" << false;
+    QTest::newRow("update") << "update" << false;
+    QTest::newRow("set through a link") << "set" << true;
+    QTest::newRow("update through a link") << "update" << true;
+}
+
+// The database folder on a drive that is not plugged in: its mount point is
+// there, the folder is not. A write fails and creates nothing anywhere, so
+// no record lands on the disk under the mount point; once the folder is
+// there, the same write goes in, and makes the schema folder it needs.
+void TestRecordStore::writesNeverCreateTheDatabaseFolder()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, throughLink);
     TempStore store;
-    const fs::path db = store.root() / "not" / "yet" / "there";
-    store.configureFolder(db);
-    QVERIFY(RecordStore::dbSet("labels", "x", Json::object()).ok);
-    QCOMPARE(TempStore::readFile(db / "labels" / "x.json"), std::string("{}"));
+    const fs::path mountPoint = store.root() / "media" / "stick";
+    fs::create_directories(mountPoint);
+    const fs::path folder = mountPoint / "db";
+    fs::path named = folder;
+    if (throughLink) {
+        named = store.root() / "db-link";
+        fs::create_directory_symlink(folder, named);
+    }
+    store.configureFolder(named);
+    const QStringList before = store.allEntries();
+
+    const Json record{{"notes", "n"}};
+    const auto write = [&] {
+        if (command == "set")
+            return RecordStore::dbSet("days", "2027-01-02", record);
+        return RecordStore::dbUpdate("days", "2027-01-02",
+                                     [&](const Json &) { return morvanta::RecordChange::write(record); });
+    };
+    const auto refused = write();
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.error, "Database folder not found: " + named.string());
+    QVERIFY(fs::is_empty(mountPoint));
+    QCOMPARE(store.allEntries(), before);
+
+    fs::create_directory(folder);
+    const auto written = write();
+    QVERIFY2(written.ok, written.error.c_str());
+    QCOMPARE(TempStore::readFile(folder / "days" / "2027-01-02.json"), std::string("{\n  \"notes\": \"n\"\n}"));
+}
+
+void TestRecordStore::databaseFolderMustBeAbsolute_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("plain name") << "reldb" << false;
+    QTest::newRow("home sign") << "~/db" << false;
+    QTest::newRow("file URL") << "file:///x" << false;
+    QTest::newRow("dot") << "./x" << false;
+    QTest::newRow("dot dot") << "../x" << false;
+    QTest::newRow("space first") << " /x" << false;
+    QTest::newRow("absolute") << "/abs/ok" << true;
+}
+
+// A database folder is an absolute path: any other is used relative to the
+// folder the program was started from, and shows another database from
+// every other one. Every record command refuses it, and nothing is read or
+// written relative to the working folder; ensure_database_dir refuses it too.
+void TestRecordStore::databaseFolderMustBeAbsolute()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, accepted);
+    TempStore store;
+    const fs::path working = store.root() / "working";
+    fs::create_directories(working / "days");
+    TempStore::writeFile(working / "days" / "2025-01-02.json", "{}");
+    const QStringList before = store.allEntries();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QString::fromStdString(working.string())));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+    // Absolute paths are taken as they are: this one lies in the temporary root.
+    const std::string path = accepted ? (store.root() / url.mid(1).toStdString()).string() : url.toStdString();
+    store.writeSettings(Json{{"database", {{"url", path}}}}.dump());
+    const std::string refusal = "Database folder must be an absolute path: \"" + path + "\"";
+
+    const auto ensured = RecordStore::ensureDatabaseDir(path);
+    const std::vector<std::pair<const char *, morvanta::Outcome>> outcomes = {
+        {"list", RecordStore::dbList("days")},
+        {"scan", RecordStore::dbScan("days")},
+        {"get", RecordStore::dbGet("days", "2025-01-02")},
+        {"previous", RecordStore::dbGetPrevious("days", "2025-01-03")},
+        {"set", RecordStore::dbSet("days", "2025-01-03", Json::object())},
+        {"update", RecordStore::dbUpdate("days", "2025-01-03",
+                                         [](const Json &) { return morvanta::RecordChange::write(Json::object()); })},
+        {"delete", RecordStore::dbDelete("days", "2025-01-02")},
+    };
+    if (accepted) {
+        QVERIFY2(ensured.ok, ensured.error.c_str());
+        for (const auto &[name, outcome] : outcomes)
+            QVERIFY2(outcome.ok, (std::string(name) + ": " + outcome.error).c_str());
+        QCOMPARE(TempStore::readFile(fs::path(path) / "days" / "2025-01-03.json"), std::string("{}"));
+    } else {
+        QVERIFY(!ensured.ok);
+        QCOMPARE(ensured.error, refusal);
+        for (const auto &[name, outcome] : outcomes) {
+            QVERIFY2(!outcome.ok, name);
+            QCOMPARE(outcome.error, refusal);
+        }
+    }
+    // The working folder is as it was, and nothing else appeared but the
+    // settings file and, when it was accepted, the folder.
+    QStringList expected = before + QStringList{"config", "config/morvanta", "config/morvanta/settings.json"};
+    if (accepted)
+        expected << "abs" << "abs/ok" << "abs/ok/days" << "abs/ok/days/2025-01-03.json";
+    expected.sort();
+    QCOMPARE(store.allEntries(), expected);
 }
 
 void TestRecordStore::missingSchemaFolder()
@@ -1005,6 +1119,21 @@ void TestRecordStore::updateOfUnreadableFileWritesNothing()
     QVERIFY2(outcome.error.rfind("Failed to parse JSON: ", 0) == 0, outcome.error.c_str());
     QVERIFY(!asked);
     QCOMPARE(TempStore::readFile(file), std::string("{\"items\": [1"));
+
+    // A link to a file that is not there is a record that cannot be read,
+    // not a missing one: nothing is made at its end or in its place.
+    const fs::path link = store.database() / "days" / "2025-03-15.json";
+    const fs::path missing = store.root() / "elsewhere" / "2025-03-15.json";
+    fs::create_symlink(missing, link);
+    const auto dangling = RecordStore::dbUpdate("days", "2025-03-15", [&](const Json &current) {
+        asked = true;
+        return appendItem(current, 7);
+    });
+    QVERIFY(!dangling.ok);
+    QCOMPARE(dangling.error, std::string("Failed to read file: No such file or directory (os error 2)"));
+    QVERIFY(!asked);
+    QCOMPARE(fs::read_symlink(link).string(), missing.string());
+    QVERIFY(!fs::exists(store.root() / "elsewhere"));
 
     // A writer that never stops: the update gives up instead of looping.
     TempStore::writeFile(file, "{}");

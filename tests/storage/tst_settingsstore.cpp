@@ -5,6 +5,9 @@
 #include "support/Temporaries.h"
 
 #include <QTest>
+
+#include <filesystem>
+#include <unistd.h>
 #include "support/JsonCompare.h"
 
 using morvanta::Config;
@@ -22,6 +25,10 @@ private slots:
     void readDropsUnknownAndNullKeys();
     void badFilesAreRefused_data();
     void badFilesAreRefused();
+    void unreadableFileIsNotNoSettings_data();
+    void unreadableFileIsNotNoSettings();
+    void databaseFolderMustBeAbsolute_data();
+    void databaseFolderMustBeAbsolute();
     void trailingWhiteSpaceIsFine();
     void saveCreatesConfigFolder();
     void staleTemporariesAreCleared_data();
@@ -74,9 +81,9 @@ void TestSettingsStore::fileText_data()
         << QByteArray("{\n  \"database\": {\n    \"url\": \"/d\"\n  },\n  \"trackers\": [\n    {\n"
                       "      \"id\": \"1\",\n      \"title\": \"T\",\n      \"url\": \"https://t.example/browse/\"\n"
                       "    }\n  ]\n}");
-    QTest::newRow("windows path, non-ASCII, quote")
-        << QString::fromUtf8(R"({"database": {"url": "C:\\Users\\Zoë\\\"db\""}})")
-        << QByteArray("{\n  \"database\": {\n    \"url\": \"C:\\\\Users\\\\Zo\xc3\xab\\\\\\\"db\\\"\"\n  }\n}");
+    QTest::newRow("backslash, non-ASCII, quote")
+        << QString::fromUtf8(R"({"database": {"url": "/home/Zoë/a\\b\"db\""}})")
+        << QByteArray("{\n  \"database\": {\n    \"url\": \"/home/Zo\xc3\xab/a\\\\b\\\"db\\\"\"\n  }\n}");
 }
 
 void TestSettingsStore::fileText()
@@ -179,6 +186,133 @@ void TestSettingsStore::badFilesAreRefused()
     // And the file is left as it was.
     if (!asFolder)
         QCOMPARE(QByteArray::fromStdString(TempStore::readFile(store.settingsFile())), content);
+}
+
+void TestSettingsStore::unreadableFileIsNotNoSettings_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("link loop") << "loop" << "Failed to read settings file: Too many levels of symbolic links (os error 40)";
+    QTest::newRow("link to a missing file") << "dangling" << "Failed to read settings file: No such file or directory (os error 2)";
+    QTest::newRow("no permission") << "unreadable" << "Failed to read settings file: Permission denied (os error 13)";
+}
+
+// Only a settings file that is not there at all means "no settings"; a
+// link that leads nowhere or a file that cannot be opened is a settings file
+// that cannot be read. It is reported, and no update writes over it.
+void TestSettingsStore::unreadableFileIsNotNoSettings()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    if (kind == "unreadable" && ::getuid() == 0)
+        QSKIP("root reads files whatever their mode");
+    namespace fs = std::filesystem;
+    TempStore store;
+    fs::create_directories(store.configDir());
+    const fs::path file = store.settingsFile();
+    const fs::path other = store.configDir() / "other.json";
+    if (kind == "loop") {
+        fs::create_symlink(other, file);
+        fs::create_symlink(file, other);
+    } else if (kind == "dangling") {
+        fs::create_symlink(store.root() / "unmounted" / "settings.json", file);
+    } else {
+        TempStore::writeFile(file, R"({"database": {"url": "/d"}})");
+        fs::permissions(file, fs::perms::none);
+    }
+    // What the config folder holds (a loop cannot be walked into).
+    const auto names = [&] {
+        QStringList out;
+        for (const auto &entry : fs::directory_iterator(store.configDir()))
+            out << QString::fromStdString(entry.path().filename().string());
+        out.sort();
+        return out;
+    };
+    const QStringList entries = names();
+
+    const auto read = SettingsStore::settings();
+    QVERIFY(!read.ok);
+    QCOMPARE(QString::fromStdString(read.error), expected);
+    const auto listed = RecordStore::dbList("days");
+    QVERIFY(!listed.ok);
+    QCOMPARE(listed.error, read.error);
+
+    bool asked = false;
+    const auto updated = SettingsStore::updateSettings([&](const Json &) {
+        asked = true;
+        return morvanta::RecordChange::write(Json{{"database", {{"url", "/new"}}}});
+    });
+    QVERIFY(!updated.ok);
+    QCOMPARE(QString::fromStdString(updated.error), expected);
+    QVERIFY(!asked);
+    // The link or the file is still what it was.
+    QCOMPARE(names(), entries);
+    if (kind == "dangling")
+        QCOMPARE(fs::read_symlink(file).string(), (store.root() / "unmounted" / "settings.json").string());
+    else if (kind == "loop")
+        QCOMPARE(fs::read_symlink(file).string(), other.string());
+    else
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+void TestSettingsStore::databaseFolderMustBeAbsolute_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("plain name") << "reldb" << false;
+    QTest::newRow("home sign") << "~/db" << false;
+    QTest::newRow("file URL") << "file:///x" << false;
+    QTest::newRow("dot") << "./x" << false;
+    QTest::newRow("absolute") << "/abs/ok" << true;
+}
+
+// save_settings stores only an absolute database folder, and so does an
+// update that sets one; an update of another key keeps a stored folder that
+// is not absolute, as the record commands refuse it anyway.
+void TestSettingsStore::databaseFolderMustBeAbsolute()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, accepted);
+    const std::string path = url.toStdString();
+    const std::string refusal = "Database folder must be an absolute path: \"" + path + "\"";
+    TempStore store;
+    Config config;
+    config.databaseUrl = path;
+    const auto saved = SettingsStore::saveSettings(config);
+    if (accepted) {
+        QVERIFY2(saved.ok, saved.error.c_str());
+        QCOMPARE_JSON(SettingsStore::settings().value, (Json{{"database", {{"url", path}}}}));
+    } else {
+        QVERIFY(!saved.ok);
+        QCOMPARE(saved.error, refusal);
+        QCOMPARE(store.allEntries(), QStringList());
+    }
+
+    store.writeSettings(R"({"database": {"url": "/d"}})");
+    const auto moved = SettingsStore::updateSettings([&](const Json &current) {
+        Json next = current;
+        next["database"]["url"] = path;
+        return morvanta::RecordChange::write(next);
+    });
+    if (accepted) {
+        QVERIFY2(moved.ok, moved.error.c_str());
+        QCOMPARE_JSON(moved.value["written"], Json(true));
+    } else {
+        QVERIFY(!moved.ok);
+        QCOMPARE(moved.error, refusal);
+        QCOMPARE(TempStore::readFile(store.settingsFile()), std::string(R"({"database": {"url": "/d"}})"));
+    }
+
+    const std::string stored = Json{{"database", {{"url", path}}}}.dump();
+    store.writeSettings(stored);
+    const auto themed = SettingsStore::updateSettings([](const Json &current) {
+        Json next = current;
+        next["theme"] = "dark";
+        return morvanta::RecordChange::write(next);
+    });
+    QVERIFY2(themed.ok, themed.error.c_str());
+    QCOMPARE_JSON(SettingsStore::settings().value, (Json{{"database", {{"url", path}}}, {"theme", "dark"}}));
 }
 
 void TestSettingsStore::trailingWhiteSpaceIsFine()

@@ -36,13 +36,19 @@ public:
     std::filesystem::path settingsFile() const { return configDir() / "settings.json"; }
     std::filesystem::path database() const { return root() / "db"; }
 
-    // Writes a settings file naming `database()` (or `folder`) by hand.
+    // Writes a settings file by hand.
     void writeSettings(const std::string &text) const
     {
         std::filesystem::create_directories(configDir());
         writeFile(settingsFile(), text);
     }
-    void configure() const { configureFolder(database()); }
+    // A settings file naming `database()`, made as the setup wizard makes it;
+    // or naming `folder`, which is left as it is (it may not exist).
+    void configure() const
+    {
+        std::filesystem::create_directories(database());
+        configureFolder(database());
+    }
     void configureFolder(const std::filesystem::path &folder) const
     {
         writeSettings("{\"database\": {\"url\": \"" + folder.string() + "\"}}");

@@ -5,9 +5,39 @@
 #include "ui/frame/Log.h"
 #include "ui/frame/StoreClient.h"
 
+#include "storage/Config.h"
+
+#include <QDir>
 #include <QPointer>
+#include <QUrl>
 
 namespace morvanta {
+
+namespace {
+
+// The folder a choice names: "~/..." in the home folder, a "file://" URL of
+// this computer as its path; anything else as it is, to be checked.
+QString folderOfChoice(const QString &choice)
+{
+    if (choice.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + choice.mid(1);
+    if (choice.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(choice);
+        const QString host = url.host();
+        if (url.isLocalFile() && (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+            return url.path(QUrl::FullyDecoded);
+    }
+    return choice;
+}
+
+// Why `folder` cannot be a database folder, or "".
+QString refusalOf(const QString &folder)
+{
+    const auto refusal = checkDatabaseFolder(folder.toStdString());
+    return refusal ? QString::fromStdString(*refusal) : QString();
+}
+
+} // namespace
 
 DatabaseFolder::DatabaseFolder(QObject *parent) : QObject(parent) {}
 
@@ -57,18 +87,34 @@ void DatabaseFolder::setBusy(bool busy)
     emit busyChanged();
 }
 
-void DatabaseFolder::useFolder(const QString &path)
+void DatabaseFolder::setProblem(const QString &problem)
 {
-    if (path.isEmpty() || !m_client)
+    if (problem == m_problem)
         return;
+    m_problem = problem;
+    emit problemChanged();
+}
+
+void DatabaseFolder::useFolder(const QString &choice)
+{
+    if (choice.isEmpty() || !m_client)
+        return;
+    const QString path = folderOfChoice(choice);
+    if (const QString refusal = refusalOf(path); !refusal.isEmpty()) {
+        qCWarning(lcMorvanta).noquote() << "Refused the database folder:" << refusal;
+        setProblem(refusal);
+        return;
+    }
     m_client->ensureDatabaseDir(path.toStdString(), this, [this, path](const Outcome &outcome) {
         if (!outcome.ok) {
             qCWarning(lcMorvanta).noquote() << "Failed to prepare the database folder:"
                                             << QString::fromStdString(outcome.error);
+            setProblem(QString::fromStdString(outcome.error));
             return;
         }
         setFolder(path);
         setSaved(false);
+        setProblem({});
     });
 }
 
@@ -76,6 +122,11 @@ void DatabaseFolder::save()
 {
     if (!canSave() || !m_writer)
         return;
+    if (const QString refusal = refusalOf(m_folder); !refusal.isEmpty()) {
+        qCWarning(lcMorvanta).noquote() << "Refused the database folder:" << refusal;
+        setProblem(refusal);
+        return;
+    }
     setBusy(true);
     m_writer->saveDatabase(m_folder, m_buildOnStored, [self = QPointer<DatabaseFolder>(this), folder = m_folder](bool ok) {
         if (!self)

@@ -95,17 +95,13 @@ void SettingsWriter::saveDatabase(const QString &folder, bool buildOnStored, Don
         return;
     }
     Json database{{"url", folder.toStdString()}};
-    if (!buildOnStored) {
-        save(*m_client, Json{{"database", std::move(database)}}, guarded(std::move(done)));
-        return;
-    }
     readModifyWrite(
         *m_client,
         [database = std::move(database)](Json &record) {
             record["database"] = database;
             return true;
         },
-        guarded(std::move(done)));
+        guarded(std::move(done)), !buildOnStored);
 }
 
 SettingsWriter::Done SettingsWriter::guarded(Done done)
@@ -120,13 +116,14 @@ SettingsWriter::Done SettingsWriter::guarded(Done done)
 
 // The requests belong to the store client itself (it lives as long as the
 // window), so they are never dropped half-way.
-void SettingsWriter::readModifyWrite(StoreClient &client, std::function<bool(Json &)> change, Done done)
+void SettingsWriter::readModifyWrite(StoreClient &client, std::function<bool(Json &)> change, Done done,
+                                     bool createWhenNone)
 {
-    RecordChangeFn onDisk = [change = std::move(change)](const Json &current) {
+    RecordChangeFn onDisk = [change = std::move(change), createWhenNone](const Json &current) {
         // Without a record there is nothing to build on.
-        if (!current.is_object())
+        if (!current.is_object() && !createWhenNone)
             return RecordChange::refuse("There are no settings to change");
-        Json record = current;
+        Json record = current.is_object() ? current : Json::object();
         if (!change(record))
             return RecordChange::keep();
         return RecordChange::write(std::move(record));
@@ -136,16 +133,6 @@ void SettingsWriter::readModifyWrite(StoreClient &client, std::function<bool(Jso
             qCWarning(lcMorvanta).noquote() << "Failed to save settings:" << QString::fromStdString(outcome.error);
         if (done)
             done(outcome.ok && outcome.value.value("written", false));
-    });
-}
-
-void SettingsWriter::save(StoreClient &client, Json record, Done done)
-{
-    client.saveSettings(std::move(record), &client, [done = std::move(done)](const Outcome &outcome) {
-        if (!outcome.ok)
-            qCWarning(lcMorvanta).noquote() << "Failed to save settings:" << QString::fromStdString(outcome.error);
-        if (done)
-            done(outcome.ok);
     });
 }
 

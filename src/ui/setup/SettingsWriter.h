@@ -38,11 +38,14 @@ class StoreClient;
 //                                            diagnostic log lines and then
 //                                            refreshes the settings context
 //   writer.saveDatabase(folder, buildOnStored[, done])
-//                                            writes `database` = {url: folder};
-//                                            builds on the stored record when
-//                                            buildOnStored (nothing written
-//                                            when there is none), else writes
-//                                            a record holding `database` alone
+//                                            writes `database` = {url: folder}
+//                                            into the stored record; where
+//                                            there is no settings file nothing
+//                                            is written when buildOnStored,
+//                                            else (the setup wizard) a record
+//                                            holding `database` alone. A
+//                                            settings file that cannot be read
+//                                            is never written over.
 class SettingsWriter : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -69,11 +72,12 @@ public:
 
 private:
     // Lets `change` edit the stored record (answering false when nothing
-    // should be written) and writes it back, as described above. `change`
-    // runs on the store's thread, perhaps more than once: it may only use
-    // what it holds.
-    static void readModifyWrite(StoreClient &client, std::function<bool(Json &)> change, Done done);
-    static void save(StoreClient &client, Json record, Done done);
+    // should be written) and writes it back, as described above; with
+    // `createWhenNone`, where there is no settings file it edits an empty
+    // record instead. `change` runs on the store's thread, perhaps more than
+    // once: it may only use what it holds.
+    static void readModifyWrite(StoreClient &client, std::function<bool(Json &)> change, Done done,
+                                bool createWhenNone = false);
     // `done` for a request that outlives this writer: runs only while the
     // writer exists.
     Done guarded(Done done);

@@ -1,4 +1,5 @@
 #include "host/FakeColorScheme.h"
+#include "support/EnvironmentVariable.h"
 #include "support/JsonCompare.h"
 #include "support/UiFixture.h"
 #include "ui/setup/DatabaseFolder.h"
@@ -8,7 +9,10 @@
 #include "ui/frame/SettingsContext.h"
 #include "ui/frame/ThemeHolder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +23,7 @@
 #include <utility>
 
 using namespace morvanta;
+using morvanta::testing::EnvironmentVariable;
 using morvanta::testing::TempStore;
 using morvanta::testing::UiFixture;
 
@@ -82,6 +87,9 @@ private slots:
     void saveDatabase();
     void databaseFolderChooseAndSave();
     void databaseFolderUnusableFolderChangesNothing();
+    void databaseFolderTakesOnlyAbsolutePaths_data();
+    void databaseFolderTakesOnlyAbsolutePaths();
+    void databaseFolderSaveRefusesAStoredRelativePath();
 
     void readTarget_data();
     void readTarget();
@@ -217,8 +225,13 @@ void TestSettingsWrites::saveDatabase_data()
     QTest::newRow("settings: no record, nothing written") << "" << true << false << "";
     QTest::newRow("wizard: a record holding database alone") << "" << false << true
                                                              << R"({"database": {"url": "/new"}})";
-    QTest::newRow("wizard: replaces an unreadable record") << "{not json" << false << true
-                                                           << R"({"database": {"url": "/new"}})";
+    QTest::newRow("wizard: builds on a record that is there")
+        << R"({"database": {"url": "/old"}, "theme": "dark"})" << false << true
+        << R"({"database": {"url": "/new"}, "theme": "dark"})";
+    // The wizard is shown when the settings cannot be read, but what is
+    // there is the person's: it is never written over.
+    QTest::newRow("wizard: keeps a damaged record") << "{not json" << false << false << "unchanged";
+    QTest::newRow("wizard: keeps a link to a missing file") << "link" << false << false << "unchanged";
 }
 
 void TestSettingsWrites::saveDatabase()
@@ -228,19 +241,123 @@ void TestSettingsWrites::saveDatabase()
     QFETCH(bool, written);
     QFETCH(QString, after);
     SettingsWorld w;
-    if (before.isEmpty())
-        std::filesystem::remove(w.store.settingsFile());
-    else
+    const auto file = w.store.settingsFile();
+    const auto missing = w.store.root() / "unmounted" / "settings.json";
+    std::filesystem::remove(file);
+    if (before == "link")
+        std::filesystem::create_symlink(missing, file);
+    else if (!before.isEmpty())
         w.seed(before.toUtf8().constData());
+    const QStringList entries = w.store.allEntries();
+    const std::string bytes = TempStore::readFile(file);
 
+    if (after == "unchanged")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to save settings: Failed to (read|parse) settings file: "));
     std::optional<bool> answer;
     w.writer.saveDatabase("/new", buildOnStored, [&](bool ok) { answer = ok; });
     w.waitIdle();
     QCOMPARE(answer, std::optional<bool>(written));
-    if (after.isEmpty())
-        QVERIFY(!std::filesystem::exists(w.store.settingsFile()));
-    else
+    if (after.isEmpty()) {
+        QVERIFY(!std::filesystem::exists(file));
+    } else if (after == "unchanged") {
+        QCOMPARE(w.store.allEntries(), entries);
+        QCOMPARE(TempStore::readFile(file), bytes);
+        if (before == "link")
+            QCOMPARE(std::filesystem::read_symlink(file).string(), missing.string());
+    } else {
         QCOMPARE_JSON(w.stored(), Json::parse(after.toStdString()));
+    }
+}
+
+void TestSettingsWrites::databaseFolderTakesOnlyAbsolutePaths_data()
+{
+    // What the folder dialog answers, and the folder taken: "" when it is
+    // refused, "~" the home folder, "@" the temporary root.
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("absolute") << "@/plain" << "@/plain";
+    QTest::newRow("in the home folder") << "~/Sync/db" << "~/Sync/db";
+    QTest::newRow("file URL") << "file://@/from%20url" << "@/from url";
+    QTest::newRow("file URL of localhost") << "file://localhost@/local" << "@/local";
+    QTest::newRow("file URL of another computer") << "file://server/share/db" << "";
+    QTest::newRow("plain name") << "reldb" << "";
+    QTest::newRow("dot") << "./db" << "";
+    QTest::newRow("another person's home") << "~other/db" << "";
+    QTest::newRow("home sign alone") << "~" << "";
+}
+
+// A folder that is not an absolute path would be taken relative to the
+// folder the program was started from: the section refuses it and says why,
+// and nothing is made or written anywhere. "~/" and file URLs are turned
+// into the folder they mean first.
+void TestSettingsWrites::databaseFolderTakesOnlyAbsolutePaths()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, taken);
+    SettingsWorld w;
+    const QString root = QString::fromStdString(w.store.root().string());
+    const QString home = root + "/home";
+    EnvironmentVariable homeVariable("HOME", home.toUtf8());
+    const auto working = w.store.root() / "working";
+    std::filesystem::create_directories(working);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QString::fromStdString(working.string())));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    choice.replace("@", root);
+    taken.replace("@", root).replace(QRegularExpression("^~"), home);
+    const std::string before = TempStore::readFile(w.store.settingsFile());
+
+    DatabaseFolder form(w.client, w.writer);
+    form.setBuildOnStored(true);
+    if (taken.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused the database folder: "));
+    form.useFolder(choice);
+    w.waitIdle();
+    if (taken.isEmpty()) {
+        QCOMPARE(form.folder(), QString());
+        QCOMPARE(form.problem(), QString("Database folder must be an absolute path: \"%1\"").arg(choice));
+    } else {
+        QCOMPARE(form.folder(), taken);
+        QCOMPARE(form.problem(), QString());
+        QVERIFY(QFileInfo(taken).isDir());
+        form.save();
+        w.waitIdle();
+        QVERIFY(form.saved());
+        QCOMPARE_JSON(w.stored()["database"], (Json{{"url", taken.toStdString()}}));
+    }
+    QVERIFY(std::filesystem::is_empty(working));
+    if (taken.isEmpty())
+        QCOMPARE(TempStore::readFile(w.store.settingsFile()), before);
+}
+
+// The Settings screen starts with the stored folder; one stored by hand that
+// is not an absolute path is refused by Save, with the reason, until a
+// folder is chosen.
+void TestSettingsWrites::databaseFolderSaveRefusesAStoredRelativePath()
+{
+    SettingsWorld w;
+    w.seed(R"({"database": {"url": "reldb"}, "theme": "dark"})");
+    DatabaseFolder form(w.client, w.writer);
+    form.setBuildOnStored(true);
+    form.setFolder("reldb");
+    QSignalSpy succeeded(&form, &DatabaseFolder::saveSucceeded);
+    QVERIFY(form.canSave());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused the database folder: "));
+    form.save();
+    w.waitIdle();
+    QCOMPARE(form.problem(), QString("Database folder must be an absolute path: \"reldb\""));
+    QVERIFY(!form.saved());
+    QCOMPARE(succeeded.count(), 0);
+    QCOMPARE(TempStore::readFile(w.store.settingsFile()), std::string(R"({"database": {"url": "reldb"}, "theme": "dark"})"));
+
+    const QString chosen = QString::fromStdString((w.store.root() / "chosen").string());
+    form.useFolder(chosen);
+    w.waitIdle();
+    QCOMPARE(form.problem(), QString());
+    form.save();
+    w.waitIdle();
+    QVERIFY(form.saved());
+    QCOMPARE_JSON(w.stored(), (Json{{"database", {{"url", chosen.toStdString()}}}, {"theme", "dark"}}));
 }
 
 // Choosing a folder prepares it at once and unmarks Save; Save writes the
@@ -296,6 +413,7 @@ void TestSettingsWrites::databaseFolderUnusableFolderChangesNothing()
     w.waitIdle();
     QCOMPARE(form.folder(), good);
     QVERIFY(form.saved());
+    QCOMPARE(form.problem(), QString("Failed to create database directory: Not a directory (os error 20)"));
 }
 
 void TestSettingsWrites::readTarget_data()

@@ -357,6 +357,7 @@ void TestFrame::migrateNothingToDo()
 void TestFrame::migrateEmptyList()
 {
     UiFixture f;
+    f.store.configure();
     const std::string db = f.store.database().string();
     f.store.writeSettings(R"({"database": {"url": ")" + db + R"("}, "trackers": []})");
     const Json read = f.commands.handle("settings", Json::object()).value;
@@ -368,6 +369,7 @@ void TestFrame::migrateEmptyList()
 void TestFrame::migrateOrdersAndExistingIds()
 {
     UiFixture f;
+    f.store.configure();
     const std::string db = f.store.database().string();
     f.store.writeSettings(R"({"database": {"url": ")" + db + R"("}, "theme": "dark", "trackers": [
         {"id": "t1", "title": "Kept", "url": "https://legacy.example/"},
@@ -390,6 +392,7 @@ void TestFrame::migrateOrdersAndExistingIds()
 void TestFrame::migrateFailureKeepsKey()
 {
     UiFixture f;
+    f.store.configure();
     const std::string db = f.store.database().string();
     // The second entry's id cannot be a file name: its copy fails.
     const std::string text = R"({"database": {"url": ")" + db + R"("}, "trackers": [

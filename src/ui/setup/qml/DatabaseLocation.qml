@@ -14,7 +14,8 @@ import Morvanta
 //   }
 //
 // Choosing a folder creates it (and prepares it for the records) at once,
-// whether or not Save follows. Save is enabled while a folder is shown;
+// whether or not Save follows; a folder that is refused (not an absolute
+// path) or cannot be made is named below the field with the reason. Save is enabled while a folder is shown;
 // after a successful Save it shows a green check mark and "Saved" until
 // another folder is chosen.
 Column {
@@ -141,6 +142,20 @@ Column {
             Accessible.role: Accessible.AlertMessage
             Accessible.name: qsTr("Saved")
         }
+    }
+
+    // Why the folder last chosen was not taken (one that is not an absolute
+    // path, or that could not be made).
+    Text {
+        objectName: "databaseFolderProblem"
+        width: parent.width
+        visible: state_.problem !== ""
+        text: state_.problem
+        color: Style.destructive
+        font.pixelSize: Style.fontSm
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
     }
 
     Rectangle {
