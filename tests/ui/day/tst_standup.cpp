@@ -291,6 +291,9 @@ void TestStandUp::linksAreEncoded_data()
     QTest::newRow("letters outside ASCII") << "https://t.example/browse/" << "ÄB-1"
                                            << "[ÄB-1](https://t.example/browse/%C3%84B-1)"
                                            << "ÄB-1 https://t.example/browse/%C3%84B-1";
+    // A base that is no web address makes no links: the reference is text,
+    // as its badge is.
+    QTest::newRow("base without a scheme") << "linear.app/acme/issue/" << "ABC 12" << "ABC 12" << "ABC 12";
 }
 
 void TestStandUp::linksAreEncoded()
