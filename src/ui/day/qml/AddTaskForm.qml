@@ -15,7 +15,7 @@ import Morvanta
 // While the editor's label filter is on, a new task gets the filter's
 // labels (`labelIds`), so that it is among the tasks shown; a line under the
 // fields says so, naming them (`labels`, the label maps in their order).
-ColumnLayout {
+Column {
     id: form
 
     property var trackers: []
@@ -57,7 +57,7 @@ ColumnLayout {
     }
 
     RowLayout {
-        Layout.fillWidth: true
+        width: parent.width
         spacing: Style.space2
 
         TextField {
@@ -109,7 +109,7 @@ ColumnLayout {
         id: labelsNote
         objectName: "addTaskLabelsNote"
         visible: form.labels.length > 0
-        Layout.fillWidth: true
+        width: parent.width
         text: qsTr("New tasks get the labels of the filter: %1")
                   .arg(form.labels.map(label => label.emoji + "\u00A0" + label.name).join(", "))
         font.pixelSize: Style.fontXs
