@@ -37,10 +37,15 @@ public:
     std::filesystem::path database() const { return root() / "db"; }
 
     // Writes a settings file naming `database()` (or `folder`) by hand.
+    // The file is replaced whole (written beside it, then renamed over it):
+    // the program's store may read it at any moment on its own thread, and
+    // must never find it truncated and half written.
     void writeSettings(const std::string &text) const
     {
         std::filesystem::create_directories(configDir());
-        writeFile(settingsFile(), text);
+        const std::filesystem::path next = configDir() / "settings.json.next";
+        writeFile(next, text);
+        std::filesystem::rename(next, settingsFile());
     }
     void configure() const { configureFolder(database()); }
     void configureFolder(const std::filesystem::path &folder) const
