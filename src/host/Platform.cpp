@@ -54,11 +54,10 @@ bool Platform::prefersDark() const
 
 QString Platform::openUrl(const QString &url)
 {
-    // Read as a browser's address bar reads what is typed into it: links are
-    // built verbatim (tracker base + ticket), so a space, a lone '%' or a
-    // character such as '|' or '{' is percent-encoded, not a reason to refuse.
-    // Which addresses may be opened at all is the opener's rule alone.
-    return m_services.urls.open(QUrl(url, QUrl::TolerantMode));
+    // Links are built verbatim (tracker base + ticket) and read tolerantly,
+    // by the same function that encodes a link copied as text. Which
+    // addresses may be opened at all is the opener's rule alone.
+    return m_services.urls.open(linkUrl(url));
 }
 
 QString Platform::showFile(const QString &path)

@@ -14,6 +14,16 @@ QString checkOpenableUrl(const QUrl &url)
     return {};
 }
 
+QUrl linkUrl(const QString &link)
+{
+    return QUrl(link, QUrl::TolerantMode);
+}
+
+bool isOpenableLink(const QString &link)
+{
+    return checkOpenableUrl(linkUrl(link)).isEmpty();
+}
+
 QString checkShowableFile(const QString &path)
 {
     const QFileInfo info(path);

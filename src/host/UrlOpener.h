@@ -10,6 +10,17 @@ namespace morvanta {
 // text when the address may be opened, else the reason it may not.
 QString checkOpenableUrl(const QUrl &url);
 
+// A link as the program builds it (a tracker's base address followed by a
+// reference, as typed) read as a browser's address bar reads what is typed
+// into it: a space, a lone '%' or a character such as '"', '<', '|' or '{'
+// is percent-encoded, not a reason to refuse. Whatever opens a link, or
+// hands one on as text (`toString(QUrl::FullyEncoded)`), reads it through
+// this, so a copied link is the address a click opens.
+QUrl linkUrl(const QString &link);
+
+// Whether `link` read by linkUrl() may be opened (checkOpenableUrl).
+bool isOpenableLink(const QString &link);
+
 // The one rule for files the program shows in the file manager: an
 // absolute path of an existing file. Returns an empty text when the file may
 // be shown, else the reason it may not.

@@ -182,6 +182,14 @@ QStringList QmlFixture::questionTitles() const
     return titles;
 }
 
+QStringList QmlFixture::questionMessages() const
+{
+    QStringList messages;
+    for (const auto &question : m_questions.asked())
+        messages << question.message;
+    return messages;
+}
+
 bool QmlFixture::chooseFolder(const QString &path)
 {
     return m_folders.answer(path.isEmpty() ? std::nullopt : std::optional<QString>(path));

@@ -109,6 +109,7 @@ public:
     Q_INVOKABLE QVariant readSettings() const;
     Q_INVOKABLE void setPrefersDark(bool dark) { m_scheme.setPrefersDark(dark); }
     Q_INVOKABLE QStringList questionTitles() const;
+    Q_INVOKABLE QStringList questionMessages() const;
     Q_INVOKABLE bool answerQuestion(bool yes) { return m_questions.answer(yes); }
     Q_INVOKABLE bool chooseFolder(const QString &path);
     Q_INVOKABLE QVariantList saveFileRequests() const;

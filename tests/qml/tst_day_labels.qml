@@ -291,6 +291,55 @@ TestCase {
         compare(empty.text, "No tasks yet.")
     }
 
+    function test_addWhileFiltered_data() {
+        return [
+            { tag: "no filter", picks: [], labels: [], note: "" },
+            { tag: "one label", picks: ["beta"], labels: ["beta"],
+              note: "New tasks get the labels of the filter: 🅱️\u00A0Beta" },
+            { tag: "two labels, in the order picked", picks: ["beta", "alpha"], labels: ["beta", "alpha"],
+              note: "New tasks get the labels of the filter: 🅰️\u00A0Alpha, 🅱️\u00A0Beta" }
+        ]
+    }
+
+    // A task added while the filter is on gets the filter's labels, so it
+    // is shown among the filtered tasks; the form says so beforehand.
+    function test_addWhileFiltered(data) {
+        const dateId = "2025-06-1" + data.picks.length
+        openDay(dateId, day => day.addTask("Unlabelled", null, null, null))
+        const editor = makeEditor(dateId)
+        const filter = findChild(editor, "labelFilter")
+        const shownTitles = () => editor.taskList.shownRows().map(row => row.task.title)
+        if (data.picks.length > 0) {
+            mouseClick(filter.button)
+            tryVerify(() => filter.popup.opened)
+            for (const id of data.picks)
+                mouseClick(entryOf(filter, id))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !filter.popup.visible)
+            compare(shownTitles(), [])
+            compare(findChild(editor, "tasksEmpty").text, "No tasks match the selected labels.")
+        }
+        const note = findChild(editor, "addTaskLabelsNote")
+        compare(note.visible, data.note !== "")
+        if (data.note !== "")
+            compare(note.text, data.note)
+        const title = findChild(editor, "addTaskTitle")
+        compare(title.Accessible.description, data.note)
+
+        title.forceActiveFocus()
+        title.text = "Prepare meeting agenda"
+        keyClick(Qt.Key_Return)
+        settle()
+        tryCompare(title, "text", "")
+        const stored_ = stored(dateId).tasks
+        compare(stored_.map(task => task.title), ["Unlabelled", "Prepare meeting agenda"])
+        compare(JSON.stringify(stored_[1].labels), JSON.stringify(data.labels))
+        tryVerify(() => shownTitles().indexOf("Prepare meeting agenda") >= 0)
+        compare(shownTitles(), data.picks.length > 0 ? ["Prepare meeting agenda"]
+                                                     : ["Unlabelled", "Prepare meeting agenda"])
+        verify(!findChild(editor, "tasksEmpty").visible)
+    }
+
     function test_filterIsEmptyInANewEditor() {
         const first = makeEditor("2025-06-06")
         first.labelFilter = ["alpha"]

@@ -99,6 +99,11 @@ TestCase {
               opened: ["https://jira.example/browseABC-12", "https://jira.example/browseEP-1#x"] },
             { tag: "deleted tracker, one other left", trackers: [jira, hub], taskTracker: 0, deleteFirst: true,
               opened: [] },
+            // A base that is no web address would give dead links: none.
+            { tag: "url without http or https", trackers: [["Linear", "linear.app/acme/issue/"]], taskTracker: -1,
+              opened: [] },
+            { tag: "url with another scheme", trackers: [["Files", "ftp://files.example/"]], taskTracker: -1,
+              opened: [] },
             // Links are built verbatim; the opener percent-encodes them.
             { tag: "ticket with a space", trackers: [jira], taskTracker: -1, ticket: "ABC 12",
               opened: ["https://jira.example/browse/ABC 12", "https://jira.example/browse/EP-1#x"] }
@@ -131,6 +136,8 @@ TestCase {
         const area = findChild(ticket, "referenceArea")
         compare(area.enabled, clickable)
         compare(area.cursorShape, clickable ? Qt.PointingHandCursor : Qt.ArrowCursor)
+        compare(ticket.Accessible.role, clickable ? Accessible.Link : Accessible.StaticText)
+        compare(epic.Accessible.role, clickable ? Accessible.Link : Accessible.StaticText)
 
         const before = Fixture.openedUrls().length
         mouseClick(ticket)

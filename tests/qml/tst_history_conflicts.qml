@@ -159,6 +159,45 @@ TestCase {
         tryVerify(() => findChild(page, "conflictsEmptyText").visible);
     }
 
+    function test_questionsCountTheVersions_data() {
+        return [
+            { tag: "one copy", copies: 1,
+              merge: "Put the tasks, blockers, questions and notes of both versions into the day's record and delete the copy?",
+              keepOwn: "Keep the day's own record and delete its other version?",
+              keepCopy: "Make " + copyId + ".json the record of this day and delete the other version?" },
+            { tag: "two copies", copies: 2,
+              merge: "Put the tasks, blockers, questions and notes of all 3 versions into the day's record and delete the copies?",
+              keepOwn: "Keep the day's own record and delete its 2 other versions?",
+              keepCopy: "Make " + copyId + ".json the record of this day and delete the other versions?" }
+        ];
+    }
+
+    // Each question names the versions as they are counted: "both" for
+    // two, one "other version" beside the one kept.
+    function test_questionsCountTheVersions(data) {
+        if (data.copies > 1)
+            Fixture.writeRecordFile("days", "2025-01-09 (conflicted copy 2025-01-10 101010)", record(false, "Third"));
+        const page = createTemporaryObject(conflictsPage, testCase);
+        tryVerify(() => !page.review.loading && page.review.days.length === 1);
+        const versions = page.review.days[0].versions;
+        compare(versions.length, data.copies + 1);
+        const day = findChild(page, "conflictDay_2025-01-09");
+        const asked = Fixture.questionMessages().length;
+        mouseClick(findChild(day, "mergeButton"));
+        tryVerify(() => Fixture.questionMessages().length === asked + 1);
+        verify(Fixture.answerQuestion(false));
+        const own = versions.find(version => version.isDayRecord);
+        const copy = versions.find(version => version.file === copyId + ".json");
+        for (const version of [own, copy]) {
+            const keep = findChild(findChild(day, "version_" + version.id), "keepButton");
+            mouseClick(keep);
+            tryVerify(() => Fixture.questionMessages().length === asked + 1 + (version === own ? 1 : 2));
+            verify(Fixture.answerQuestion(false));
+        }
+        compare(Fixture.questionMessages().slice(asked), [data.merge, data.keepOwn, data.keepCopy]);
+        verify(Fixture.recordFile("days", copyId) !== null, "a No deletes nothing");
+    }
+
     // January 2025: ten days, six in the office, with copies of three days
     // (one of a day without its own record) and a half-synced file: the
     // report counts each date once.

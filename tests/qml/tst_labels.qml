@@ -136,14 +136,29 @@ TestCase {
         tryCompare(emojiButton, "emoji", tagEmoji);
         compare(stored()[1], { id: "r-d-review", emoji: "\u{1F680}", name: "R&D Review", order: 1 });
 
-        // A name that gives no id stores nothing, and the form is reset.
+        // A name without letters a-z is kept as typed under a made-up id,
+        // shown in its row, and the form is reset.
         emojiButton.picked("\u{1F680}");
-        nameField.text = "\u4F1A\u8B70";
+        nameField.text = "\u0645\u0631\u0627\u062C\u0639\u0629 \u0627\u0644\u0643\u0648\u062F";
         mouseClick(add);
         settle();
         tryCompare(nameField, "text", "");
         compare(emojiButton.emoji, tagEmoji);
-        compare(stored().length, 2);
+        compare(stored()[2], { id: "label", emoji: "\u{1F680}",
+                               name: "\u0645\u0631\u0627\u062C\u0639\u0629 \u0627\u0644\u0643\u0648\u062F", order: 2 });
+        tryCompare(page.labelList, "count", 3);
+        compare(findChild(row(page, 2), "labelName").text,
+                "\u0645\u0631\u0627\u062C\u0639\u0629 \u0627\u0644\u0643\u0648\u062F");
+        nameField.text = "\u4F1A\u8B70";
+        mouseClick(add);
+        settle();
+        tryCompare(page.labelList, "count", 4);
+        compare(stored()[3], { id: "label-2", emoji: tagEmoji, name: "\u4F1A\u8B70", order: 3 });
+        for (const index of [3, 2]) {
+            mouseClick(findChild(row(page, index), "deleteLabelButton"));
+            settle();
+            tryCompare(page.labelList, "count", index);
+        }
 
         // Edit: the fields start with the row's values; Escape drops the edits.
         const first = row(page, 0);

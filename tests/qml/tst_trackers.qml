@@ -191,6 +191,86 @@ TestCase {
                                 "Jira https://jira.example.com/browse/"]);
     }
 
+    function test_addNeedsAWebAddress_data() {
+        return [
+            { tag: "no scheme", typed: "linear.app/acme/issue/", hintWhileTyping: true,
+              fixed: "https://linear.app/acme/issue/" },
+            { tag: "another scheme", typed: "ftp://files.example/", hintWhileTyping: true, fixed: "" },
+            { tag: "a scheme being typed", typed: "https:/", hintWhileTyping: false, fixed: "" }
+        ];
+    }
+
+    // An address that would make dead links is not added: the form says
+    // why, and offers "https://" where the address names no scheme.
+    function test_addNeedsAWebAddress(data) {
+        const holder = makeSection();
+        const section = holder.section;
+        const url = findChild(section, "newTrackerUrl");
+        const add = findChild(section, "addTrackerButton");
+        const hint = findChild(section, "trackerUrlHint");
+        const fix = findChild(section, "trackerUrlFixButton");
+        findChild(section, "newTrackerTitle").text = "Linear";
+        url.forceActiveFocus();
+        typeText(data.typed);
+        verify(!add.enabled, "the address makes no links");
+        compare(hint.visible, data.hintWhileTyping);
+
+        // Enter adds nothing and keeps the text; the hint is shown now.
+        keyClick(Qt.Key_Return);
+        compare(url.text, data.typed);
+        verify(hint.visible);
+        compare(findChild(hint, "trackerUrlHintText").text, "The address must start with http:// or https://.");
+        compare(url.Accessible.description, "The address must start with http:// or https://.");
+        compare(fix.visible, data.fixed !== "");
+        settle();
+        compare(stored(), []);
+
+        if (data.fixed === "")
+            return;
+        compare(fix.text, "Add https://");
+        mouseClick(fix);
+        compare(url.text, data.fixed);
+        verify(url.activeFocus);
+        verify(!hint.visible);
+        verify(add.enabled);
+        keyClick(Qt.Key_Return);
+        settle();
+        compare(stored(), [{ title: "Linear", url: data.fixed, order: 0 }]);
+    }
+
+    // A tracker stored earlier with an address that makes no links: its row
+    // says why; edit mode offers the fix and saves only a web address.
+    function test_storedAddressWithoutLinks() {
+        const holder = makeSection();
+        holder.trackers.addTracker("Jira", "https://jira.example.com/browse/");
+        settle();
+        holder.trackers.addTracker("Linear", "linear.app/acme/issue/");
+        settle();
+        tryCompare(holder.trackers, "count", 2);
+        verify(!findChild(row(holder, 0), "trackerUrlProblem").visible);
+        const linear = row(holder, 1);
+        const problem = findChild(linear, "trackerUrlProblem");
+        verify(problem.visible);
+        compare(problem.text, "References are not links: the address must start with http:// or https://.");
+        verify(problem.y + problem.height <= linear.height, "the row grows to hold the text");
+        compare(linear.Accessible.description, "linear.app/acme/issue/ " + problem.text);
+
+        mouseClick(findChild(linear, "editTrackerButton"));
+        const hint = findChild(linear, "trackerUrlHint");
+        verify(hint.visible, "shown at once for the stored address");
+        verify(hint.y + hint.height <= linear.height);
+        mouseClick(findChild(linear, "saveTrackerButton"));
+        verify(linear.editing, "Save keeps an address without links out");
+        mouseClick(findChild(hint, "trackerUrlFixButton"));
+        compare(findChild(linear, "trackerUrlField").text, "https://linear.app/acme/issue/");
+        verify(!hint.visible);
+        mouseClick(findChild(linear, "saveTrackerButton"));
+        verify(!linear.editing);
+        settle();
+        compare(stored()[1], { title: "Linear", url: "https://linear.app/acme/issue/", order: 1 });
+        tryVerify(() => !problem.visible);
+    }
+
     // Several rows can be in edit mode at once, and a relisting keeps them
     // there.
     function test_severalRowsEditing() {

@@ -36,11 +36,16 @@ public:
     std::filesystem::path settingsFile() const { return configDir() / "settings.json"; }
     std::filesystem::path database() const { return root() / "db"; }
 
-    // Writes a settings file by hand.
+    // Writes a settings file by hand. The file is replaced whole (written
+    // beside it, then renamed over it): the program's store may read it at
+    // any moment on its own thread, and must never find it truncated and
+    // half written.
     void writeSettings(const std::string &text) const
     {
         std::filesystem::create_directories(configDir());
-        writeFile(settingsFile(), text);
+        const std::filesystem::path next = configDir() / "settings.json.next";
+        writeFile(next, text);
+        std::filesystem::rename(next, settingsFile());
     }
     // A settings file naming `database()`, made as the setup wizard makes it;
     // or naming `folder`, which is left as it is (it may not exist).

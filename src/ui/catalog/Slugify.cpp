@@ -64,6 +64,12 @@ QString slugify(const QString &name)
     return slug;
 }
 
+QString labelIdBase(const QString &name)
+{
+    const QString slug = slugify(name);
+    return slug.isEmpty() ? QStringLiteral("label") : slug;
+}
+
 QString uniqueLabelId(const QString &base, const QSet<QString> &taken)
 {
     if (!taken.contains(base))

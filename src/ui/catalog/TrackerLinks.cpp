@@ -1,6 +1,9 @@
 #include "TrackerLinks.h"
 
+#include "host/UrlOpener.h"
 #include "ui/frame/JsonVariant.h"
+
+#include <QRegularExpression>
 
 namespace morvanta {
 
@@ -24,6 +27,31 @@ const Json *onlyTracker(const Json &trackers)
 
 } // namespace
 
+bool isLinkBase(const QString &url)
+{
+    return isOpenableLink(url);
+}
+
+QString suggestedLinkBase(const QString &url)
+{
+    // An address that names a scheme ("ftp://", "mailto:", "https:/"), or
+    // the start of one, is not made right by another scheme in front of
+    // it; a host with a port ("localhost:8080/") names none.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+    const bool namesScheme
+        = url.contains(QLatin1String("://")) || startsLinkBase(url) || scheme.match(url).hasMatch();
+    if (url.isEmpty() || namesScheme || isLinkBase(url))
+        return {};
+    const QString withScheme = QStringLiteral("https://") + url;
+    return isLinkBase(withScheme) ? withScheme : QString();
+}
+
+bool startsLinkBase(const QString &url)
+{
+    return QStringLiteral("https://").startsWith(url, Qt::CaseInsensitive)
+           || QStringLiteral("http://").startsWith(url, Qt::CaseInsensitive);
+}
+
 const Json *trackerOfTask(const Json &task, const Json &trackers)
 {
     if (const auto wanted = trackerValue(task)) {
@@ -45,6 +73,8 @@ std::optional<std::string> linkBaseOfTask(const Json &task, const Json &trackers
         return std::nullopt;
     const auto url = tracker->find("url");
     if (url == tracker->end() || !url->is_string() || url->get_ref<const std::string &>().empty())
+        return std::nullopt;
+    if (!isLinkBase(QString::fromStdString(url->get_ref<const std::string &>())))
         return std::nullopt;
     return url->get<std::string>();
 }

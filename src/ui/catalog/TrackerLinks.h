@@ -18,8 +18,25 @@ namespace morvanta {
 // `trackers` is the list of tracker records with their ids.
 const Json *trackerOfTask(const Json &task, const Json &trackers);
 
+// Whether a tracker's `url` makes links: an http or https address with a
+// host, the rule the URL opener applies to what it is asked to open. Any
+// other base ("linear.app/acme/issue/", "ftp://...") would give links that
+// open nothing.
+bool isLinkBase(const QString &url);
+
+// What the tracker forms offer for a `url` that is not a link base: the url
+// with "https://" before it, when it names no scheme of its own ("ftp://",
+// "mailto:", the start of "https://"; a host with a port names none) and
+// that makes it one; else "".
+QString suggestedLinkBase(const QString &url);
+
+// Whether `url` is the start of "http://" or "https://" (any letter case),
+// so that typing on can still make it a link base.
+bool startsLinkBase(const QString &url);
+
 // The link base of a task: its tracker's `url` exactly as stored; none when
-// the task has no tracker (or the tracker has no url).
+// the task has no tracker, the tracker has no url, or its url is not a link
+// base (isLinkBase): its references are then plain text, never dead links.
 std::optional<std::string> linkBaseOfTask(const Json &task, const Json &trackers);
 
 // The link of a reference: the link base immediately followed by the
@@ -39,6 +56,8 @@ std::string preselectedTrackerId(const Json &task, const Json &trackers);
 //   TrackerLinks.referenceLink(base, reference) base + reference, or ""
 //                                               when there is no base
 //   TrackerLinks.preselectedTracker(task, trackers)   id or ""
+//   TrackerLinks.isLinkBase(url), TrackerLinks.suggestedLinkBase(url),
+//   TrackerLinks.startsLinkBase(url)            as above
 class TrackerLinks : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +69,9 @@ public:
     Q_INVOKABLE QString linkBase(const QVariant &task, const QVariant &trackers) const;
     Q_INVOKABLE QString referenceLink(const QString &linkBase, const QString &reference) const;
     Q_INVOKABLE QString preselectedTracker(const QVariant &task, const QVariant &trackers) const;
+    Q_INVOKABLE bool isLinkBase(const QString &url) const { return morvanta::isLinkBase(url); }
+    Q_INVOKABLE QString suggestedLinkBase(const QString &url) const { return morvanta::suggestedLinkBase(url); }
+    Q_INVOKABLE bool startsLinkBase(const QString &url) const { return morvanta::startsLinkBase(url); }
 };
 
 } // namespace morvanta

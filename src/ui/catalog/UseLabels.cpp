@@ -43,13 +43,13 @@ void UseLabels::addLabel(const QString &emoji, const QString &name, std::functio
     // The id is chosen against the listed labels, so the add waits for the
     // first listing rather than overwrite a label it has not seen yet.
     whenLoaded([this, emoji, name = name.trimmed(), done = std::move(done)]() {
-        const QString base = slugify(name);
-        if (base.isEmpty()) {
+        // A label's name is never empty; the screen never asks for one.
+        if (name.isEmpty()) {
             if (done)
                 done();
             return;
         }
-        storeNew(emoji, name, base, {}, std::move(done));
+        storeNew(emoji, name, labelIdBase(name), {}, std::move(done));
     });
 }
 

@@ -18,8 +18,12 @@ namespace morvanta {
 //   labelList.loading             true until the first listing has arrived
 //   labelList.count               number of labels
 //   labelList.addLabel(emoji, name[, done])
-//                                 done() runs once the add is over (also when
-//                                 the name gave no id); not after a failed store
+//                                 stores the trimmed name as it is, under its
+//                                 slug, or "label", "label-2", ... when the
+//                                 name gives none (labelIdBase); done() runs
+//                                 once the add is over (also when the name
+//                                 was empty and nothing was stored); not
+//                                 after a failed store
 //   labelList.updateLabel(id, {emoji, name, order}[, done])   any of the
 //                                 three; only the changed ones are stored,
 //                                 into the label as it is on disk.

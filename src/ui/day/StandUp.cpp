@@ -1,5 +1,6 @@
 #include "StandUp.h"
 
+#include "host/UrlOpener.h"
 #include "ui/catalog/TrackerLinks.h"
 #include "ui/records/DayFormat.h"
 
@@ -48,19 +49,12 @@ QString escapeMarkdown(const QString &text)
     return out;
 }
 
-// A link destination as Markdown reads it back unchanged: in angle brackets
-// when it holds spaces, parentheses and backslashes escaped otherwise.
+// A link destination as Markdown reads it back unchanged: the link is fully
+// percent-encoded (no spaces or angle brackets are left in it), so only
+// parentheses and backslashes need a backslash before them.
 QString markdownDestination(const QString &url)
 {
     QString out;
-    if (url.contains(QLatin1Char(' '))) {
-        for (const QChar c : url) {
-            if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('\\'))
-                out += QLatin1Char('\\');
-            out += c;
-        }
-        return QLatin1Char('<') + out + QLatin1Char('>');
-    }
     for (const QChar c : url) {
         if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('\\'))
             out += QLatin1Char('\\');
@@ -91,8 +85,12 @@ void addTask(Lines &lines, const Json &task, const Json &trackers)
         const QString reference = oneLine(textOf(task.value(key, Json())));
         if (reference.isEmpty())
             continue;
-        const QString link = base ? QString::fromStdString(referenceLink(*base, textOf(task[key]).toStdString()))
-                                  : QString();
+        // Encoded as the badge's link is when it is opened: a ticket with a
+        // space pasted from here must still be one working address.
+        const QString link
+            = base ? linkUrl(QString::fromStdString(referenceLink(*base, textOf(task[key]).toStdString())))
+                         .toString(QUrl::FullyEncoded)
+                   : QString();
         references.push_back({QString::fromLatin1(prefix), reference, link});
     }
 

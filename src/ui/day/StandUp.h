@@ -24,7 +24,9 @@ namespace morvanta {
 //
 // A section without items is left out. A task's ticket and epic follow its
 // title in parentheses, as links where its tracker gives one: the same rule
-// as the task's badges (linkBaseOfTask, referenceLink).
+// as the task's badges (linkBaseOfTask, referenceLink), percent-encoded as
+// the badge's link is when it is opened (linkUrl), so "ABC 12" links to
+// ".../ABC%2012".
 //
 // Markdown:                              Plain text:
 //   ## Friday                              Friday

@@ -506,7 +506,13 @@ QString goneText(DayList list, const char *what)
 void UseDay::addTask(const QString &title, const std::optional<QString> &ticket, const std::optional<QString> &epic,
                      const std::optional<QString> &tracker, Done done)
 {
-    const Json task = makeTask(newItemId(), title, ticket, epic, tracker);
+    addTask(title, ticket, epic, tracker, QStringList(), std::move(done));
+}
+
+void UseDay::addTask(const QString &title, const std::optional<QString> &ticket, const std::optional<QString> &epic,
+                     const std::optional<QString> &tracker, const QStringList &labels, Done done)
+{
+    const Json task = makeTask(newItemId(), title, ticket, epic, tracker, labels);
     change(
         [task](DayRecord &day) {
             // Sent again after a failed write: the task is there already.
@@ -731,9 +737,10 @@ void UseDay::setNotes(const QString &text, const QJSValue &done)
 }
 
 void UseDay::addTask(const QString &title, const QVariant &ticket, const QVariant &epic, const QVariant &tracker,
-                     const QJSValue &done)
+                     const QVariant &labels, const QJSValue &done)
 {
-    addTask(title, optionalArgument(ticket), optionalArgument(epic), optionalArgument(tracker), fromJs(done));
+    addTask(title, optionalArgument(ticket), optionalArgument(epic), optionalArgument(tracker),
+            labels.toStringList(), fromJs(done));
 }
 
 void UseDay::updateTask(const QString &taskId, const QJSValue &changes, const QJSValue &done)

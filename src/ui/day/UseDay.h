@@ -51,7 +51,9 @@ class StoreClient;
 //   day.inOffice, day.dayType ("work" when the record has none), day.notes,
 //   day.tasks / day.blockers / day.questions (DayItemModel)
 //   day.setInOffice(true)
-//   day.addTask(title, ticket, epic, tracker, ok => { ... })
+//   day.addTask(title, ticket, epic, tracker, labels, ok => { ... })
+//                               labels: a list of label ids, or null/undefined
+//                               for none
 //   day.updateTask(id, {completed: true, ticket: undefined})  // undefined or null removes
 //   day.importPreviousDay(imported => { ... })
 // Every change takes an optional last argument `done`, called once the
@@ -123,10 +125,11 @@ public:
     Q_INVOKABLE void setInOffice(bool inOffice, const QJSValue &done = QJSValue());
     Q_INVOKABLE void setDayType(const QString &key, const QJSValue &done = QJSValue());
     Q_INVOKABLE void setNotes(const QString &text, const QJSValue &done = QJSValue());
-    // ticket, epic and tracker: a text, or null/undefined for none.
+    // ticket, epic and tracker: a text, or null/undefined for none; labels:
+    // a list of label ids, or null/undefined for none.
     Q_INVOKABLE void addTask(const QString &title, const QVariant &ticket = QVariant(),
                              const QVariant &epic = QVariant(), const QVariant &tracker = QVariant(),
-                             const QJSValue &done = QJSValue());
+                             const QVariant &labels = QVariant(), const QJSValue &done = QJSValue());
     Q_INVOKABLE void updateTask(const QString &taskId, const QJSValue &changes, const QJSValue &done = QJSValue());
     Q_INVOKABLE void deleteTask(const QString &taskId, const QJSValue &done = QJSValue());
     Q_INVOKABLE void reorderTasks(const QString &movedId, const QString &targetId, const QJSValue &done = QJSValue());
@@ -150,6 +153,8 @@ public:
     void setNotes(const QString &text, Done done);
     void addTask(const QString &title, const std::optional<QString> &ticket, const std::optional<QString> &epic,
                  const std::optional<QString> &tracker, Done done);
+    void addTask(const QString &title, const std::optional<QString> &ticket, const std::optional<QString> &epic,
+                 const std::optional<QString> &tracker, const QStringList &labels, Done done);
     void updateTask(const QString &taskId, const Json &changes, Done done);
     void deleteTask(const QString &taskId, Done done);
     void reorderTasks(const QString &movedId, const QString &targetId, Done done);

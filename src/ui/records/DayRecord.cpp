@@ -141,10 +141,14 @@ const char *dayListKey(DayList list)
 }
 
 Json makeTask(const QString &id, const QString &title, const std::optional<QString> &ticket,
-              const std::optional<QString> &epic, const std::optional<QString> &tracker)
+              const std::optional<QString> &epic, const std::optional<QString> &tracker,
+              const QStringList &labels)
 {
+    Json labelIds = Json::array();
+    for (const QString &label : labels)
+        labelIds.push_back(label.toStdString());
     Json task = {{"id", id.toStdString()},
-                 {"labels", Json::array()},
+                 {"labels", std::move(labelIds)},
                  {"title", title.toStdString()},
                  {"completed", false}};
     const auto putOptional = [&task](const char *key, const std::optional<QString> &value) {

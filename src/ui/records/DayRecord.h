@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -100,8 +101,10 @@ private:
     Json m_json;
 };
 
-// A new task: `ticket`, `epic` and `tracker` only when given and not empty.
+// A new task, not completed, with `labels` (none by default); `ticket`,
+// `epic` and `tracker` only when given and not empty.
 Json makeTask(const QString &id, const QString &title, const std::optional<QString> &ticket,
-              const std::optional<QString> &epic, const std::optional<QString> &tracker);
+              const std::optional<QString> &epic, const std::optional<QString> &tracker,
+              const QStringList &labels = {});
 
 } // namespace morvanta

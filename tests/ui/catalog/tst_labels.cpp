@@ -56,6 +56,9 @@ private slots:
     void uniqueLabelId();
 
     void addLabelIdsAndRecord();
+    void addLabelWithoutSlug_data();
+    void addLabelWithoutSlug();
+    void renameLabelWithoutSlug();
     void renameKeepsIdDeleteFreesIt();
     void addWaitsForFirstListing();
     void quickAddsDoNotOverwrite();
@@ -171,11 +174,78 @@ void TestLabels::addLabelIdsAndRecord()
     QCOMPARE(shown.value("name").toString(), QString("Team-Sync"));
     QCOMPARE(shown.value("order").toInt(), 2);
 
-    // A name without a letter a-z or digit stores nothing, yet the add ends.
-    labels.addLabel("z", QString::fromUtf8("会議"), [&] { ++finished; });
+    // An empty name stores nothing, yet the add ends.
+    labels.addLabel("z", "   ", [&] { ++finished; });
     f.waitIdle();
     QCOMPARE(finished, 4);
     QCOMPARE(idsOnDisk(f), QStringList({"team-sync", "team-sync-2", "team-sync-3"}));
+}
+
+void TestLabels::addLabelWithoutSlug_data()
+{
+    QTest::addColumn<QStringList>("seeded");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("ids");
+    const QString arabic = QString::fromUtf8("مراجعة الكود");
+    const QString hebrew = QString::fromUtf8("סקירת קוד");
+    const QString japanese = QString::fromUtf8("会議の準備");
+    const QString emoji = QString::fromUtf8("🎉🎉");
+    QTest::newRow("Arabic") << QStringList{} << QStringList{arabic} << QStringList{"label"};
+    QTest::newRow("Hebrew, Japanese, emoji only") << QStringList{} << QStringList{hebrew, japanese, emoji}
+                                                  << QStringList{"label", "label-2", "label-3"};
+    QTest::newRow("same name twice") << QStringList{} << QStringList{arabic, arabic}
+                                     << QStringList{"label", "label-2"};
+    QTest::newRow("label taken by a Latin name") << QStringList{"label"} << QStringList{arabic}
+                                                 << QStringList{"label-2"};
+    QTest::newRow("a gap is reused") << QStringList{"label", "label-3"} << QStringList{hebrew}
+                                     << QStringList{"label-2"};
+}
+
+void TestLabels::addLabelWithoutSlug()
+{
+    // A name in a script without letters a-z is the person's input all the
+    // same: it is kept, exactly as typed, under a made-up id.
+    QFETCH(QStringList, seeded);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, ids);
+    CatalogFixture f("labels");
+    for (int i = 0; i < seeded.size(); ++i)
+        f.seed(seeded[i].toStdString(), label("Label", i));
+    UseLabels labels(f.client);
+    labels.start();
+    f.waitIdle();
+
+    int finished = 0;
+    for (const QString &name : names) {
+        labels.addLabel("x", QStringLiteral("  ") + name + QStringLiteral(" "), [&] { ++finished; });
+        f.waitIdle();
+    }
+    QCOMPARE(finished, names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE_JSON(f.stored(ids[i].toStdString()),
+                      (Json{{"emoji", "x"}, {"name", names[i].toStdString()}, {"order", seeded.size() + i}}));
+    }
+    QCOMPARE(idsOf(labels), seeded + ids);
+}
+
+void TestLabels::renameLabelWithoutSlug()
+{
+    // Renaming keeps the made-up id, to a Latin name or to another script.
+    CatalogFixture f("labels");
+    UseLabels labels(f.client);
+    labels.start();
+    f.waitIdle();
+    labels.addLabel("x", QString::fromUtf8("مراجعة الكود"), std::function<void()>());
+    f.waitIdle();
+    labels.updateLabel("label", QVariantMap{{"name", "Code Review"}});
+    f.waitIdle();
+    QCOMPARE_JSON(f.stored("label"), label("Code Review", 0));
+    labels.updateLabel("label", QVariantMap{{"name", QString::fromUtf8("コードレビュー")}});
+    f.waitIdle();
+    QCOMPARE_JSON(f.stored("label"), (Json{{"emoji", "x"}, {"name", "コードレビュー"}, {"order", 0}}));
+    labels.addLabel("x", "Code Review", std::function<void()>());
+    f.waitIdle();
+    QCOMPARE(idsOf(labels), QStringList({"label", "code-review"}));
 }
 
 void TestLabels::renameKeepsIdDeleteFreesIt()

@@ -30,6 +30,7 @@ Json tracker(const char *title, int order)
 const Json jira{{"id", "t-jira"}, {"title", "Jira"}, {"url", "https://jira.example.com/browse/"}, {"order", 0}};
 const Json forge{{"id", "t-forge"}, {"title", "Forge"}, {"url", "https://forge.example.com/issues/"}, {"order", 1}};
 const Json bare{{"id", "t-bare"}, {"title", "Bare"}, {"url", "https://bare.example.com/browse"}, {"order", 0}};
+const Json linear{{"id", "t-linear"}, {"title", "Linear"}, {"url", "linear.app/acme/issue/"}, {"order", 0}};
 
 } // namespace
 
@@ -46,6 +47,8 @@ private slots:
 
     void linkRule_data();
     void linkRule();
+    void linkBase_data();
+    void linkBase();
 };
 
 void TestTrackers::addTracker()
@@ -249,6 +252,10 @@ void TestTrackers::linkRule_data()
                                                  << "t-bare" << "https://bare.example.com/browseABC-12" << "t-bare";
     QTest::newRow("nothing encoded") << QByteArray(R"({"ticket": "ABC 12#3?x=%20"})") << list({jira}) << "t-jira"
                                      << "https://jira.example.com/browse/ABC 12#3?x=%20" << "t-jira";
+    // The task keeps its tracker (the forms preselect it), but a base that
+    // is no web address makes no links.
+    QTest::newRow("url without a scheme") << QByteArray(R"({"ticket": "ABC-12"})") << list({linear})
+                                          << "t-linear" << "" << "t-linear";
     QTest::newRow("add form, no task") << QByteArray("null") << list({jira}) << "t-jira"
                                        << "https://jira.example.com/browse/" << "t-jira";
 }
@@ -279,6 +286,39 @@ void TestTrackers::linkRule()
     QCOMPARE(qmlTracker.toMap().value("id").toString(), trackerId);
     QCOMPARE(links.referenceLink(links.linkBase(taskValue, listValue), QString::fromStdString(ticket)), ticketLink);
     QCOMPARE(links.preselectedTracker(taskValue, listValue), preselected);
+}
+
+void TestTrackers::linkBase_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("linkBase");
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("https") << "https://jira.example.com/browse/" << true << "" << false;
+    QTest::newRow("http, capitals") << "HTTP://Jira.Example.com/browse/" << true << "" << false;
+    QTest::newRow("no scheme") << "linear.app/acme/issue/" << false << "https://linear.app/acme/issue/" << false;
+    QTest::newRow("host and port") << "localhost:8080/browse/" << false << "https://localhost:8080/browse/"
+                                   << false;
+    QTest::newRow("another scheme") << "ftp://files.example/" << false << "" << false;
+    QTest::newRow("mail address") << "mailto:team@example.com" << false << "" << false;
+    QTest::newRow("scheme without a host") << "https:///browse/" << false << "" << false;
+    QTest::newRow("scheme being typed") << "htt" << false << "" << true;
+    QTest::newRow("scheme typed, no host yet") << "https://" << false << "" << true;
+    QTest::newRow("one slash short") << "https:/jira.example.com/" << false << "" << false;
+    QTest::newRow("empty") << "" << false << "" << true;
+}
+
+void TestTrackers::linkBase()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, linkBase);
+    QFETCH(QString, suggested);
+    QFETCH(bool, starts);
+    QCOMPARE(isLinkBase(url), linkBase);
+    QCOMPARE(suggestedLinkBase(url), suggested);
+    QCOMPARE(startsLinkBase(url), starts);
+    if (!suggested.isEmpty())
+        QVERIFY(isLinkBase(suggested));
 }
 
 QTEST_GUILESS_MAIN(TestTrackers)

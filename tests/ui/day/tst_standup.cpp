@@ -80,6 +80,8 @@ private slots:
     void previousRecordedDay_data();
     void previousRecordedDay();
     void markdownShowsTitlesAsWritten();
+    void linksAreEncoded_data();
+    void linksAreEncoded();
 
 private:
     std::optional<IcuLocale> m_locale;
@@ -242,7 +244,7 @@ void TestStandUp::previousRecordedDay()
 void TestStandUp::markdownShowsTitlesAsWritten()
 {
     // One tracker: a task without a tracker of its own takes it. A link
-    // base with a space or parentheses still makes one link.
+    // base with a space or parentheses still makes one link, encoded.
     const Json oneTracker = Json::array({{{"id", "t"}, {"url", "https://x.example/a (b)/"}}});
     const Json parens = Json::array({{{"id", "t"}, {"url", "https://x.example/a_(b)/"}}});
     const DayRecord shown = dayOf("2025-03-14", Json::array({
@@ -253,16 +255,58 @@ void TestStandUp::markdownShowsTitlesAsWritten()
     const StandUpText spaced = buildStandUp(nullptr, shown, oneTracker);
     QCOMPARE(spaced.markdown,
              QStringLiteral("## Today\n"
-                            "- [ ] \\# not a heading ([T-1](<https://x.example/a (b)/T-1>))\n"
+                            "- [ ] \\# not a heading ([T-1](https://x.example/a%20\\(b\\)/T-1))\n"
                             "- [ ] 1\\. not a list \\<b\\>bold\\</b\\> \\& \\`code\\` a\\|b \\~x\\~\n"
                             "- [ ] \\- not a list\\_either\n"));
     QCOMPARE(spaced.plain,
              QStringLiteral("Today\n"
-                            "- [ ] # not a heading (T-1 https://x.example/a (b)/T-1)\n"
+                            "- [ ] # not a heading (T-1 https://x.example/a%20(b)/T-1)\n"
                             "- [ ] 1. not a list <b>bold</b> & `code` a|b ~x~\n"
                             "- [ ] - not a list_either\n"));
     QVERIFY(buildStandUp(nullptr, shown, parens)
                 .markdown.contains(QStringLiteral("[T-1](https://x.example/a_\\(b\\)/T-1)")));
+}
+
+void TestStandUp::linksAreEncoded_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("ticket");
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("plain");
+    // The address a click on the badge opens, character for character.
+    QTest::newRow("spaces") << "https://t.example/issues/" << "ABC 12 3"
+                            << "[ABC 12 3](https://t.example/issues/ABC%2012%203)"
+                            << "ABC 12 3 https://t.example/issues/ABC%2012%203";
+    QTest::newRow("percent, quote, angle brackets")
+        << "https://t.example/q?id=" << "50% \"a\" <b>"
+        << "[50% \"a\" \\<b\\>](https://t.example/q?id=50%25%20%22a%22%20%3Cb%3E)"
+        << "50% \"a\" <b> https://t.example/q?id=50%25%20%22a%22%20%3Cb%3E";
+    QTest::newRow("already encoded stays as it is")
+        << "https://t.example/issues/" << "ABC%2012"
+        << "[ABC%2012](https://t.example/issues/ABC%2012)"
+        << "ABC%2012 https://t.example/issues/ABC%2012";
+    QTest::newRow("a fragment is kept") << "https://t.example/browse/" << "EP-1#x"
+                                        << "[EP-1#x](https://t.example/browse/EP-1#x)"
+                                        << "EP-1#x https://t.example/browse/EP-1#x";
+    QTest::newRow("letters outside ASCII") << "https://t.example/browse/" << "ÄB-1"
+                                           << "[ÄB-1](https://t.example/browse/%C3%84B-1)"
+                                           << "ÄB-1 https://t.example/browse/%C3%84B-1";
+    // A base that is no web address makes no links: the reference is text,
+    // as its badge is.
+    QTest::newRow("base without a scheme") << "linear.app/acme/issue/" << "ABC 12" << "ABC 12" << "ABC 12";
+}
+
+void TestStandUp::linksAreEncoded()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, ticket);
+    QFETCH(QString, markdown);
+    QFETCH(QString, plain);
+    const Json trackers = Json::array({{{"id", "t"}, {"url", url.toStdString()}}});
+    const Json tasks = Json::array({task("Fix", false, ticket.toUtf8().constData())});
+    const StandUpText text = buildStandUp(nullptr, dayOf("2025-03-14", tasks), trackers);
+    QCOMPARE(text.markdown, QStringLiteral("## Today\n- [ ] Fix (") + markdown + QStringLiteral(")\n"));
+    QCOMPARE(text.plain, QStringLiteral("Today\n- [ ] Fix (") + plain + QStringLiteral(")\n"));
 }
 
 QTEST_GUILESS_MAIN(TestStandUp)

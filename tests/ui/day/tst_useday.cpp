@@ -1054,7 +1054,7 @@ void TestUseDay::qmlFacing()
             property var typeTexts: DayInfo.dayTypes.map(t => t.key + "=" + t.text)
             property string today: DayInfo.todayDateId()
             function add() {
-                day.addTask("Task", "T-1", "", undefined, ok => answers.push("add " + ok))
+                day.addTask("Task", "T-1", "", undefined, null, ok => answers.push("add " + ok))
                 day.addBlocker("Blocker")
                 day.addQuestion("Question", null)
             }

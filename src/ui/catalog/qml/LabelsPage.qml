@@ -8,8 +8,9 @@ import Morvanta
 //
 // Add (the button, or Enter in the name field) needs a name that is not
 // empty after trimming; the form is disabled until the add is over, then
-// the name is cleared and the emoji goes back to the label emoji, also when
-// the name gave no id and nothing was stored.
+// the name is cleared and the emoji goes back to the label emoji. A name in
+// a script without letters a-z (or of emoji only) is kept as typed under
+// the id "label", "label-2", ...
 //
 // Dragging: a press on a handle followed by a move of more than 5 px picks
 // the row up; it follows the pointer at half opacity and the rows between

@@ -5,7 +5,10 @@ import Morvanta
 // over the base URL, an edit and a delete button. Edit mode shows a title
 // field (112 px) and a URL field with a save and a cancel button; Enter in
 // either field saves, Escape cancels. Saving needs both values non-empty
-// after trimming and leaves edit mode at once.
+// after trimming and an address that makes links (http:// or https://, said
+// under the fields otherwise), and leaves edit mode at once. A stored
+// address that makes no links (its badges are plain text) is said under it
+// in view mode.
 //
 // A delegate of a UseTrackers model:
 //
@@ -26,6 +29,9 @@ Rectangle {
     required property int index
     property var trackerList
     property bool editing: false
+    // A save was tried with an address that makes no links.
+    property bool saveAttempted: false
+    readonly property bool linksOpen: TrackerLinks.isLinkBase(record.url ?? "")
     // Takes the focus when the last tracker is deleted from the keyboard.
     property Item lastFocus: null
     readonly property string recordId: record && record.id ? record.id : ""
@@ -73,6 +79,7 @@ Rectangle {
     function startEdit() {
         titleField.text = record.title ?? "";
         urlField.text = record.url ?? "";
+        saveAttempted = false;
         editing = true;
         titleField.forceActiveFocus();
     }
@@ -80,7 +87,9 @@ Rectangle {
     function save() {
         const title = titleField.text.trim();
         const url = urlField.text.trim();
-        if (title === "" || url === "")
+        if (urlHint.problem)
+            saveAttempted = true;
+        if (title === "" || url === "" || urlHint.problem)
             return;
         const changed = Object.assign({}, record);
         changed.title = title;
@@ -122,7 +131,7 @@ Rectangle {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: record.title ?? ""
-    Accessible.description: record.url ?? ""
+    Accessible.description: linksOpen ? (record.url ?? "") : (record.url ?? "") + " " + urlProblem.text
 
     FocusRing {
         objectName: "trackerFocusRing"
@@ -135,7 +144,8 @@ Rectangle {
         x: 9
         y: 9
         width: parent.width - 18
-        height: row.editing ? 32 : Math.max(24, texts.implicitHeight)
+        height: row.editing ? editRow.height + (urlHint.visible ? Style.space2 + urlHint.height : 0)
+                            : Math.max(24, texts.implicitHeight)
 
         // View mode.
         Column {
@@ -161,6 +171,17 @@ Rectangle {
                 font.pixelSize: Style.fontXs
                 color: Style.mutedForeground
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
+            }
+            Text {
+                id: urlProblem
+                objectName: "trackerUrlProblem"
+                visible: !row.linksOpen
+                width: parent.width
+                text: qsTr("References are not links: the address must start with http:// or https://.")
+                font.pixelSize: Style.fontXs
+                color: Style.destructive
+                wrapMode: Text.Wrap
                 textFormat: Text.PlainText
             }
         }
@@ -192,8 +213,10 @@ Rectangle {
 
         // Edit mode.
         Row {
+            id: editRow
             visible: row.editing
-            anchors.fill: parent
+            width: parent.width
+            height: 32
             spacing: Style.space2
 
             TextField {
@@ -213,6 +236,7 @@ Rectangle {
                 fieldHeight: 32
                 enabled: row.editing
                 placeholderText: qsTr("Base URL")
+                Accessible.description: urlHint.visible ? urlHint.message : ""
                 onAccepted: row.save()
                 Keys.onEscapePressed: row.cancel()
             }
@@ -237,6 +261,18 @@ Rectangle {
                     text: qsTr("Cancel")
                     onClicked: row.cancel()
                 }
+            }
+        }
+        TrackerUrlHint {
+            id: urlHint
+            y: editRow.height + Style.space2
+            width: parent.width
+            visible: row.editing && urlHint.shown
+            url: urlField.text.trim()
+            attempted: row.saveAttempted
+            onFixRequested: url => {
+                urlField.text = url;
+                urlField.forceActiveFocus();
             }
         }
     }

@@ -9,20 +9,27 @@ import Morvanta
 //   TrackersSection { width: Math.min(448, parent.width); trackerList: trackers }
 //
 // Add (the button, or Enter in a field) needs both values non-empty after
-// trimming; it starts the add and clears both fields at once.
+// trimming and an address that makes links (http:// or https://, said under
+// the form otherwise); it starts the add and clears both fields at once.
 Column {
     id: section
     objectName: "trackersSection"
 
     property UseTrackers trackerList
+    // An add was tried with an address that makes no links.
+    property bool addAttempted: false
     readonly property bool canAdd: titleField.text.trim() !== "" && urlField.text.trim() !== ""
+                                   && !urlHint.problem
 
     function add() {
+        if (urlHint.problem)
+            addAttempted = true;
         if (!canAdd || !trackerList)
             return;
         trackerList.addTracker(titleField.text.trim(), urlField.text.trim());
         titleField.text = "";
         urlField.text = "";
+        addAttempted = false;
     }
 
     spacing: Style.space4
@@ -72,34 +79,54 @@ Column {
         }
     }
 
-    Row {
-        objectName: "addTrackerForm"
+    Column {
         width: parent.width
         spacing: Style.space2
 
-        TextField {
-            id: titleField
-            objectName: "newTrackerTitle"
-            width: (parent.width - addButton.width - 2 * parent.spacing) / 2
-            placeholderText: qsTr("Title (e.g. Jira, GitHub)")
-            onAccepted: section.add()
+        Row {
+            objectName: "addTrackerForm"
+            width: parent.width
+            spacing: Style.space2
+
+            TextField {
+                id: titleField
+                objectName: "newTrackerTitle"
+                width: (parent.width - addButton.width - 2 * parent.spacing) / 2
+                placeholderText: qsTr("Title (e.g. Jira, GitHub)")
+                onAccepted: section.add()
+            }
+            TextField {
+                id: urlField
+                objectName: "newTrackerUrl"
+                width: titleField.width
+                placeholderText: qsTr("Base URL (e.g. https://tracker.example.com/browse/)")
+                Accessible.description: urlHint.visible ? urlHint.message : ""
+                onAccepted: section.add()
+                onTextChanged: {
+                    if (text.trim() === "")
+                        section.addAttempted = false;
+                }
+            }
+            Button {
+                id: addButton
+                objectName: "addTrackerButton"
+                anchors.verticalCenter: parent.verticalCenter
+                size: "sm"
+                icon.name: "plus"
+                text: qsTr("Add")
+                enabled: section.canAdd
+                onClicked: section.add()
+            }
         }
-        TextField {
-            id: urlField
-            objectName: "newTrackerUrl"
-            width: titleField.width
-            placeholderText: qsTr("Base URL (e.g. https://tracker.example.com/browse/)")
-            onAccepted: section.add()
-        }
-        Button {
-            id: addButton
-            objectName: "addTrackerButton"
-            anchors.verticalCenter: parent.verticalCenter
-            size: "sm"
-            icon.name: "plus"
-            text: qsTr("Add")
-            enabled: section.canAdd
-            onClicked: section.add()
+        TrackerUrlHint {
+            id: urlHint
+            width: parent.width
+            url: urlField.text.trim()
+            attempted: section.addAttempted
+            onFixRequested: url => {
+                urlField.text = url;
+                urlField.forceActiveFocus();
+            }
         }
     }
 }

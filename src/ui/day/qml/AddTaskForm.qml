@@ -11,12 +11,19 @@ import Morvanta
 // three text fields are emptied (after a failed write they keep their text
 // for another try). The tracker choice stays from one add to the next; it
 // starts with the only tracker when exactly one exists, else at "-".
-RowLayout {
+//
+// While the editor's label filter is on, a new task gets the filter's
+// labels (`labelIds`), so that it is among the tasks shown; a line under the
+// fields says so, naming them (`labels`, the label maps in their order).
+Column {
     id: form
 
     property var trackers: []
+    // addTask(title, ticket, epic, tracker, labelIds, done)
     property var addTask: null
     property bool busy: false
+    property var labelIds: []
+    property var labels: []
 
     // The person's own tracker choice, once one has been made.
     property bool trackerPicked: false
@@ -38,7 +45,8 @@ RowLayout {
         busy = true
         // The task is in the day as soon as it is added; a write that fails
         // keeps it there, marked as not saved, so the fields empty either way.
-        addTask(title, ticketField.text.trim() || null, epicField.text.trim() || null, trackerChoice || null, () => {
+        addTask(title, ticketField.text.trim() || null, epicField.text.trim() || null, trackerChoice || null,
+                labelIds, () => {
             form.busy = false
             titleField.text = ""
             ticketField.text = ""
@@ -48,47 +56,67 @@ RowLayout {
         })
     }
 
-    TextField {
-        id: titleField
-        objectName: "addTaskTitle"
-        Layout.fillWidth: true
-        placeholderText: qsTr("Add a task…")
-        enabled: !form.busy
-        onAccepted: form.submit()
-    }
-    Select {
-        objectName: "addTaskTracker"
-        visible: form.trackers.length > 0
-        enabled: !form.busy
-        entries: [{ value: "", text: "-" }, ...form.trackers.map(tracker => ({ value: tracker.id, text: tracker.title }))]
-        value: form.trackerChoice
-        onPicked: value => {
-            form.pickedTracker = value
-            form.trackerPicked = true
+    RowLayout {
+        width: parent.width
+        spacing: Style.space2
+
+        TextField {
+            id: titleField
+            objectName: "addTaskTitle"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Add a task…")
+            Accessible.description: labelsNote.visible ? labelsNote.text : ""
+            enabled: !form.busy
+            onAccepted: form.submit()
+        }
+        Select {
+            objectName: "addTaskTracker"
+            visible: form.trackers.length > 0
+            enabled: !form.busy
+            entries: [{ value: "", text: "-" }, ...form.trackers.map(tracker => ({ value: tracker.id, text: tracker.title }))]
+            value: form.trackerChoice
+            onPicked: value => {
+                form.pickedTracker = value
+                form.trackerPicked = true
+            }
+        }
+        TextField {
+            id: ticketField
+            objectName: "addTaskTicket"
+            Layout.preferredWidth: 96
+            placeholderText: qsTr("Ticket")
+            enabled: !form.busy
+            onAccepted: form.submit()
+        }
+        TextField {
+            id: epicField
+            objectName: "addTaskEpic"
+            Layout.preferredWidth: 96
+            placeholderText: qsTr("Epic")
+            enabled: !form.busy
+            onAccepted: form.submit()
+        }
+        Button {
+            objectName: "addTaskButton"
+            size: "sm"
+            icon.name: "plus"
+            text: qsTr("Add")
+            enabled: titleField.text.trim() !== "" && !form.busy
+            onClicked: form.submit()
         }
     }
-    TextField {
-        id: ticketField
-        objectName: "addTaskTicket"
-        Layout.preferredWidth: 96
-        placeholderText: qsTr("Ticket")
-        enabled: !form.busy
-        onAccepted: form.submit()
-    }
-    TextField {
-        id: epicField
-        objectName: "addTaskEpic"
-        Layout.preferredWidth: 96
-        placeholderText: qsTr("Epic")
-        enabled: !form.busy
-        onAccepted: form.submit()
-    }
-    Button {
-        objectName: "addTaskButton"
-        size: "sm"
-        icon.name: "plus"
-        text: qsTr("Add")
-        enabled: titleField.text.trim() !== "" && !form.busy
-        onClicked: form.submit()
+    Text {
+        id: labelsNote
+        objectName: "addTaskLabelsNote"
+        visible: form.labels.length > 0
+        width: parent.width
+        text: qsTr("New tasks get the labels of the filter: %1")
+                  .arg(form.labels.map(label => label.emoji + "\u00A0" + label.name).join(", "))
+        font.pixelSize: Style.fontXs
+        color: Style.mutedForeground
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

@@ -406,7 +406,13 @@ Item {
                     objectName: "addTaskForm"
                     width: parent.width
                     trackers: trackerList.trackers
-                    addTask: (title, ticket, epic, tracker, done) => day.addTask(title, ticket, epic, tracker, done)
+                    // A task added while the label filter is on gets its
+                    // labels: otherwise it would be hidden the moment it is
+                    // added.
+                    labelIds: LabelPick.known(editor.labelFilter, labelList.labels)
+                    labels: LabelPick.chosen(labelList.labels, editor.labelFilter)
+                    addTask: (title, ticket, epic, tracker, labelIds, done) => day.addTask(title, ticket, epic, tracker,
+                                                                                          labelIds, done)
                 }
             }
 

@@ -22,9 +22,12 @@ Item {
 
     function confirmKeep(day, version) {
         const life = lifetime;
+        const others = day.versions.length - 1;
         const message = version.isDayRecord
-            ? qsTr("Keep the day's own record and delete its %1 other versions?").arg(day.versions.length - 1)
-            : qsTr("Make %1 the record of this day and delete the other versions?").arg(version.file);
+            ? (others === 1 ? qsTr("Keep the day's own record and delete its other version?")
+                            : qsTr("Keep the day's own record and delete its %1 other versions?").arg(others))
+            : others === 1 ? qsTr("Make %1 the record of this day and delete the other version?").arg(version.file)
+                           : qsTr("Make %1 the record of this day and delete the other versions?").arg(version.file);
         Platform.askQuestion(qsTr("Keep this version"), message, "warning", yes => {
             if (yes && life.alive)
                 review_.keep(day.dateId, version.id, error => { if (life.alive) page.lastError = error });
@@ -33,9 +36,13 @@ Item {
 
     function confirmMerge(day) {
         const life = lifetime;
+        const versions = day.versions.length === 2
+            ? qsTr("both versions") : qsTr("all %1 versions").arg(day.versions.length);
+        const copies = day.versions.filter(version => !version.isDayRecord).length === 1
+            ? qsTr("the copy") : qsTr("the copies");
         Platform.askQuestion(qsTr("Merge"),
-                             qsTr("Put the tasks, blockers, questions and notes of all %1 versions into the day's record and delete the copies?")
-                                 .arg(day.versions.length),
+                             qsTr("Put the tasks, blockers, questions and notes of %1 into the day's record and delete %2?")
+                                 .arg(versions).arg(copies),
                              "warning", yes => {
             if (yes && life.alive)
                 review_.merge(day.dateId, error => { if (life.alive) page.lastError = error });
