@@ -46,7 +46,7 @@ void TitleBarState::start()
 
 void TitleBarState::followWindowWhileButtonsShow()
 {
-    if (m_windowButtons) {
+    if (m_windowsLook || m_windowButtons) {
         followWindow();
     } else {
         stopFollowingWindow();

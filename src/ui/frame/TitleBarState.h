@@ -12,9 +12,9 @@ class WindowShell;
 
 // What the title bar needs from outside QML, for the look it is drawn in.
 //
-// While the bar shows window buttons (`windowButtons`: always in the
-// Windows look, in the default look wherever the system does not draw its
-// own), `maximized` mirrors the window's state. It is asked once when the
+// While the bar shows window buttons (always in the Windows look; in the
+// default look when `windowButtons` says so, wherever the system does not
+// draw its own), `maximized` mirrors the window's state. It is asked once when the
 // title bar is made and again on every resize notice of the window shell
 // (which also reports state changes made by the system, such as a maximise
 // from the keyboard). The subscription ends with this object or when the

@@ -42,7 +42,7 @@ Item {
     TitleBarState {
         id: state_
         windowsLook: titleBar.windowsLook
-        windowButtons: titleBar.windowsLook || titleBar.ownButtons
+        windowButtons: titleBar.ownButtons
     }
 
     Loader {
