@@ -11,7 +11,10 @@
 //
 // --font-size POINTS stands in for a desktop's larger (or smaller) system
 // font: the application font is set to that size before the scene is made.
-// QT_SCALE_FACTOR scales the whole window as usual.
+// --buttons LAYOUT stands in for the desktop's window button layout, written
+// as GNOME writes it ("close,minimize,maximize:" puts them at the left);
+// without it they are at the right. QT_SCALE_FACTOR scales the whole window
+// as usual.
 //
 // Steps, in order:
 //   click:NAME   clicks the middle of the first visible item named NAME
@@ -25,6 +28,7 @@
 // Items are searched in the window's visual tree, including pop-ups.
 
 #include "host/CommandRouter.h"
+#include "host/FakeButtonLayout.h"
 #include "host/FakeColorScheme.h"
 #include "host/FakeDialogs.h"
 #include "host/FakeOsInfo.h"
@@ -161,7 +165,10 @@ int main(int argc, char **argv)
     const QCommandLineOption fontOption(QStringLiteral("font-size"),
                                         QStringLiteral("The system font's size in points (default: Qt's own)."),
                                         QStringLiteral("points"));
-    parser.addOptions({osOption, darkOption, pathOption, sizeOption, stepOption, outOption, fontOption});
+    const QCommandLineOption buttonsOption(QStringLiteral("buttons"),
+                                           QStringLiteral("The desktop's window button layout, as GNOME writes it."),
+                                           QStringLiteral("layout"));
+    parser.addOptions({osOption, darkOption, pathOption, sizeOption, stepOption, outOption, fontOption, buttonsOption});
     parser.process(app);
     if (!parser.isSet(outOption)) {
         std::fprintf(stderr, "morvanta-shot: --out is required\n");
@@ -191,8 +198,17 @@ int main(int argc, char **argv)
     FakeOsInfo os(parser.value(osOption));
     FakeColorScheme scheme;
     scheme.setPrefersDark(parser.isSet(darkOption));
+    FakeButtonLayout buttonLayout;
+    if (parser.isSet(buttonsOption)) {
+        const auto layout = decodeButtonLayout(parser.value(buttonsOption));
+        if (!layout) {
+            std::fprintf(stderr, "morvanta-shot: --buttons names none of minimize, maximize and close\n");
+            return 2;
+        }
+        buttonLayout.setLayout(*layout);
+    }
     CommandRouter commands;
-    Platform platform({questions, folders, urls, os, scheme});
+    Platform platform({questions, folders, urls, os, scheme, nullptr, &buttonLayout});
     AppContext ui(commands, scheme);
 
     QQmlEngine engine;

@@ -5,6 +5,7 @@
 #include "OsInfo.h"
 #include "QuestionDialog.h"
 #include "UrlOpener.h"
+#include "WindowButtonLayout.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -40,6 +41,8 @@ std::optional<QuestionDialog::Kind> kindFromName(const QString &name)
 Platform::Platform(Services services, QObject *parent) : QObject(parent), m_services(services)
 {
     connect(&m_services.colorScheme, &ColorSchemeSource::changed, this, &Platform::prefersDarkChanged);
+    if (m_services.buttonLayout)
+        connect(m_services.buttonLayout, &WindowButtonLayoutSource::changed, this, &Platform::windowButtonsChanged);
 }
 
 QString Platform::os() const
@@ -50,6 +53,16 @@ QString Platform::os() const
 bool Platform::prefersDark() const
 {
     return m_services.colorScheme.prefersDark();
+}
+
+QStringList Platform::windowButtonsLeft() const
+{
+    return (m_services.buttonLayout ? m_services.buttonLayout->layout() : WindowButtonLayout::standard()).left;
+}
+
+QStringList Platform::windowButtonsRight() const
+{
+    return (m_services.buttonLayout ? m_services.buttonLayout->layout() : WindowButtonLayout::standard()).right;
 }
 
 QString Platform::openUrl(const QString &url)

@@ -16,12 +16,18 @@ class FolderChooser;
 class OsInfo;
 class QuestionDialog;
 class UrlOpener;
+class WindowButtonLayoutSource;
 
 // The platform services as QML sees them: the QML singleton `Platform` of
 // the Morvanta module (the UI gives the object its QML name).
 //
 //   Platform.os            "windows", "macos" or "linux" (constant)
 //   Platform.prefersDark   true when the system asks for dark colours;
+//                          bindable, changes are notified
+//   Platform.windowButtonsLeft, Platform.windowButtonsRight
+//                          the window buttons the desktop shows on each side
+//                          of a title bar, left to right: "minimize",
+//                          "maximize", "close" (WindowButtonLayout.h);
 //                          bindable, changes are notified
 //   Platform.openUrl(url)  opens an http/https address in the browser;
 //                          the text is read tolerantly (a space, a lone '%',
@@ -55,6 +61,8 @@ class Platform : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString os READ os CONSTANT)
     Q_PROPERTY(bool prefersDark READ prefersDark NOTIFY prefersDarkChanged)
+    Q_PROPERTY(QStringList windowButtonsLeft READ windowButtonsLeft NOTIFY windowButtonsChanged)
+    Q_PROPERTY(QStringList windowButtonsRight READ windowButtonsRight NOTIFY windowButtonsChanged)
 public:
     struct Services {
         QuestionDialog &questions;
@@ -65,12 +73,17 @@ public:
         // Where a file is saved; without one, every request is answered
         // as cancelled.
         SaveFileChooser *saveFiles = nullptr;
+        // Where the desktop puts the window buttons; without one, all three
+        // at the right.
+        WindowButtonLayoutSource *buttonLayout = nullptr;
     };
 
     explicit Platform(Services services, QObject *parent = nullptr);
 
     QString os() const;
     bool prefersDark() const;
+    QStringList windowButtonsLeft() const;
+    QStringList windowButtonsRight() const;
 
     Q_INVOKABLE QString openUrl(const QString &url);
     Q_INVOKABLE QString showFile(const QString &path);
@@ -85,6 +98,7 @@ public:
 
 signals:
     void prefersDarkChanged();
+    void windowButtonsChanged();
 
 private:
     Services m_services;

@@ -79,7 +79,10 @@ void PortalColorScheme::follow(QDBusConnection bus)
     if (!m_bus.isConnected())
         return;
 
-    m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+    // Subscribed with no sender named: for a named one Qt first asks the bus
+    // who owns the name and waits for the answer on this thread. Only the
+    // portal sends this signal from this path.
+    m_bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,

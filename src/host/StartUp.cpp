@@ -2,6 +2,7 @@
 
 #include "OnPoolThread.h"
 #include "Platform.h"
+#include "PortalButtonLayout.h"
 #include "PortalColorScheme.h"
 #include "RendererChoice.h"
 #include "WindowConfig.h"
@@ -109,7 +110,9 @@ void StartUp::enableOsInfo()
     m_osInfo = std::make_unique<SystemOsInfo>();
     // Without a running bus, connecting starts one first (about 15 ms on
     // the test machine); the main thread goes on with the window meanwhile.
-    m_colorScheme = std::make_unique<PortalColorScheme>(onPoolThread([] { return QDBusConnection::sessionBus(); }));
+    const QFuture<QDBusConnection> bus = onPoolThread([] { return QDBusConnection::sessionBus(); });
+    m_colorScheme = std::make_unique<PortalColorScheme>(bus);
+    m_buttonLayout = std::make_unique<PortalButtonLayout>(bus);
 }
 
 void StartUp::registerCommands()
@@ -134,7 +137,8 @@ bool StartUp::createMainWindow(const QString &sceneName, const QUrl &scene)
     const WindowConfig &config = windowConfig("main");
 
     m_platform = std::make_unique<Platform>(
-        Platform::Services{*m_questions, *m_folders, *m_urlOpener, *m_osInfo, *m_colorScheme, m_saveFiles.get()});
+        Platform::Services{*m_questions, *m_folders, *m_urlOpener, *m_osInfo, *m_colorScheme, m_saveFiles.get(),
+                           m_buttonLayout.get()});
     m_engine = std::make_unique<QQmlEngine>();
     // The Morvanta module's qmldir lives at qrc:/Morvanta/qmldir.
     m_engine->addImportPath(QStringLiteral("qrc:/"));

@@ -21,12 +21,13 @@ namespace morvanta {
 class ColorSchemeSource;
 class CommandRouter;
 class Platform;
+class WindowButtonLayoutSource;
 
 // The program's start-up, in this order: the renderer (RendererChoice.h),
-// the URL opener, the native dialogs, the OS information (OS name and
-// colour-scheme preference), the command table, the application's name,
-// version and icon, and finally the main window from the "main" row of the
-// window table with the QML start scene in it. The QApplication must exist
+// the URL opener, the native dialogs, the OS information (OS name,
+// colour-scheme preference and window button layout), the command table,
+// the application's name, version and icon, and finally the main window
+// from the "main" row of the window table with the QML start scene in it. The QApplication must exist
 // before run() is called.
 class StartUp {
 public:
@@ -51,6 +52,7 @@ public:
     Platform *platform() const { return m_platform.get(); }
     const CommandRouter *commands() const { return m_commands.get(); }
     ColorSchemeSource *colorScheme() const { return m_colorScheme.get(); }
+    WindowButtonLayoutSource *buttonLayout() const { return m_buttonLayout.get(); }
     QuestionDialog *questions() const { return m_questions.get(); }
 
     // Called with the QML engine before the start scene loads: the UI layer
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<NativeSaveFileChooser> m_saveFiles;
     std::unique_ptr<SystemOsInfo> m_osInfo;
     std::unique_ptr<ColorSchemeSource> m_colorScheme;
+    std::unique_ptr<WindowButtonLayoutSource> m_buttonLayout;
     std::unique_ptr<CommandRouter> m_commands;
     std::unique_ptr<Platform> m_platform;
     WindowShell m_windowShell{nullptr};

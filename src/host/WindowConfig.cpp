@@ -2,6 +2,7 @@
 
 #include <QScreen>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -35,24 +36,95 @@ Qt::WindowFlags windowFlags(const WindowConfig &config)
     return flags;
 }
 
+WindowSizes fitWindowSizes(const WindowConfig &config, const QSize &available)
+{
+    const QSize size(config.width, config.height);
+    const QSize minimum = config.resizable ? QSize(config.minWidth, config.minHeight) : size;
+    if (available.isEmpty())
+        return {size, minimum};
+    return {size.boundedTo(available), minimum.boundedTo(available)};
+}
+
+namespace {
+
+QSize availableSize(const QWindow &window)
+{
+    return window.screen() ? window.screen()->availableGeometry().size() : QSize();
+}
+
+// Brings a window in its normal state back inside its screen's available
+// area, and to at least its minimum size there. A maximised or full-screen window is left to the window system; it
+// is looked at again when it returns to its normal size.
+void keepInsideScreen(QWindow &window, const WindowConfig &config)
+{
+    const QSize available = availableSize(window);
+    if (available.isEmpty())
+        return;
+    const WindowSizes fitted = fitWindowSizes(config, available);
+    window.setMinimumSize(fitted.minimum);
+    if (!config.resizable)
+        window.setMaximumSize(fitted.minimum);
+    if (window.windowStates() != Qt::WindowNoState)
+        return;
+    // Not every window system holds a window to its minimum size itself.
+    const QSize bounded = window.size().expandedTo(fitted.minimum).boundedTo(available);
+    if (bounded != window.size())
+        window.resize(bounded);
+}
+
+// Each change is looked at once the event that brought it has been
+// handled: a window dragged onto another screen changes its screen in the
+// middle of taking its new geometry, which would overwrite a size set at
+// that moment.
+void followScreen(QWindow &window, const WindowConfig &config)
+{
+    // The area of the screen the window is on, and only that one.
+    auto areaWatch = std::make_shared<QMetaObject::Connection>();
+    auto watchArea = [&window, &config, areaWatch](QScreen *screen) {
+        QObject::disconnect(*areaWatch);
+        if (screen)
+            *areaWatch = QObject::connect(
+                screen, &QScreen::availableGeometryChanged, &window,
+                [&window, &config] { keepInsideScreen(window, config); }, Qt::QueuedConnection);
+    };
+    watchArea(window.screen());
+    QObject::connect(
+        &window, &QWindow::screenChanged, &window,
+        [&window, &config, watchArea](QScreen *screen) {
+            watchArea(screen);
+            keepInsideScreen(window, config);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &window, &QWindow::windowStateChanged, &window,
+        [&window, &config](Qt::WindowState state) {
+            if (state == Qt::WindowNoState)
+                keepInsideScreen(window, config);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 void applyWindowConfig(QWindow &window, const WindowConfig &config)
 {
     window.setTitle(QString::fromUtf8(config.title));
     window.setFlags(windowFlags(config));
-    window.resize(config.width, config.height);
+    const WindowSizes fitted = fitWindowSizes(config, availableSize(window));
+    window.resize(fitted.size);
+    window.setMinimumSize(fitted.minimum);
     if (config.resizable) {
-        window.setMinimumSize(QSize(config.minWidth, config.minHeight));
         window.setMaximumSize(QSize(config.maxWidth > 0 ? config.maxWidth : noSizeLimit,
                                     config.maxHeight > 0 ? config.maxHeight : noSizeLimit));
     } else {
-        window.setMinimumSize(QSize(config.width, config.height));
-        window.setMaximumSize(QSize(config.width, config.height));
+        window.setMaximumSize(fitted.minimum);
     }
     if (config.centered && window.screen()) {
-        QRect frame(QPoint(), QSize(config.width, config.height));
+        QRect frame(QPoint(), fitted.size);
         frame.moveCenter(window.screen()->availableGeometry().center());
         window.setPosition(frame.topLeft());
     }
+    followScreen(window, config);
 }
 
 void showWindow(QWindow &window, const WindowConfig &config)

@@ -62,8 +62,25 @@ const WindowConfig &windowConfig(std::string_view label);
 
 Qt::WindowFlags windowFlags(const WindowConfig &config);
 
+// The sizes a window of this configuration takes on a screen whose area
+// for windows (without panels and docks) is `available`: the configured
+// size and minimum size, each no wider and no taller than that area. A
+// large scale factor or a small screen makes the area smaller than the
+// design's sizes; the window then fits it instead of reaching past its
+// edges. An empty area leaves the sizes as configured.
+struct WindowSizes {
+    QSize size;
+    QSize minimum;
+};
+WindowSizes fitWindowSizes(const WindowConfig &config, const QSize &available);
+
 // Sets title, flags, size and size limits (and the centred position) on a
-// window that is not shown yet.
+// window that is not shown yet. The sizes fit the screen's available area
+// (fitWindowSizes), and keep fitting it afterwards: when the window moves to
+// another screen, when that area shrinks (another scale factor, a new
+// resolution, a larger panel) and when the window returns from maximised or
+// full screen to its normal size, a window larger than the area is made
+// smaller, and the minimum size follows the area.
 void applyWindowConfig(QWindow &window, const WindowConfig &config);
 
 // Shows the window in the state the table asks for (normal, maximised or

@@ -13,6 +13,15 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, check=False)
 
 
+def screen_size():
+    """The X screen's width and height in pixels."""
+    d = display.Display()
+    screen = d.screen()
+    size = (screen.width_in_pixels, screen.height_in_pixels)
+    d.close()
+    return size
+
+
 def window_of(pid, limit=30):
     """The X window id of the program's main window."""
     deadline = time.monotonic() + limit

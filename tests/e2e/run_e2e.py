@@ -4,7 +4,8 @@
     run_e2e.py PROGRAM OUTPUT_DIR
 
 1. A fresh configuration folder: the program starts, stays up, writes no
-   warning and shows the setup wizard.
+   warning and shows the setup wizard, whose header has the window buttons;
+   a click on its Close button ends the program.
 2. A prepared settings file and database folder: the program shows Today
    and stores today's new day record with its exact bytes; once as it
    chooses its renderer (the software one on a display without a graphics
@@ -28,7 +29,9 @@
 8. Today's new, empty record meets the other computer's record of the day,
    which the sync client brings in as a conflict copy: the content wins by
    itself, the copy is gone and the window shows the other computer's day.
-9. The keyboard alone (key events, no pointer) sets the program up from
+9. At scale factor 2 (QT_SCALE_FACTOR=2) on the 1280 x 900 screen the window
+   opens inside the screen, not at twice its 700 x 600 design size.
+10. The keyboard alone (key events, no pointer) sets the program up from
    the wizard on a folder that already holds days, plans today (three
    tasks, one moved up, one edited, one ticked, one deleted, a blocker, a
    question, the office, notes), opens History and a day from it, picks a
@@ -152,6 +155,44 @@ def setup_wizard_case():
         if routes(log)[-1:] != ["/setup-wizard"]:
             fail(case, f"the last screen shown is not the setup wizard: {routes(log)}")
         screenshot(case, "e2e-setup-wizard.png")
+        app = desktop.application(process.pid)
+        buttons = {name: desktop.wait_find(lambda: app, desktop.named(name, pyatspi.ROLE_PUSH_BUTTON), limit=10)
+                   if app is not None else None for name in ("Minimize", "Maximize", "Close")}
+        missing = [name for name, node in buttons.items() if node is None]
+        if missing:
+            fail(case, f"the setup wizard has no window button {', '.join(missing)}")
+            finish(case, process, log)
+            return
+        desktop.click(buttons["Close"])
+        ended(case, process, log)
+
+
+def scale_two_case():
+    case = "scale factor 2"
+    with tempfile.TemporaryDirectory() as home:
+        prepare(home)
+        process, log = start(home, {"QT_SCALE_FACTOR": "2"})
+        window = desktop.window_of(process.pid)
+        if window is None:
+            fail(case, "the main window was not found")
+            finish(case, process, log)
+            return
+        screen = desktop.screen_size()
+
+        def geometry():
+            shell = desktop.xdotool("getwindowgeometry", "--shell", window).stdout
+            values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+            return tuple(int(values.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+        # The window system may place it after it has been mapped.
+        wait_for(lambda: routes(log)[-1:] == ["/"], limit=STARTUP_LIMIT)
+        time.sleep(1)
+        x, y, width, height = geometry()
+        if width <= 0 or height <= 0:
+            fail(case, f"the window's geometry could not be read ({x}, {y}, {width} x {height})")
+        elif x < 0 or y < 0 or x + width > screen[0] or y + height > screen[1]:
+            fail(case, f"the window at ({x}, {y}), {width} x {height}, reaches past the {screen[0]} x {screen[1]} screen")
+        screenshot(case, "e2e-today-scale2.png")
         finish(case, process, log)
 
 
@@ -929,6 +970,7 @@ hung_file_system_case()
 synced_folder_case()
 other_computer_changes_today_case()
 empty_new_day_gives_way_case()
+scale_two_case()
 keyboard_only_case()
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)

@@ -1,6 +1,7 @@
 // The platform services as QML screens use them: the singletons of
 // the Morvanta module on an engine, backed by the test doubles.
 
+#include "host/FakeButtonLayout.h"
 #include "host/FakeColorScheme.h"
 #include "host/FakeDialogs.h"
 #include "host/FakeOsInfo.h"
@@ -31,7 +32,8 @@ struct Fixture {
     FakeUrlOpener urls;
     FakeOsInfo os{QStringLiteral("macos")};
     FakeColorScheme scheme;
-    Platform platform{{questions, folders, urls, os, scheme}};
+    FakeButtonLayout buttons;
+    Platform platform{{questions, folders, urls, os, scheme, nullptr, &buttons}};
     WindowShell shell{nullptr};
     QQmlEngine engine;
 
@@ -59,6 +61,7 @@ class TestPlatform : public QObject {
     Q_OBJECT
 private slots:
     void propertiesReachQml();
+    void windowButtonsFollowTheDesktop();
     void openUrlAnswersWithTheErrorText();
     void showFileOnlyShowsExistingFiles();
     void askQuestion_data();
@@ -82,6 +85,32 @@ void TestPlatform::propertiesReachQml()
     QCOMPARE(object->property("dark").toBool(), true);
     f.scheme.setPrefersDark(false);
     QCOMPARE(object->property("dark").toBool(), false);
+}
+
+void TestPlatform::windowButtonsFollowTheDesktop()
+{
+    Fixture f;
+    auto object = f.create("QtObject {\n"
+                           "  property var left: Platform.windowButtonsLeft\n"
+                           "  property var right: Platform.windowButtonsRight\n"
+                           "}");
+    QVERIFY(object);
+    QCOMPARE(object->property("left").toStringList(), QStringList());
+    QCOMPARE(object->property("right").toStringList(), (QStringList{"minimize", "maximize", "close"}));
+
+    f.buttons.setLayout({{"close"}, {"minimize"}});
+    QCOMPARE(object->property("left").toStringList(), QStringList{"close"});
+    QCOMPARE(object->property("right").toStringList(), QStringList{"minimize"});
+
+    // Without a source of the layout: all three at the right.
+    FakeQuestionDialog questions;
+    FakeFolderChooser folders;
+    FakeUrlOpener urls;
+    FakeOsInfo os;
+    FakeColorScheme scheme;
+    const Platform alone{{questions, folders, urls, os, scheme}};
+    QCOMPARE(alone.windowButtonsLeft(), QStringList());
+    QCOMPARE(alone.windowButtonsRight(), (QStringList{"minimize", "maximize", "close"}));
 }
 
 void TestPlatform::openUrlAnswersWithTheErrorText()

@@ -99,6 +99,14 @@ void QmlFixture::removeRecordFile(const QString &schema, const QString &id)
     std::filesystem::remove(m_store.database() / schema.toStdString() / (id.toStdString() + ".json"));
 }
 
+void QmlFixture::setWindowButtons(const QStringList &left, const QStringList &right)
+{
+    if (left.isEmpty() && right.isEmpty())
+        m_buttonLayout.setLayout(WindowButtonLayout::standard());
+    else
+        m_buttonLayout.setLayout({left, right});
+}
+
 void QmlFixture::setRetryInterval(int milliseconds)
 {
     m_context.client().setRetryInterval(milliseconds);

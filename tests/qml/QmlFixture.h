@@ -7,6 +7,7 @@
 // lives as the engine's child and goes with it.
 
 #include "host/CommandRouter.h"
+#include "host/FakeButtonLayout.h"
 #include "host/FakeColorScheme.h"
 #include "host/FakeDialogs.h"
 #include "host/FakeOsInfo.h"
@@ -78,6 +79,12 @@ namespace morvanta::testing {
 //                                     back to the size the test began with)
 //   Fixture.attachWindow(window)      the window WindowShell acts on (null:
 //                                     none, the start state)
+//   Fixture.setWindowButtons(left, right)
+//                                     the desktop's window button layout:
+//                                     the names on each side, left to right
+//                                     (["close"], ["minimize", "maximize"]);
+//                                     setWindowButtons() gives the layout of
+//                                     a desktop without the setting again
 //   Fixture.accessibleTree(item)      what a screen reader is given of an item:
 //                                     {role, name, description, invisible, disabled,
 //                                     children} where
@@ -117,6 +124,7 @@ public:
     Q_INVOKABLE QVariant fileText(const QString &path) const;
     Q_INVOKABLE QStringList openedUrls() const;
     Q_INVOKABLE void attachWindow(QWindow *window) { m_shell.setWindow(window); }
+    Q_INVOKABLE void setWindowButtons(const QStringList &left = {}, const QStringList &right = {});
     Q_INVOKABLE void hideDatabase();
     Q_INVOKABLE void unplugDatabase();
     Q_INVOKABLE void removeSettings();
@@ -141,8 +149,9 @@ private:
     FakeUrlOpener m_urls;
     FakeOsInfo m_os{QStringLiteral("linux")};
     FakeColorScheme m_scheme;
+    FakeButtonLayout m_buttonLayout;
     CommandRouter m_commands;
-    Platform m_platform{{m_questions, m_folders, m_urls, m_os, m_scheme, &m_saveFiles}};
+    Platform m_platform{{m_questions, m_folders, m_urls, m_os, m_scheme, &m_saveFiles, &m_buttonLayout}};
     WindowShell m_shell{nullptr};
     AppContext m_context{m_commands, m_scheme};
 };

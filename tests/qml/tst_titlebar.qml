@@ -5,7 +5,9 @@ import Morvanta
 import Morvanta.Test
 
 // The boot scene with the main layout and the header, in both looks and
-// all three label display modes, on the real store.
+// all three label display modes, on the real store; the default look with
+// its own window buttons where the desktop puts them (Linux) and with the
+// corner left to the system's (macOS).
 TestCase {
     id: testCase
     name: "TitleBar"
@@ -73,6 +75,7 @@ TestCase {
 
     function cleanup() {
         Fixture.attachWindow(null);
+        Fixture.setWindowButtons();
         if (shellWindow.visible) {
             shellWindow.visible = false;
             activateTestWindow();
@@ -188,8 +191,9 @@ TestCase {
 
         main.width = 420;
         tryVerify(() => !captionsShown());
-        const buttons = findChild(main, "windowButtons");
-        const limit = buttons ? buttons.mapToItem(main, 0, 0).x : main.width;
+        const buttons = findChild(main, data.look === "windows" ? "windowButtons" : "windowButtonsRight");
+        verify(buttons.width > 0, "window buttons at the right");
+        const limit = buttons.mapToItem(main, 0, 0).x;
         for (const name of navNames) {
             const item = navItem(main, name);
             verify(findChild(item, "captionIcon").visible, "icon of " + name);
@@ -294,17 +298,46 @@ TestCase {
         compare(content.height, main.height - bar.height);
     }
 
-    // Default look: a row with 4 px above and below the bar, the bar 80 px
-    // from the left, pills 4 px apart.
-    function test_defaultGeometry() {
+    function test_defaultGeometry_data() {
+        const all = ["Minimize", "Maximize", "Close"];
+        return [
+            { tag: "macOS: the system's corner", look: "macos", left: [], right: [], barX: 80 },
+            { tag: "Linux without a desktop setting", look: "linux", left: [], right: all, barX: 12 },
+            { tag: "Linux, all at the left", look: "linux", layout: [["close", "minimize", "maximize"], []],
+              left: ["Close", "Minimize", "Maximize"], right: [], barX: 8 + 3 * 32 + 2 * 8 + 12 },
+            { tag: "Linux, close alone at the right", look: "linux", layout: [["appmenu"], ["close"]],
+              left: [], right: ["Close"], barX: 12 },
+            { tag: "Linux, split", look: "linux", layout: [["close"], ["minimize", "maximize"]],
+              left: ["Close"], right: ["Minimize", "Maximize"], barX: 8 + 32 + 12 },
+        ];
+    }
+
+    // The window buttons of a group, left to right.
+    function buttonNames(group) {
+        const names = [];
+        for (let i = 0; i < group.children.length; ++i) {
+            const child = group.children[i];
+            if (child.accessibleName !== undefined && child.visible)
+                names.push({ name: child.accessibleName, item: child });
+        }
+        return names.sort((a, b) => a.item.x - b.item.x);
+    }
+
+    // Default look: a row with 4 px above and below the bar, pills 4 px
+    // apart; the bar 80 px from the left where the system draws its own
+    // buttons there, else 12 px after the window buttons the desktop puts at
+    // the left. The buttons are 32 px circles 8 px apart, centred in the
+    // row, 8 px in from its side.
+    function test_defaultGeometry(data) {
         useMode("");
-        const main = makeMain("linux");
+        if (data.layout)
+            Fixture.setWindowButtons(data.layout[0], data.layout[1]);
+        const main = makeMain(data.look);
         const bar = titleBarOf(main);
         const pills = findChild(main, "navigation");
-        compare(pills.mapToItem(bar, 0, 0).x, 80);
+        compare(pills.mapToItem(bar, 0, 0).x, data.barX);
         compare(pills.mapToItem(bar, 0, 0).y, 4);
         compare(bar.height, pills.height + 8);
-        verify(!findChild(main, "windowButtons"), "the default look has no window buttons");
         for (let i = 0; i + 1 < navNames.length; ++i) {
             const a = navItem(main, navNames[i]);
             const b = navItem(main, navNames[i + 1]);
@@ -312,6 +345,45 @@ TestCase {
         }
         const today = navItem(main, "Today");
         compare(today.height, 1 + 4 + 20 + 4 + 1);
+
+        const left = buttonNames(findChild(main, "windowButtonsLeft"));
+        const right = buttonNames(findChild(main, "windowButtonsRight"));
+        compare(left.map(b => b.name), data.left);
+        compare(right.map(b => b.name), data.right);
+        const all = left.concat(right);
+        for (let i = 0; i < all.length; ++i) {
+            const button = all[i].item;
+            const at = button.mapToItem(bar, 0, 0);
+            compare(button.width, 32, all[i].name);
+            compare(button.height, 32, all[i].name);
+            compare(at.y, (bar.height - 32) / 2, all[i].name + " centred in the row");
+            compare(button.Accessible.role, Accessible.Button);
+        }
+        if (left.length > 0)
+            compare(left[0].item.mapToItem(bar, 0, 0).x, 8);
+        if (right.length > 0)
+            compare(right[right.length - 1].item.mapToItem(bar, 32, 0).x, bar.width - 8);
+        for (const side of [left, right])
+            for (let i = 0; i + 1 < side.length; ++i)
+                compare(side[i + 1].item.mapToItem(bar, 0, 0).x - side[i].item.mapToItem(bar, 32, 0).x, 8);
+        // The bar never runs under the buttons at the right.
+        if (right.length > 0)
+            verify(pills.mapToItem(bar, pills.width, 0).x + 8 <= right[0].item.mapToItem(bar, 0, 0).x);
+        settle();
+    }
+
+    // A change of the desktop's setting moves the buttons while the header
+    // is shown.
+    function test_defaultButtonsFollowTheDesktop() {
+        useMode("");
+        const main = makeMain("linux");
+        const pills = findChild(main, "navigation");
+        compare(buttonNames(findChild(main, "windowButtonsRight")).length, 3);
+        Fixture.setWindowButtons(["close", "maximize", "minimize"], []);
+        tryCompare(findChild(main, "windowButtonsRight"), "width", 0);
+        compare(buttonNames(findChild(main, "windowButtonsLeft")).map(b => b.name), ["Close", "Maximize", "Minimize"]);
+        tryCompare(pills, "x", 8 + 3 * 32 + 2 * 8 + 12);
+        settle();
     }
 
     // --- colours, from the rendered frame ----------------------------------
@@ -387,7 +459,7 @@ TestCase {
         const labels = navItem(main, "Labels");
         const image = grabImage(main);
         const barColour = blend(Style.grey200, 0.6, Style.background);
-        verifyColour(pixel(image, 40, 20), Style.background, "row left of the bar");
+        verifyColour(pixel(image, 5, 20), Style.background, "row left of the bar");
         const labelsLeft = labels.mapToItem(main, 0, 0);
         verifyColour(pixel(image, labelsLeft.x - 2, labelsLeft.y + labels.height / 2), barColour,
                      "bar between two pills", 2 / 255);
@@ -403,6 +475,22 @@ TestCase {
         const hovered = grabImage(main);
         verifyColour(pixel(hovered, labelsLeft.x + labels.width / 2, labelsLeft.y + 3), Style.grey200,
                      "hovered pill", 2 / 255);
+
+        // The window buttons: filled like the bar, grey 300 under the
+        // pointer with a grey 900 icon; Close dark red with a white icon.
+        const minimize = findChild(main, "windowMinimize");
+        const close = findChild(main, "windowClose");
+        const middle = button => button.mapToItem(main, button.width / 2, button.height / 2 - 10);
+        verifyColour(pixel(hovered, middle(minimize).x, middle(minimize).y), barColour, "resting Minimize", 2 / 255);
+        verifyColour(findChild(minimize, "windowButtonIcon").color, Style.grey600, "icon of Minimize", 0.5 / 255);
+        for (const [button, fill, icon, what] of [[minimize, Style.grey300, Style.grey900, "Minimize"],
+                                                  [close, Style.red600, Style.white, "Close"]]) {
+            mouseMove(button, button.width / 2, button.height / 2);
+            tryCompare(button, "hovered", true);
+            const shot = grabImage(main);
+            verifyColour(pixel(shot, middle(button).x, middle(button).y), fill, "hovered " + what, 2 / 255);
+            verifyColour(findChild(button, "windowButtonIcon").color, icon, "icon of the hovered " + what, 0.5 / 255);
+        }
         mouseMove(main, 600, 300);
         Fixture.setPrefersDark(false);
     }
@@ -478,6 +566,37 @@ TestCase {
         settle();
     }
 
+    function test_focusRingAfterAClick_data() {
+        return test_navigation_data();
+    }
+
+    // The ring marks where the keyboard is: an item reached by Tab shows it
+    // until another item is clicked, which takes the focus without showing
+    // a ring itself; Tab goes on from the clicked item.
+    function test_focusRingAfterAClick(data) {
+        useMode("");
+        const main = makeMain(data.look);
+        const ring = name => findChild(navItem(main, name), "navFocusRing");
+
+        main.forceActiveFocus();
+        keyClick(Qt.Key_Tab);
+        verify(navItem(main, "Today").activeFocus);
+        verify(ring("Today").visible, "Tab shows the ring");
+
+        mouseClick(navItem(main, "Reports"));
+        compare(Router.path, "/reports");
+        verify(!ring("Today").visible, "no ring left on Today");
+        verify(!ring("Reports").visible, "a click shows no ring");
+        verify(navItem(main, "Reports").activeFocus);
+
+        keyClick(Qt.Key_Tab);
+        verify(navItem(main, "Labels").activeFocus);
+        verify(ring("Labels").visible);
+        mouseClick(navItem(main, "Labels"));
+        verify(!ring("Labels").visible, "a click on the item with the ring takes the ring away");
+        settle();
+    }
+
     // Alt+Left / Alt+Right and the mouse's back and forward buttons walk the
     // navigation history.
     function test_backAndForward() {
@@ -507,24 +626,31 @@ TestCase {
 
     // --- routes ------------------------------------------------------------
 
-    // The setup wizard is drawn without the header, and a path without a
-    // route shows nothing at all; coming back makes the header again, and
-    // the default look asks for rounded corners again.
+    // The setup wizard is drawn without the layout and its navigation, under
+    // a header of its own with the drag area and the window buttons; a path
+    // without a route shows nothing at all; coming back makes the header
+    // again, and the default look asks for rounded corners again.
     function test_routes() {
         useMode("");
         const main = makeMain("linux");
         const first = titleBarOf(main);
         verify(first);
 
+        ignoreWarning(cornerLog);
         Router.navigate("/setup-wizard");
-        compare(findChild(main, "layoutLoader").item, null, "no header on the setup wizard");
-        tryVerify(() => !titleBarOf(main) && !findChild(main, "navToday"), 2000, "the header is gone");
+        compare(findChild(main, "layoutLoader").item, null, "no layout on the setup wizard");
+        tryVerify(() => !findChild(main, "navToday"), 2000, "no navigation on the setup wizard");
+        const wizardHeader = findChild(main, "aloneHeader").item;
+        verify(wizardHeader, "the setup wizard has a header");
+        verify(wizardHeader !== first);
         compare(findChild(main, "aloneLoader").active, true);
         settle();
 
         Router.navigate("/nowhere");
         compare(findChild(main, "layoutLoader").item, null, "no header on a path without a route");
         compare(findChild(main, "aloneLoader").active, false);
+        tryCompare(findChild(main, "aloneHeader"), "item", null);
+        tryVerify(() => !titleBarOf(main), 2000, "no header at all");
         settle();
 
         ignoreWarning(cornerLog);
@@ -567,12 +693,47 @@ TestCase {
         settle();
     }
 
-    // --- the window --------------------------------------------------------
+    function test_readableWidth_data() {
+        return [
+            { tag: "default size", width: 900, screen: 900 },
+            { tag: "full screen", width: 1920, screen: 1024 },
+        ];
+    }
 
-    function test_windowButtons() {
-        attachShellWindow();
+    // In a wide window the screen keeps a readable width, centred in the
+    // content area, which still spans the window (its scroll bar at the
+    // window's edge).
+    function test_readableWidth(data) {
         useMode("");
         const main = makeMain("windows");
+        main.width = data.width;
+        const content = findChild(main, "contentArea");
+        const loader = findChild(main, "screenLoader");
+        tryCompare(loader, "status", Loader.Ready);
+        compare(content.width, data.width);
+        tryCompare(loader.item, "width", data.screen);
+        compare(loader.item.mapToItem(main, 0, 0).x, (data.width - data.screen) / 2);
+        settle();
+    }
+
+    // --- the window --------------------------------------------------------
+
+    function test_windowButtons_data() {
+        return [
+            { tag: "Windows look", look: "windows" },
+            { tag: "default look on Linux", look: "linux" },
+            { tag: "default look, buttons at the left", look: "linux", left: ["minimize", "maximize", "close"] },
+        ];
+    }
+
+    // The buttons act on the window, and the middle one follows its state,
+    // in both looks, wherever the desktop puts them.
+    function test_windowButtons(data) {
+        attachShellWindow();
+        useMode("");
+        if (data.left)
+            Fixture.setWindowButtons(data.left, []);
+        const main = makeMain(data.look);
         const bar = titleBarOf(main);
         const maximize = findChild(main, "windowMaximize");
 
@@ -627,13 +788,11 @@ TestCase {
         return [{ tag: "windows", look: "windows" }, { tag: "default", look: "linux" }];
     }
 
-    // Empty parts of the header: the row right of the navigation, and in
-    // the Windows look the 12 px strip at the left.
+    // Empty parts of the header: the row between the navigation and the
+    // window buttons, in the Windows look the 12 px strip at the left, in
+    // the default look the margin left of the bar.
     function emptySpots(bar, look) {
-        const spots = [Qt.point(bar.width - (look === "windows" ? 200 : 20), 10)];
-        if (look === "windows")
-            spots.push(Qt.point(5, bar.height / 2));
-        return spots;
+        return [Qt.point(bar.width - 200, 10), Qt.point(5, bar.height / 2)];
     }
 
     // Press and move on an empty part hands a move to the system; a plain
@@ -663,13 +822,11 @@ TestCase {
         mouseRelease(history, 40, 7);
         compare(moveSpy.count, spots.length, "an item is no drag area");
 
-        if (data.look === "windows") {
-            const close = findChild(main, "windowClose");
-            mousePress(close, 5, 5);
-            mouseMove(close, 30, 20, -1, Qt.LeftButton);
-            mouseRelease(close, 30, 20);
-            compare(moveSpy.count, spots.length, "a window button is no drag area");
-        }
+        const close = findChild(main, "windowClose");
+        mousePress(close, 5, 5);
+        mouseMove(close, 30, 20, -1, Qt.LeftButton);
+        mouseRelease(close, 30, 20);
+        compare(moveSpy.count, spots.length, "a window button is no drag area");
         moveSpy.target = null;
     }
 
@@ -682,10 +839,7 @@ TestCase {
         for (const spot of emptySpots(bar, data.look)) {
             mouseDoubleClickSequence(bar, spot.x, spot.y);
             tryCompare(shellWindow, "visibility", Window.Maximized);
-            if (data.look === "windows")
-                tryCompare(bar, "maximized", true);
-            else
-                compare(bar.maximized, false, "the default look does not follow the window");
+            tryCompare(bar, "maximized", true);
             mouseDoubleClickSequence(bar, spot.x, spot.y);
             tryCompare(shellWindow, "visibility", Window.Windowed);
             tryCompare(bar, "maximized", false);
@@ -719,16 +873,80 @@ TestCase {
         settle();
     }
 
-    // The look follows the platform name while the header is shown.
+    // The look follows the platform name while the header is shown; the
+    // window buttons take the default look's shape on Linux and go where
+    // the system draws its own.
     function test_lookChangesWhileShown() {
+        attachShellWindow();
         useMode("");
         const main = makeMain("windows");
         verify(findChild(main, "windowsTitleBar"));
         ignoreWarning(cornerLog);
         useLook("linux");
         verify(findChild(main, "defaultTitleBar"));
-        tryVerify(() => !findChild(main, "windowClose"), 2000, "the window buttons go with the Windows look");
+        tryVerify(() => findChild(main, "windowClose") && findChild(main, "windowClose").round, 2000,
+                  "round window buttons in the default look");
+        shellWindow.showMaximized();
+        tryCompare(titleBarOf(main), "maximized", true);
+
+        // Still the default look: the corner request is not sent again.
+        useLook("macos");
+        tryVerify(() => !findChild(main, "windowClose"), 2000, "no window buttons where the system draws them");
+        compare(titleBarOf(main).maximized, false, "nothing follows the window without buttons");
+        compare(findChild(main, "navigation").mapToItem(titleBarOf(main), 0, 0).x, 80);
+        shellWindow.showNormal();
         settle();
-        compare(titleBarOf(main).maximized, false);
+    }
+
+    // The setup wizard's header: the drag area and the window buttons
+    // without navigation, in every look, as high as the header of the other
+    // screens; the wizard's step below it.
+    function test_wizardHeader_data() {
+        return [
+            { tag: "Windows look", look: "windows", buttons: true },
+            { tag: "Linux", look: "linux", buttons: true },
+            { tag: "macOS", look: "macos", buttons: false },
+        ];
+    }
+
+    function test_wizardHeader(data) {
+        attachShellWindow();
+        useMode("");
+        const main = makeMain(data.look);
+        const height = titleBarOf(main).height;
+        if (data.look !== "windows")
+            ignoreWarning(cornerLog);
+        Router.navigate("/setup-wizard");
+        const header = findChild(main, "aloneHeader").item;
+        verify(header);
+        settle();
+        compare(header.height, height);
+        compare(findChild(main, "navToday"), null);
+        const wizard = findChild(main, "setupWizard");
+        compare(wizard.mapToItem(main, 0, 0).y, header.height, "the wizard starts under its header");
+        compare(wizard.height, main.height - header.height);
+
+        moveSpy.clear();
+        moveSpy.target = findChild(header, "titleBarDragArea");
+        mousePress(header, 200, 10);
+        mouseMove(header, 240, 12, -1, Qt.LeftButton);
+        mouseRelease(header, 240, 12);
+        compare(moveSpy.count, 1, "the header moves the window");
+        moveSpy.target = null;
+        mouseDoubleClickSequence(header, 200, 10);
+        tryCompare(shellWindow, "visibility", Window.Maximized);
+        mouseDoubleClickSequence(header, 200, 10);
+        tryCompare(shellWindow, "visibility", Window.Windowed);
+
+        const close = findChild(header, "windowClose");
+        if (!data.buttons) {
+            compare(close, null);
+            compare(findChild(header, "windowMinimize"), null);
+            return;
+        }
+        verify(findChild(header, "windowMinimize"));
+        compare(findChild(header, "windowMaximize").Accessible.name, "Maximize");
+        mouseClick(close);
+        tryCompare(shellWindow, "visible", false);
     }
 }

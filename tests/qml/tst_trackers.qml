@@ -101,6 +101,46 @@ TestCase {
         verify(!findChild(section, "trackerRows").visible, "no rows without trackers");
     }
 
+    function test_addFormShowsItsPlaceholders_data() {
+        return [
+            { tag: "the wizard's and Settings' 448 px", width: 448, oneLine: false },
+            { tag: "a wide section", width: 900, oneLine: true },
+        ];
+    }
+
+    function overlap(a, b) {
+        const pa = a.mapToItem(null, 0, 0), pb = b.mapToItem(null, 0, 0);
+        return pa.x < pb.x + b.width && pb.x < pa.x + a.width && pa.y < pb.y + b.height && pb.y < pa.y + a.height;
+    }
+
+    // Neither placeholder is cut off: where half the line is too narrow for
+    // the address's example, the fields go one under the other; nothing
+    // overlaps, the button stands at the right, in Tab order after both.
+    function test_addFormShowsItsPlaceholders(data) {
+        const holder = makeSection();
+        const section = holder.section;
+        section.width = data.width;
+        const title = findChild(section, "newTrackerTitle");
+        const url = findChild(section, "newTrackerUrl");
+        const add = findChild(section, "addTrackerButton");
+        const form = findChild(section, "addTrackerForm");
+        waitForRendering(holder);
+        for (const field of [title, url]) {
+            const placeholder = findChild(field, "placeholder");
+            verify(placeholder.visible);
+            verify(!placeholder.truncated, placeholder.text + " is cut off at " + field.width + " px");
+        }
+        compare(url.y === title.y, data.oneLine, "one line");
+        for (const item of [title, url, add]) {
+            verify(item.x >= 0 && item.x + item.width <= form.width + 0.5, item.objectName + " inside the section");
+            verify(item.y >= 0 && item.y + item.height <= form.height + 0.5, item.objectName + " inside the form");
+        }
+        verify(!overlap(title, url) && !overlap(title, add) && !overlap(url, add), "nothing overlaps");
+        fuzzyCompare(add.x + add.width, form.width, 0.5, "the button at the right");
+        verify(url.y >= title.y, "the address after the title");
+        verify(add.y >= url.y, "the button after the address");
+    }
+
     function test_addEditDelete() {
         const holder = makeSection();
         const section = holder.section;

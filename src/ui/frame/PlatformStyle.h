@@ -65,6 +65,11 @@ class ThemeHolder;
 //   Style.platform             the platform name ("macos" when none is
 //                              known); writable, every role follows it
 //   Style.windowsLook, Style.dark
+//   Style.systemWindowButtons  true where the system draws the window
+//                              buttons over the frameless window itself
+//                              (macOS, in the header's top left corner), so
+//                              the header keeps that corner free and draws
+//                              none of its own
 //
 // Every property notifies through changed(); `dark` follows the theme
 // holder's darkChanged.
@@ -75,6 +80,7 @@ class PlatformStyle : public QObject {
 
     Q_PROPERTY(QString platform READ platform WRITE setPlatform NOTIFY changed)
     Q_PROPERTY(bool windowsLook READ windowsLook NOTIFY changed)
+    Q_PROPERTY(bool systemWindowButtons READ systemWindowButtons NOTIFY changed)
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
 
     Q_PROPERTY(QColor background READ background NOTIFY changed)
@@ -186,6 +192,7 @@ public:
     // An empty name counts as "macos".
     void setPlatform(const QString &platform);
     bool windowsLook() const { return m_platform == QLatin1String("windows"); }
+    bool systemWindowButtons() const { return m_platform == QLatin1String("macos"); }
     bool dark() const;
 
     QColor role(Role role) const;

@@ -27,14 +27,30 @@ void TitleBarState::setWindowsLook(bool windowsLook)
         start();
 }
 
+void TitleBarState::setWindowButtons(bool windowButtons)
+{
+    if (windowButtons == m_windowButtons)
+        return;
+    m_windowButtons = windowButtons;
+    emit windowButtonsChanged();
+    if (m_complete)
+        followWindowWhileButtonsShow();
+}
+
 void TitleBarState::start()
 {
-    if (m_windowsLook) {
+    followWindowWhileButtonsShow();
+    if (!m_windowsLook)
+        requestRoundedCorners();
+}
+
+void TitleBarState::followWindowWhileButtonsShow()
+{
+    if (m_windowsLook || m_windowButtons) {
         followWindow();
     } else {
         stopFollowingWindow();
         setMaximized(false);
-        requestRoundedCorners();
     }
 }
 

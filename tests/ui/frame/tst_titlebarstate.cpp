@@ -1,6 +1,7 @@
 // The title bar's link to the window and to the host: the maximised flag
-// of the Windows look, the rounded-corners request of the default look, and
-// what is logged when either cannot be done.
+// of the Windows look and of the default look with its own window buttons,
+// the rounded-corners request of the default look, and what is logged when
+// either cannot be done.
 
 #include "host/FakeColorScheme.h"
 #include "host/WindowShell.h"
@@ -40,11 +41,12 @@ struct World : UiFixture {
     }
 
     // A TitleBarState made by QML, as the title bar makes it.
-    std::unique_ptr<TitleBarState> make(bool windowsLook)
+    std::unique_ptr<TitleBarState> make(bool windowsLook, bool windowButtons = false)
     {
         QQmlComponent component(&engine);
-        component.setData(windowsLook ? "import Morvanta\nTitleBarState { windowsLook: true }"
-                                      : "import Morvanta\nTitleBarState {}",
+        component.setData(windowsLook     ? "import Morvanta\nTitleBarState { windowsLook: true }"
+                          : windowButtons ? "import Morvanta\nTitleBarState { windowButtons: true }"
+                                          : "import Morvanta\nTitleBarState {}",
                           QUrl());
         std::unique_ptr<TitleBarState> state(qobject_cast<TitleBarState *>(component.create()));
         if (!state)
@@ -77,6 +79,7 @@ private slots:
     void windowsLookStartsFromTheWindowsState();
     void windowsLookWithoutShellIsLogged();
     void defaultLookAsksForRoundedCornersEachTime();
+    void defaultLookWithButtonsFollowsTheWindow();
     void changingTheLook();
 };
 
@@ -155,6 +158,38 @@ void TestTitleBarState::defaultLookAsksForRoundedCornersEachTime()
     // The default look does not follow the window.
     setMaximized(world.window, true);
     QCOMPARE(first->maximized(), false);
+}
+
+void TestTitleBarState::defaultLookWithButtonsFollowsTheWindow()
+{
+    World world;
+    provideServices(world.engine, {&world.app, nullptr, &world.shell});
+    world.shell.setWindow(&world.window);
+    setMaximized(world.window, true);
+
+    // Its own buttons (Linux): the window's state from the start and on,
+    // and the corners are asked for all the same.
+    QTest::ignoreMessage(QtWarningMsg, cornerLog);
+    auto state = world.make(false, true);
+    QVERIFY(state);
+    QCOMPARE(state->maximized(), true);
+    setMaximized(world.window, false);
+    QTRY_COMPARE(state->maximized(), false);
+    world.shell.toggleMaximize();
+    QTRY_COMPARE(state->maximized(), true);
+    waitIdle(world.app.client());
+
+    // The buttons go (the system draws its own): nothing is followed.
+    state->setWindowButtons(false);
+    QCOMPARE(state->maximized(), false);
+    setMaximized(world.window, false);
+    setMaximized(world.window, true);
+    QCOMPARE(state->maximized(), false);
+    QCOMPARE(world.app.client().pendingCount(), 0);
+
+    // And back.
+    state->setWindowButtons(true);
+    QCOMPARE(state->maximized(), true);
 }
 
 void TestTitleBarState::changingTheLook()

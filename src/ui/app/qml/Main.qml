@@ -6,7 +6,8 @@ import Morvanta
 // settings context are the application's singletons (Theme, Router,
 // Settings); this scene is the route table inside them. Every screen but the
 // setup wizard is drawn inside the main layout, below the header; the setup
-// wizard is drawn alone; a path that no route takes leaves the window empty.
+// wizard is drawn alone, below a header without navigation; a path that no
+// route takes leaves the window empty.
 //
 // The platform name comes from the host when Style is first read, which
 // happens while this scene is made, before its first frame.
@@ -83,9 +84,28 @@ Rectangle {
     Loader {
         id: aloneLoader
         objectName: "aloneLoader"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: aloneHeader.bottom
+        anchors.bottom: parent.bottom
         active: main.hasRoute && !Router.insideLayout
         sourceComponent: active ? main.screen : null
+    }
+
+    // A screen drawn alone (the setup wizard) has the header without its
+    // navigation: the drag area and the window buttons. Made after the
+    // screen, so that Tab reaches the screen's controls first.
+    Loader {
+        id: aloneHeader
+        objectName: "aloneHeader"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: item ? (item as Item).implicitHeight : 0
+        active: aloneLoader.active
+        sourceComponent: TitleBar {
+            navigation: false
+        }
     }
 
     // A screen drawn alone (the setup wizard) shows what the store could

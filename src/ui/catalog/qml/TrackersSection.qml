@@ -83,22 +83,48 @@ Column {
         width: parent.width
         spacing: Style.space2
 
-        Row {
+        // The two fields share one line with the button while the address's
+        // placeholder (with its example address) fits in half of what the
+        // button leaves; in a narrower section the title takes a line of its
+        // own, and the address the next one, beside the button where the
+        // placeholder still fits there, else the whole line with the button
+        // below it at the right. The example is never cut off.
+        Item {
+            id: addForm
             objectName: "addTrackerForm"
+
+            readonly property real gap: Style.space2
+            readonly property real sharedWidth: (width - addButton.width - 2 * gap) / 2
+            readonly property real placeholderWidth:
+                Math.ceil(urlPlaceholder.advanceWidth) + urlField.leftPadding + urlField.rightPadding
+            readonly property int lines: placeholderWidth <= sharedWidth ? 1
+                                         : placeholderWidth <= width - addButton.width - gap ? 2 : 3
+
             width: parent.width
-            spacing: Style.space2
+            height: lines === 1 ? Math.max(titleField.height, addButton.height)
+                    : lines === 2 ? titleField.height + gap + Math.max(urlField.height, addButton.height)
+                    : titleField.height + gap + urlField.height + gap + addButton.height
+
+            TextMetrics {
+                id: urlPlaceholder
+                font: urlField.font
+                text: urlField.placeholderText
+            }
 
             TextField {
                 id: titleField
                 objectName: "newTrackerTitle"
-                width: (parent.width - addButton.width - 2 * parent.spacing) / 2
+                width: addForm.lines === 1 ? addForm.sharedWidth : addForm.width
                 placeholderText: qsTr("Title (e.g. Jira, GitHub)")
                 onAccepted: section.add()
             }
             TextField {
                 id: urlField
                 objectName: "newTrackerUrl"
-                width: titleField.width
+                x: addForm.lines === 1 ? titleField.width + addForm.gap : 0
+                y: addForm.lines === 1 ? 0 : titleField.height + addForm.gap
+                width: addForm.lines === 1 ? addForm.sharedWidth
+                       : addForm.lines === 2 ? addForm.width - addButton.width - addForm.gap : addForm.width
                 placeholderText: qsTr("Base URL (e.g. https://tracker.example.com/browse/)")
                 Accessible.description: urlHint.visible ? urlHint.message : ""
                 onAccepted: section.add()
@@ -110,7 +136,9 @@ Column {
             Button {
                 id: addButton
                 objectName: "addTrackerButton"
-                anchors.verticalCenter: parent.verticalCenter
+                x: addForm.width - width
+                y: addForm.lines === 3 ? urlField.y + urlField.height + addForm.gap
+                                       : urlField.y + Math.round((urlField.height - height) / 2)
                 size: "sm"
                 icon.name: "plus"
                 text: qsTr("Add")

@@ -4,8 +4,9 @@ import Morvanta
 
 // The frame of every screen but the setup wizard: the header at the top at
 // its natural height, and below it the content area with the current
-// screen, taking the rest of the height. Only the content area scrolls, and
-// only when the screen is taller than it.
+// screen, taking the rest of the height, the screen at most readableWidth
+// wide and centred. Only the content area scrolls, and only when the screen
+// is taller than it.
 //
 // The window's shortcuts that belong to these screens live here, so that
 // none of them works while a screen drawn alone (the setup wizard) is up:
@@ -16,6 +17,10 @@ Item {
 
     // The component of the screen to show; null shows an empty content area.
     property Component screen
+    // The widest a screen is drawn: lines of text and rows of controls stay
+    // readable in a maximised or full-screen window, where the screen stands
+    // centred in the content area. It grows with a larger system font.
+    readonly property real readableWidth: Math.round(1024 * Style.textScale)
     readonly property alias titleBar: titleBar_
     readonly property alias content: content_
     readonly property alias screenItem: screenLoader.item
@@ -56,7 +61,8 @@ Item {
         Loader {
             id: screenLoader
             objectName: "screenLoader"
-            width: content_.width
+            x: Math.round((content_.width - width) / 2)
+            width: Math.min(content_.width, layout.readableWidth)
             height: content_.contentHeight
             sourceComponent: layout.screen
             // A different screen starts at its top.

@@ -5,7 +5,8 @@ import Morvanta
 
 // What every navigation item of the header shares, in both looks: where it
 // goes, whether it is active, hover, keyboard focus (Tab, then Enter or
-// Space) and its accessible name. NavItemTab and NavItemPill draw it.
+// Space; a click takes the focus too, without the ring) and its accessible
+// name. NavItemTab and NavItemPill draw it.
 FocusScope {
     id: item
 
@@ -24,9 +25,19 @@ FocusScope {
         return current !== undefined && Router.isActive(item.path);
     }
     readonly property bool hovered: pointer.containsMouse
+    // The keyboard focus is here and came by keyboard: what the focus ring
+    // shows. A click gives the item the focus too, so that no other item
+    // keeps the ring, but draws none.
+    readonly property bool keyboardFocus: activeFocus && !focusFromPointer
+    property bool focusFromPointer: false
 
     function activate() {
         Router.navigate(item.path);
+    }
+
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            focusFromPointer = false;
     }
 
     activeFocusOnTab: true
@@ -52,6 +63,10 @@ FocusScope {
         z: 1
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        onPressed: {
+            item.forceActiveFocus(Qt.MouseFocusReason);
+            item.focusFromPointer = true;
+        }
         onClicked: item.activate()
     }
 }

@@ -51,7 +51,9 @@ NavItem {
     }
 
     FocusRing {
+        objectName: "navFocusRing"
         target: pill
+        shown: pill.keyboardFocus
         inset: true
         faceRadius: background.radius
     }

@@ -73,7 +73,9 @@ NavItem {
     }
 
     FocusRing {
+        objectName: "navFocusRing"
         target: tab
+        shown: tab.keyboardFocus
         inset: true
         faceRadius: Style.radiusLg
     }

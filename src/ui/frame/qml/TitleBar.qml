@@ -3,16 +3,28 @@ import Morvanta
 
 // The header drawn in place of the system title bar, in one of two shapes:
 // the Windows look's row of tabs joined to the page with the window buttons
-// at the right, or the default look's floating bar of navigation pills.
+// at the right, or the default look's floating bar of navigation pills with
+// round window buttons where the desktop puts them (Platform's
+// windowButtonsLeft and windowButtonsRight). Where the system draws its own
+// window buttons over the window (Style.systemWindowButtons: macOS), the
+// default look keeps 80 px free for them at the left and draws none.
 // Its height is its natural height; the main layout puts the screen below.
+//
+// `navigation: false` leaves the navigation out: the header of a screen
+// drawn alone (the setup wizard), with its drag area and window buttons and
+// the same height.
 Item {
     id: titleBar
     objectName: "titleBar"
 
+    property bool navigation: true
     readonly property bool windowsLook: Style.windowsLook
+    // The default look's own window buttons, where the system draws none.
+    readonly property bool ownButtons: !windowsLook && !Style.systemWindowButtons
     // The label display mode; "icon-text" when the record has none.
     readonly property string mode: Settings.labelDisplay
     readonly property bool maximized: state_.maximized
+    readonly property var shownItems: navigation ? navItems : []
 
     // The navigation items, in order. `tint` names the accent colour of the
     // icon in the Windows look; the default look draws icons in the text
@@ -30,6 +42,7 @@ Item {
     TitleBarState {
         id: state_
         windowsLook: titleBar.windowsLook
+        windowButtons: titleBar.ownButtons
     }
 
     Loader {
@@ -50,7 +63,9 @@ Item {
             id: row
             objectName: "windowsTitleBar"
             color: Style.grey200
-            implicitHeight: 6 + tabs.implicitHeight
+            // As high as a tab (NavItemTab's frame around its caption
+            // line), with or without tabs in it.
+            implicitHeight: 6 + 1 + 8 + Math.round(20 * Style.textScale) + 8 + 1
 
             // The bottom border under the whole row; the active tab covers
             // it where it stands.
@@ -78,7 +93,7 @@ Item {
                 x: 12
                 anchors.bottom: parent.bottom
                 Repeater {
-                    model: titleBar.navItems // qmllint disable unqualified
+                    model: titleBar.shownItems // qmllint disable unqualified
                     // Outer ids used here: qmllint 6.4 calls any id used across
                     // a component boundary unqualified (Bound components come
                     // with 6.5), hence the disables.
@@ -113,7 +128,7 @@ Item {
                 }
                 Repeater {
                     id: tabMeasures
-                    model: titleBar.navItems // qmllint disable unqualified
+                    model: titleBar.shownItems // qmllint disable unqualified
                     Item {
                         required property var modelData
                         objectName: "measure" + modelData.name
@@ -131,46 +146,21 @@ Item {
                 }
             }
 
-            Row {
+            WindowButtons {
                 id: buttons
                 objectName: "windowButtons"
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 1
-
-                WindowButton {
-                    objectName: "windowMinimize"
-                    height: parent.height
-                    accessibleName: qsTr("Minimize")
-                    iconName: "minimize"
-                    iconSize: 16
-                    onClicked: WindowShell.minimize()
-                }
-                WindowButton {
-                    objectName: "windowMaximize"
-                    height: parent.height
-                    accessibleName: titleBar.maximized ? qsTr("Restore") : qsTr("Maximize") // qmllint disable unqualified
-                    iconName: titleBar.maximized ? "restore" : "maximize" // qmllint disable unqualified
-                    iconSize: 14
-                    onClicked: WindowShell.toggleMaximize()
-                }
-                WindowButton {
-                    objectName: "windowClose"
-                    height: parent.height
-                    accessibleName: qsTr("Close")
-                    iconName: "close"
-                    iconSize: 16
-                    hoverColor: Style.red600
-                    hoverIconColor: Style.white
-                    onClicked: WindowShell.close()
-                }
+                buttons: ["minimize", "maximize", "close"]
+                maximized: titleBar.maximized // qmllint disable unqualified
             }
         }
     }
 
-    // Default look: on the page background, 80 px in from the left, a
-    // floating translucent bar holding the pills.
+    // Default look: on the page background, a floating translucent bar
+    // holding the pills, beside the window buttons.
     Component {
         id: defaultShape
 
@@ -181,23 +171,42 @@ Item {
             id: row
             objectName: "defaultTitleBar"
             color: Style.background
-            implicitHeight: 4 + bar.implicitHeight + 4
+            // As high as the bar (its frame around a pill, NavItemPill's
+            // frame around its caption line), with or without the bar.
+            implicitHeight: 4 + 1 + 4 + 1 + 4 + Math.round(20 * Style.textScale) + 4 + 1 + 4 + 1 + 4
 
             DragArea {
                 objectName: "titleBarDragArea"
                 anchors.fill: parent
             }
 
+            // The window buttons the desktop puts at the left, then the bar;
+            // those it puts at the right stand at the right edge. As far
+            // from the side as from the top.
+            WindowButtons {
+                id: leftButtons
+                objectName: "windowButtonsLeft"
+                x: Style.space2
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                buttons: titleBar.ownButtons ? Platform.windowButtonsLeft : [] // qmllint disable unqualified
+                maximized: titleBar.maximized // qmllint disable unqualified
+                round: true
+            }
+
             SoftShadow {
                 anchors.fill: bar
                 radius: bar.radius
+                visible: bar.visible
             }
             // The page behind the bar is a flat colour, so the translucent
             // fill shows what a blur of it would.
             Rectangle {
                 id: bar
                 objectName: "navigation"
-                x: 80
+                visible: titleBar.navigation // qmllint disable unqualified
+                x: Style.systemWindowButtons ? 80
+                   : leftButtons.width > 0 ? leftButtons.x + leftButtons.width + Style.space3 : Style.space3
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: 1 + 4 + pills.implicitWidth + 4 + 1
                 implicitHeight: 1 + 4 + pills.implicitHeight + 4 + 1
@@ -214,7 +223,7 @@ Item {
                     y: 5
                     spacing: Style.space1
                     Repeater {
-                        model: titleBar.navItems // qmllint disable unqualified
+                        model: titleBar.shownItems // qmllint disable unqualified
                         // Outer ids used here: qmllint 6.4 calls any id used
                         // across a component boundary unqualified (Bound
                         // components come with 6.5), hence the disables.
@@ -230,11 +239,25 @@ Item {
                 }
             }
 
+            WindowButtons {
+                id: rightButtons
+                objectName: "windowButtonsRight"
+                anchors.right: parent.right
+                anchors.rightMargin: Style.space2
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                buttons: titleBar.ownButtons ? Platform.windowButtonsRight : [] // qmllint disable unqualified
+                maximized: titleBar.maximized // qmllint disable unqualified
+                round: true
+            }
+
             // The bar as wide as the chosen label display makes it: when
-            // that does not fit beside the left margin (a large system font
-            // in a narrow window), the pills show their icons alone, with
-            // the caption as a tooltip.
-            readonly property bool fits: bar.x + 1 + 4 + measure.wanted + 4 + 1 + Style.space2 <= width
+            // that does not fit between the left margin and the window
+            // buttons at the right (a large system font in a narrow window),
+            // the pills show their icons alone, with the caption as a
+            // tooltip.
+            readonly property real roomEnd: rightButtons.width > 0 ? rightButtons.x : width
+            readonly property bool fits: bar.x + 1 + 4 + measure.wanted + 4 + 1 + Style.space2 <= roomEnd
             // Measured with captions alone, each in a pill's frame
             // (NavItemPill's border and side padding): a hidden copy of whole
             // pills made a good part of the header at start-up.
@@ -249,7 +272,7 @@ Item {
                 }
                 Repeater {
                     id: pillMeasures
-                    model: titleBar.navItems // qmllint disable unqualified
+                    model: titleBar.shownItems // qmllint disable unqualified
                     Item {
                         required property var modelData
                         readonly property int sidePadding: titleBar.mode === "text" ? 16 : 12 // qmllint disable unqualified
