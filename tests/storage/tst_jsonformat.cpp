@@ -296,9 +296,12 @@ void TestJsonFormat::onlyWhiteSpaceMayFollowTheValue()
     const auto parsed = jf::parse(view, parseError);
 
     if (!error.isEmpty()) {
+        // QVERIFY2 builds its message whether or not the check holds, so it
+        // may only look into a value that is there.
+        const auto taken = [](const std::optional<Json> &value) { return value ? value->dump() : std::string(); };
         QVERIFY2(!quickTook, quick.dump().c_str());
-        QVERIFY2(!full, full->dump().c_str());
-        QVERIFY2(!parsed, parsed->dump().c_str());
+        QVERIFY2(!full, taken(full).c_str());
+        QVERIFY2(!parsed, taken(parsed).c_str());
         QCOMPARE(QString::fromStdString(fullError), error);
         QCOMPARE(QString::fromStdString(parseError), error);
     } else {
