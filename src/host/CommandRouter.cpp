@@ -7,6 +7,7 @@
 #include "storage/SettingsStore.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 #include <optional>
 #include <utility>
@@ -123,6 +124,26 @@ Outcome CommandRouter::handle(const std::string &command, const Json &args) cons
         return c.run(checked);
     }
     return Outcome::failure("Unknown command: " + command);
+}
+
+Outcome CommandRouter::update(const std::string &schema, const std::string &id, const RecordChangeFn &change) const
+{
+    return RecordStore::dbUpdate(schema, id, change);
+}
+
+Outcome CommandRouter::updateSettings(const RecordChangeFn &change) const
+{
+    return SettingsStore::updateSettings(change);
+}
+
+Outcome CommandRouter::scan(const std::string &schema) const
+{
+    auto scan = std::make_shared<RecordScan>();
+    if (auto error = RecordStore::scanRecords(schema, *scan))
+        return Outcome::failure(*error);
+    Outcome outcome = Outcome::success();
+    outcome.scan = std::move(scan);
+    return outcome;
 }
 
 } // namespace morvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/FileUpdate.h"
 #include "storage/Outcome.h"
 
 #include <string>
@@ -15,6 +16,13 @@ namespace morvanta {
 class CommandRouter {
 public:
     Outcome handle(const std::string &command, const Json &args) const;
+
+    // The requests JSON cannot carry: a change operation is a function, and
+    // the program's own scan answers in the documents the store keeps
+    // (Outcome::scan) instead of copying them into `value`.
+    Outcome update(const std::string &schema, const std::string &id, const RecordChangeFn &change) const;
+    Outcome updateSettings(const RecordChangeFn &change) const;
+    Outcome scan(const std::string &schema) const;
 };
 
 } // namespace morvanta

@@ -135,19 +135,11 @@ Json wholeRecordOf(const std::string &command, const Json &args)
 Outcome StoreClient::run(const CommandRouter &router, const Request &request)
 {
     if (request.command == "db_update")
-        return RecordStore::dbUpdate(text(request.args, "schema"), text(request.args, "id"), request.change);
+        return router.update(text(request.args, "schema"), text(request.args, "id"), request.change);
     if (request.command == "update_settings")
-        return SettingsStore::updateSettings(request.change);
-    if (request.command == "db_scan") {
-        // The records stay the documents the store keeps: the lists built
-        // from them share them instead of copying every record.
-        auto scan = std::make_shared<RecordScan>();
-        if (auto error = RecordStore::scanRecords(text(request.args, "schema"), *scan))
-            return Outcome::failure(*error);
-        Outcome outcome = Outcome::success();
-        outcome.scan = std::move(scan);
-        return outcome;
-    }
+        return router.updateSettings(request.change);
+    if (request.command == "db_scan")
+        return router.scan(text(request.args, "schema"));
     return router.handle(request.command, request.args);
 }
 
