@@ -146,4 +146,9 @@ Outcome CommandRouter::scan(const std::string &schema) const
     return outcome;
 }
 
+std::optional<std::filesystem::path> CommandRouter::settingsFilePath() const
+{
+    return SettingsStore::settingsFilePath();
+}
+
 } // namespace morvanta

@@ -3,6 +3,8 @@
 #include "storage/FileUpdate.h"
 #include "storage/Outcome.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace morvanta {
@@ -23,6 +25,10 @@ public:
     Outcome update(const std::string &schema, const std::string &id, const RecordChangeFn &change) const;
     Outcome updateSettings(const RecordChangeFn &change) const;
     Outcome scan(const std::string &schema) const;
+
+    // Where the settings file is, for messages that name it: worked out
+    // afresh, nothing when the system gives no per-user config folder.
+    std::optional<std::filesystem::path> settingsFilePath() const;
 };
 
 } // namespace morvanta

@@ -1,13 +1,20 @@
 #include "host/CommandRouter.h"
 #include "storage/JsonFormat.h"
+#include "storage/RecordStore.h"
+#include "storage/SettingsStore.h"
 #include "support/JsonCompare.h"
 #include "support/NestedJson.h"
 #include "support/TempStore.h"
 
 #include <QTest>
 
+#include <filesystem>
+
 using morvanta::CommandRouter;
 using morvanta::Json;
+using morvanta::Outcome;
+using morvanta::RecordChange;
+using morvanta::RecordChangeFn;
 using morvanta::testing::Nest;
 using morvanta::testing::TempStore;
 
@@ -22,7 +29,55 @@ private slots:
     void deepArgumentsAreRefused();
     void wholeRoundTrip();
     void exportFileReplacesWhole();
+    void updateAnswersAsTheStore_data();
+    void updateAnswersAsTheStore();
+    void updateSettingsAnswersAsTheStore_data();
+    void updateSettingsAnswersAsTheStore();
+    void scanAnswersAsTheStore_data();
+    void scanAnswersAsTheStore();
 };
+
+namespace {
+
+// The change operations of the typed-entry tables: "write" works the new
+// record out from the stored one, `made` from nothing.
+RecordChangeFn changeNamed(const QString &name, const Json &made, const char *key, const Json &value)
+{
+    if (name == "write")
+        return [=](const Json &current) {
+            Json next = current.is_null() ? made : current;
+            next[key] = value;
+            return RecordChange::write(next);
+        };
+    if (name == "write as is")
+        return [=](const Json &) { return RecordChange::write(made); };
+    if (name == "keep")
+        return [](const Json &) { return RecordChange::keep(); };
+    return [](const Json &) { return RecordChange::refuse("the day moved on"); };
+}
+
+// Two answers of an update, the same but for the version when the file was
+// written twice (each write puts a new file in place).
+void compareUpdateAnswers(const Outcome &got, const Outcome &expected, bool rewritten)
+{
+    QCOMPARE(got.ok, expected.ok);
+    QCOMPARE(QString::fromStdString(got.error), QString::fromStdString(expected.error));
+    Json gotValue = got.value;
+    Json expectedValue = expected.value;
+    if (rewritten) {
+        QCOMPARE(gotValue.at("version").is_string(), expectedValue.at("version").is_string());
+        gotValue.erase("version");
+        expectedValue.erase("version");
+    }
+    QCOMPARE_JSON(gotValue, expectedValue);
+}
+
+bool wrote(const Outcome &outcome)
+{
+    return outcome.ok && outcome.value.at("written").get<bool>();
+}
+
+} // namespace
 
 void TestCommandRouter::greet()
 {
@@ -203,6 +258,130 @@ void TestCommandRouter::exportFileReplacesWhole()
 
     outcome = router.handle("export_file", Json{{"path", path}});
     QCOMPARE(outcome.error, std::string("Invalid arguments for command export_file: key `text` is missing"));
+}
+
+// The typed entries answer what the stores answer: each row runs the
+// store's own function on a fixture, lays the fixture again when that wrote
+// it, and runs the router's entry on it.
+void TestCommandRouter::updateAnswersAsTheStore_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("stored"); // the record file's text; empty: no file
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("a new record") << "2025-03-14" << "" << "write" << false;
+    QTest::newRow("a record changed") << "2025-03-14" << R"({"n": 1, "id": "x"})" << "write" << false;
+    QTest::newRow("a record kept") << "2025-03-14" << R"({"n": 1})" << "keep" << false;
+    QTest::newRow("a change refused") << "2025-03-14" << R"({"n": 1})" << "refuse" << false;
+    QTest::newRow("a damaged record") << "2025-03-14" << R"({"n": )" << "write" << true;
+    QTest::newRow("an id out of the folder") << "../2025-03-14" << "" << "write" << true;
+}
+
+void TestCommandRouter::updateAnswersAsTheStore()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, stored);
+    QFETCH(QString, change);
+    QFETCH(bool, fails);
+    TempStore store;
+    store.configure();
+    const std::filesystem::path file = store.database() / "days" / (id.toStdString() + ".json");
+    const auto lay = [&] {
+        std::filesystem::remove_all(store.database() / "days");
+        if (!stored.isEmpty())
+            TempStore::writeFile(file, stored.toStdString());
+    };
+    const RecordChangeFn fn = changeNamed(change, Json{{"n", 0}}, "done", true);
+
+    lay();
+    const Outcome expected = morvanta::RecordStore::dbUpdate("days", id.toStdString(), fn);
+    QCOMPARE(expected.ok, !fails);
+    QCOMPARE(expected.error.empty(), !fails);
+    const std::string expectedBytes = TempStore::readFile(file);
+    const bool rewritten = wrote(expected);
+    if (rewritten)
+        lay();
+    const Outcome got = CommandRouter().update("days", id.toStdString(), fn);
+    compareUpdateAnswers(got, expected, rewritten);
+    QCOMPARE(TempStore::readFile(file), expectedBytes);
+}
+
+void TestCommandRouter::updateSettingsAnswersAsTheStore_data()
+{
+    QTest::addColumn<QString>("stored"); // "none", "configured" or the file's text
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("the first settings") << "none" << "write" << false;
+    QTest::newRow("settings changed") << "configured" << "write" << false;
+    QTest::newRow("settings kept") << "configured" << "keep" << false;
+    QTest::newRow("a change refused") << "configured" << "refuse" << false;
+    QTest::newRow("not a settings record") << "configured" << "write as is" << true;
+    QTest::newRow("a damaged settings file") << R"({"database": )" << "keep" << true;
+}
+
+void TestCommandRouter::updateSettingsAnswersAsTheStore()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, change);
+    QFETCH(bool, fails);
+    TempStore store;
+    const CommandRouter router;
+    QCOMPARE(router.settingsFilePath().value_or(std::filesystem::path()), store.settingsFile());
+    const auto lay = [&] {
+        std::filesystem::remove_all(store.configDir());
+        if (stored == "configured")
+            store.configure();
+        else if (stored != "none")
+            store.writeSettings(stored.toStdString());
+    };
+    // "write as is" stores a record without its database folder.
+    const Json made = change == "write as is" ? Json{{"theme", "light"}}
+                                              : Json{{"database", {{"url", store.database().string()}}}};
+    const RecordChangeFn fn = changeNamed(change, made, "theme", "dark");
+
+    lay();
+    const Outcome expected = morvanta::SettingsStore::updateSettings(fn);
+    QCOMPARE(expected.ok, !fails);
+    QCOMPARE(expected.error.empty(), !fails);
+    const std::string expectedBytes = TempStore::readFile(store.settingsFile());
+    const bool rewritten = wrote(expected);
+    if (rewritten)
+        lay();
+    const Outcome got = router.updateSettings(fn);
+    compareUpdateAnswers(got, expected, rewritten);
+    QCOMPARE(TempStore::readFile(store.settingsFile()), expectedBytes);
+}
+
+void TestCommandRouter::scanAnswersAsTheStore_data()
+{
+    QTest::addColumn<QString>("schema");
+    QTest::addColumn<QStringList>("files"); // "name=content" in the days folder
+    QTest::newRow("records and a damaged one")
+        << "days" << QStringList{"a.json={\"n\": 1}", "b.json={\"n\": ", "c.json=[1, {\"id\": 2}]"};
+    QTest::newRow("no folder") << "labels" << QStringList{"a.json={}"};
+    QTest::newRow("a schema out of the database") << "../days" << QStringList{"a.json={}"};
+}
+
+void TestCommandRouter::scanAnswersAsTheStore()
+{
+    QFETCH(QString, schema);
+    QFETCH(QStringList, files);
+    TempStore store;
+    store.configure();
+    for (const QString &file : files) {
+        const qsizetype at = file.indexOf('=');
+        TempStore::writeFile(store.database() / "days" / file.left(at).toStdString(), file.mid(at + 1).toStdString());
+    }
+
+    const Outcome expected = morvanta::RecordStore::dbScan(schema.toStdString());
+    const Outcome got = CommandRouter().scan(schema.toStdString());
+    QCOMPARE(got.ok, expected.ok);
+    QCOMPARE(QString::fromStdString(got.error), QString::fromStdString(expected.error));
+    // The records come as the store keeps them, not copied into `value`.
+    QCOMPARE_JSON(got.value, nullptr);
+    QCOMPARE(bool(got.scan), got.ok);
+    if (got.scan)
+        QCOMPARE_JSON(morvanta::RecordStore::scanJson(*got.scan), expected.value);
 }
 
 QTEST_GUILESS_MAIN(TestCommandRouter)

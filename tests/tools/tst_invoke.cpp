@@ -116,8 +116,8 @@ void TestInvoke::oneAnswerLinePerRequest()
              std::string("{\n  \"t\": \"\xc3\xa9\"\n}"));
 }
 
-// The tool writes listings straight from the records the store read; the
-// text must be the command's JSON answer, byte for byte.
+// A listing's line is the command's JSON answer, byte for byte, whatever
+// the records hold and however many there are.
 void TestInvoke::listingIsTheCommandsAnswer_data()
 {
     QTest::addColumn<QStringList>("files"); // "name=content"
@@ -133,7 +133,7 @@ void TestInvoke::listingIsTheCommandsAnswer_data()
     QTest::newRow("a damaged record") << QStringList{"a.json={\"n\": 1}", "b.json={\"n\": "};
     QTest::newRow("a damaged record between good ones")
         << QStringList{"a.json={\"n\": 1}", "b.json=[", "c.json={\"n\": 3}"};
-    // Written out in pieces: some records are split across them.
+    // One line of many megabytes.
     QStringList large;
     for (const char name : {'a', 'b', 'c', 'd', 'e'})
         large << QString("%1.json={\"text\": \"%2\", \"n\": 1}").arg(name).arg(QString(3'000'001, QChar('x')));
@@ -171,7 +171,7 @@ void TestInvoke::listingIsTheCommandsAnswer()
                                 "{\"command\": \"db_list\", \"args\": {\"schema\": \"../days\"}}\n"
                                 "{\"command\": \"db_list\", \"args\": {\"schema\": 3}}\n"
                                 "{\"command\": \"db_list\", \"args\": {\"schema\": \"days\"}}\n";
-    // Into a pipe the answer is handed over differently from into a file.
+    // Read from a pipe, as the tool is mostly driven, and from a file.
     const QString outputFile = QDir(QString::fromStdString(store.root().string())).filePath("answer.txt");
     for (const QString &output : {QString(), outputFile}) {
         const QStringList lines = runTool(requests, output);
@@ -183,9 +183,9 @@ void TestInvoke::listingIsTheCommandsAnswer()
     }
 }
 
-// Record files nested near and far past the bound: the tool's listing
-// (written straight from the documents read) and its other answers are the
-// command table's, and a file too deep is a damaged record, not a crash.
+// Record files nested near and far past the bound: the tool's listings and
+// its other answers are the command table's, and a file too deep is a
+// damaged record, not a crash.
 void TestInvoke::deepRecordFilesAreAnswered()
 {
     TempStore store;

@@ -1,31 +1,31 @@
 #include "DayExportRun.h"
 
+#include "host/CommandRouter.h"
 #include "storage/FileIo.h"
-#include "storage/RecordStore.h"
-#include "storage/SettingsStore.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <variant>
 
 namespace morvanta {
 
 namespace {
 
-std::optional<std::string> checkDatabaseFolder()
+std::optional<std::string> checkDatabaseFolder(const CommandRouter &router)
 {
-    const auto settingsFile = SettingsStore::settingsFilePath();
+    const auto settingsFile = router.settingsFilePath();
     const std::string where = settingsFile ? settingsFile->string() : std::string("the settings file");
-    const auto loaded = SettingsStore::loadSettings();
-    if (const auto *error = std::get_if<std::string>(&loaded))
-        return "cannot read the settings: " + *error;
-    const auto *config = std::get_if<Config>(&loaded);
-    if (!config || config->databaseUrl.empty())
+    const Outcome settings = router.handle("settings", Json::object());
+    if (!settings.ok)
+        return "cannot read the settings: " + settings.error;
+    // The record, when there is one, always names its database folder.
+    const std::string database =
+        settings.value.is_object() ? settings.value.at("database").at("url").get<std::string>() : std::string();
+    if (database.empty())
         return "no database folder is set in " + where + ": start Morvanta once and choose one";
     std::error_code ec;
-    if (!std::filesystem::is_directory(config->databaseUrl, ec))
-        return "the database folder " + config->databaseUrl + " (named in " + where + ") is not there";
+    if (!std::filesystem::is_directory(database, ec))
+        return "the database folder " + database + " (named in " + where + ") is not there";
     return std::nullopt;
 }
 
@@ -40,9 +40,10 @@ std::optional<std::string> writeStandardOutput(const std::string &bytes)
 
 std::optional<std::string> runDayExport(const DayExportRequest &request, const QDateTime &stamp)
 {
-    if (auto problem = checkDatabaseFolder())
+    const CommandRouter router;
+    if (auto problem = checkDatabaseFolder(router))
         return problem;
-    const Outcome listed = RecordStore::dbList(daysSchema);
+    const Outcome listed = router.handle("db_list", Json{{"schema", daysSchema}});
     if (!listed.ok)
         return "cannot read the days: " + listed.error;
 

@@ -19,8 +19,8 @@ struct DayExportRequest {
     QString file; // "-" for standard output
 };
 
-// Carries out an export without a window: reads the settings file for the
-// database folder, lists the days through the record store, writes them in
+// Carries out an export without a window: reads the settings for the
+// database folder and lists the days through the command router, writes them in
 // the chosen format to the file (crash-safely, as records are written) or to
 // standard output. Answers nothing on success, else one line saying what
 // went wrong: no database folder set, the settings or a record cannot be
