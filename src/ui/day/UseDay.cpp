@@ -203,7 +203,7 @@ void UseDay::refresh()
         // writing, a folder away) does not empty the day on show; a record
         // that is not a day record is not taken either.
         if (outcome.value.is_object())
-            takeStored(outcome.value);
+            showStored(outcome.value);
     }, {}});
 }
 
@@ -359,7 +359,7 @@ void UseDay::publish()
     emit dayChanged();
 }
 
-void UseDay::takeStored(Json stored)
+void UseDay::showStored(Json stored)
 {
     if (stored.is_object())
         stored.erase("id");
@@ -444,7 +444,7 @@ void UseDay::change(Change apply, const QString &whenGone, Done done)
                                << QString::fromStdString(refused.get<std::string>());
             setRefusal(QString::fromStdString(refused.get<std::string>()));
         }
-        takeStored(outcome.value.value("record", Json()));
+        showStored(outcome.value.value("record", Json()));
         answer(refused.is_null());
     });
 }

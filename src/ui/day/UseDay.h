@@ -169,7 +169,7 @@ private:
     void publish();
     // Shows the record as stored with what is still unsaved on top; tells
     // views which fields changed when that is not what was shown.
-    void takeStored(Json stored);
+    void showStored(Json stored);
     void change(Change apply, const QString &whenGone, Done done);
     void answerLater(Done done, bool value);
 
