@@ -36,6 +36,8 @@ private slots:
     void failedReadIsAskedAgainForItsCaller();
     void unsavedUpdatesReachTheFileAsItIsWhenTheFolderIsBack();
     void unsavedSettingsUpdatesReachTheFileAsItIsLater();
+    void pendingOnAppliesWhatIsNotOnDiskYet();
+    void wholeRecordWriteTakesThePlaceOfFailedChanges();
 };
 
 namespace {
@@ -529,4 +531,59 @@ void TestStoreClient::unsavedSettingsUpdatesReachTheFileAsItIsLater()
     QCOMPARE_JSON(Json::parse(TempStore::readFile(store.settingsFile())),
                   Json::parse(R"({"database": {"url": "/laptop"}, "theme": "dark", "labelDisplay": "text",
                                   "inOfficeTargetDays": 55.0})"));
+}
+
+void TestStoreClient::pendingOnAppliesWhatIsNotOnDiskYet()
+{
+    // A screen that rebuilds its record from the file sees every change not
+    // written yet, and none twice once it is.
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    UnsavedWrites writes(client);
+    const Json onDisk = Json{{"tasks", {"mine"}}};
+    writes.dbUpdate("days", "2025-03-14", appendTask("a"), Json(), nullptr, {});
+    writes.dbUpdate("days", "2025-03-14", appendTask("b"), Json(), nullptr, {});
+    QCOMPARE_JSON(writes.pendingOn("days", "2025-03-14", onDisk), Json::parse(R"({"tasks": ["mine", "a", "b"]})"));
+    QCOMPARE_JSON(writes.pendingOn("days", "2025-03-15", onDisk), onDisk);
+    QVERIFY(waitIdle(client));
+    QCOMPARE_JSON(writes.pendingOn("days", "2025-03-14", onDisk), onDisk);
+    QCOMPARE_JSON(Json::parse(TempStore::readFile(store.database() / "days" / "2025-03-14.json")),
+                  Json::parse(R"({"tasks": ["a", "b"]})"));
+}
+
+void TestStoreClient::wholeRecordWriteTakesThePlaceOfFailedChanges()
+{
+    // Changes that failed, then a whole record written over them (a conflict
+    // resolved by keeping one version): the record is what lands, and the
+    // older changes are never applied on top of it later.
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
+    writes.setRetryInterval(60 * 60 * 1000);
+    VanishedFolder gone(store.database());
+    writes.dbUpdate("days", "2025-03-14", appendTask("a"), Json(), nullptr, {});
+    QVERIFY(waitIdle(client));
+    QVERIFY(writes.isUnsaved("days", "2025-03-14"));
+
+    writes.dbSet("days", "2025-03-14", Json{{"tasks", {"kept"}}}, nullptr, {});
+    QVERIFY(waitIdle(client));
+    QCOMPARE(problems.unsavedDescriptions(), QStringList{"Save the day 2025-03-14"});
+    gone.restore();
+    problems.retry();
+    QVERIFY(waitIdle(client));
+    QVERIFY(!writes.hasUnsaved());
+    QCOMPARE_JSON(Json::parse(TempStore::readFile(store.database() / "days" / "2025-03-14.json")),
+                  Json::parse(R"({"tasks": ["kept"]})"));
+
+    // A deletion likewise; the log is empty after it.
+    writes.dbUpdate("days", "2025-03-14", appendTask("b"), Json(), nullptr, {});
+    writes.dbDelete("days", "2025-03-14", nullptr, {});
+    QVERIFY(waitIdle(client));
+    QVERIFY(!std::filesystem::exists(store.database() / "days" / "2025-03-14.json"));
+    QCOMPARE_JSON(writes.pendingOn("days", "2025-03-14", Json()), Json());
 }
