@@ -36,4 +36,12 @@ struct Outcome {
     }
 };
 
+// A failure on its way to becoming an answer.
+struct Failure {
+    std::string text;
+    Outcome::ErrorKind kind = Outcome::ErrorKind::Other;
+
+    Outcome outcome() const { return Outcome::failure(text, kind); }
+};
+
 } // namespace morvanta
