@@ -182,7 +182,7 @@ bool timeListingAndFloor(benchmark::State &state, const DayDataSet::Database &db
         std::vector<morvanta::ListedRecord> listed;
         const auto error = RecordStore::listRecords("days", listed);
         if (error || listed.size() != db.count) {
-            state.SkipWithError(error ? error->c_str() : "the listing answered the wrong number of records");
+            state.SkipWithError(error ? error->text.c_str() : "the listing answered the wrong number of records");
             return false;
         }
         benchmark::DoNotOptimize(listed);

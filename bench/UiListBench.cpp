@@ -16,6 +16,7 @@
 #include "host/CommandRouter.h"
 #include "storage/RecordStore.h"
 #include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 #include "ui/records/UseDays.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +37,7 @@ using morvanta::RecordStore;
 using morvanta::bench::DayDataSet;
 
 DayDataSet *g_data = nullptr;
-morvanta::StoreClient *g_client = nullptr;
+morvanta::UnsavedWrites *g_writes = nullptr;
 
 bool readFloor(const std::string &folder, std::size_t &files)
 {
@@ -85,7 +86,7 @@ void listing(benchmark::State &state, Mode mode)
     // The records were written a moment ago: keep them at once.
     RecordStore::setListingSettleTime(std::chrono::milliseconds(0));
     RecordStore::forgetListings();
-    morvanta::UseDays days(*g_client);
+    morvanta::UseDays days(*g_writes);
     if (reloadAndWait(days) != static_cast<long>(count)) {
         state.SkipWithError("UseDays listed the wrong number of days");
         return;
@@ -99,7 +100,7 @@ void listing(benchmark::State &state, Mode mode)
         long n = 0;
         if (mode != Mode::Warm) {
             // A screen that appears makes its own day list.
-            morvanta::UseDays fresh(*g_client);
+            morvanta::UseDays fresh(*g_writes);
             n = reloadAndWait(fresh);
         } else {
             n = reloadAndWait(days);
@@ -155,10 +156,11 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         morvanta::CommandRouter router;
         morvanta::StoreClient client(router);
+        morvanta::UnsavedWrites writes(client);
         g_data = &data;
-        g_client = &client;
+        g_writes = &writes;
         benchmark::RunSpecifiedBenchmarks();
-        g_client = nullptr;
+        g_writes = nullptr;
         g_data = nullptr;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "morvanta_bench_ui: %s\n", e.what());

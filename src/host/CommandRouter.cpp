@@ -140,7 +140,7 @@ Outcome CommandRouter::scan(const std::string &schema) const
 {
     auto scan = std::make_shared<RecordScan>();
     if (auto error = RecordStore::scanRecords(schema, *scan))
-        return Outcome::failure(*error);
+        return error->outcome();
     Outcome outcome = Outcome::success();
     outcome.scan = std::move(scan);
     return outcome;

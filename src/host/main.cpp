@@ -10,6 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 // The QML module is linked in statically.
 Q_IMPORT_QML_PLUGIN(MorvantaPlugin)
@@ -47,7 +48,12 @@ int runWindow(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(program.fatalReport()));
         return 1;
     }
-    return app.exec();
+    const int status = app.exec();
+    // A store that cannot finish (a file system that hangs) would keep the
+    // process alive for ever: it ends here, without waiting for it.
+    if (!program.finish())
+        std::_Exit(EXIT_FAILURE);
+    return status;
 }
 
 } // namespace

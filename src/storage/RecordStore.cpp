@@ -38,6 +38,9 @@ namespace {
 struct Folder {
     fs::path path;
     std::optional<std::string> error;
+    Outcome::ErrorKind kind = Outcome::ErrorKind::Other;
+
+    Failure failure() const { return {*error, kind}; }
 };
 
 // The database folder named by the settings record.
@@ -47,7 +50,7 @@ Folder databaseFolder()
     if (auto *error = std::get_if<std::string>(&loaded))
         return {{}, std::move(*error)};
     if (std::holds_alternative<SettingsStore::NoSettings>(loaded))
-        return {{}, std::string("Settings not configured")};
+        return {{}, std::string("Settings not configured"), Outcome::ErrorKind::NotConfigured};
     const std::string &url = std::get<Config>(loaded).databaseUrl;
     if (auto refusal = checkDatabaseFolder(url))
         return {{}, std::move(refusal)};
@@ -534,7 +537,7 @@ Outcome RecordStore::dbList(const std::string &schema)
 {
     std::vector<ListedRecord> listed;
     if (auto error = listRecords(schema, listed))
-        return Outcome::failure(*error);
+        return error->outcome();
     Json records = Json::array();
     auto &list = records.get_ref<Json::array_t &>();
     list.reserve(listed.size());
@@ -543,7 +546,7 @@ Outcome RecordStore::dbList(const std::string &schema)
     return Outcome::success(std::move(records));
 }
 
-std::optional<std::string> RecordStore::listRecords(const std::string &schema, std::vector<ListedRecord> &out)
+std::optional<Failure> RecordStore::listRecords(const std::string &schema, std::vector<ListedRecord> &out)
 {
     out.clear();
     auto failed = eachRecord(schema, [&](ListedRecord &&record) { out.push_back(std::move(record)); });
@@ -552,12 +555,12 @@ std::optional<std::string> RecordStore::listRecords(const std::string &schema, s
     return failed;
 }
 
-std::optional<std::string> RecordStore::eachRecord(const std::string &schema,
+std::optional<Failure> RecordStore::eachRecord(const std::string &schema,
                                                    const std::function<void(ListedRecord &&)> &each)
 {
     const Folder db = folderFor(schema);
     if (db.error)
-        return db.error;
+        return db.failure();
 
     const fs::path folder = db.path / schema;
     if (!existsAt(folder))
@@ -565,12 +568,12 @@ std::optional<std::string> RecordStore::eachRecord(const std::string &schema,
 
     Listing listing = listJsonEntries(folder);
     if (listing.error)
-        return listing.error;
+        return Failure{*listing.error};
 
-    std::optional<std::string> failed;
+    std::optional<Failure> failed;
     morvanta::listRecords(db.path, folder, listing.names, false, [&](const std::string &name, ListedFile &&file) {
         if (!file.ok()) {
-            failed = std::move(file.error);
+            failed = Failure{std::move(file.error)};
             return false;
         }
         each(ListedRecord{*recordIdOf(name), std::move(file.record)});
@@ -583,16 +586,16 @@ Outcome RecordStore::dbScan(const std::string &schema)
 {
     RecordScan scan;
     if (auto error = scanRecords(schema, scan))
-        return Outcome::failure(*error);
+        return error->outcome();
     return Outcome::success(scanJson(scan));
 }
 
-std::optional<std::string> RecordStore::scanRecords(const std::string &schema, RecordScan &out)
+std::optional<Failure> RecordStore::scanRecords(const std::string &schema, RecordScan &out)
 {
     out = RecordScan();
     const Folder db = folderFor(schema);
     if (db.error)
-        return db.error;
+        return db.failure();
 
     const fs::path folder = db.path / schema;
     if (!existsAt(folder))
@@ -603,7 +606,7 @@ std::optional<std::string> RecordStore::scanRecords(const std::string &schema, R
     // its own.
     Listing listing = listJsonEntries(folder);
     if (listing.error)
-        return listing.error;
+        return Failure{*listing.error};
 
     out.records.reserve(listing.names.size());
     out.files.reserve(listing.names.size());
@@ -655,7 +658,7 @@ Outcome RecordStore::dbGet(const std::string &schema, const std::string &id)
 {
     const Folder db = folderFor(schema, RecordName{id, "id"});
     if (db.error)
-        return Outcome::failure(*db.error);
+        return db.failure().outcome();
 
     const fs::path file = db.path / schema / (id + ".json");
     if (!existsAt(file))
@@ -670,7 +673,7 @@ Outcome RecordStore::dbGetPrevious(const std::string &schema, const std::string 
 {
     const Folder db = folderFor(schema, RecordName{currentId, "current_id"});
     if (db.error)
-        return Outcome::failure(*db.error);
+        return db.failure().outcome();
 
     const fs::path folder = db.path / schema;
     if (!existsAt(folder))
@@ -707,7 +710,7 @@ Outcome RecordStore::dbSet(const std::string &schema, const std::string &id, con
 {
     const Folder db = folderFor(schema, RecordName{id, "id"});
     if (db.error)
-        return Outcome::failure(*db.error);
+        return db.failure().outcome();
 
     const fs::path folder = db.path / schema;
     if (auto error = prepareSchemaFolder(db.path, folder))
@@ -762,7 +765,7 @@ Outcome RecordStore::dbUpdate(const std::string &schema, const std::string &id, 
 {
     const Folder db = folderFor(schema, RecordName{id, "id"});
     if (db.error)
-        return Outcome::failure(*db.error);
+        return db.failure().outcome();
 
     const fs::path folder = db.path / schema;
     FileUpdateRules rules;
@@ -791,7 +794,7 @@ Outcome RecordStore::dbDelete(const std::string &schema, const std::string &id)
 {
     const Folder db = folderFor(schema, RecordName{id, "id"});
     if (db.error)
-        return Outcome::failure(*db.error);
+        return db.failure().outcome();
 
     const fs::path file = db.path / schema / (id + ".json");
     struct stat st {};

@@ -72,15 +72,15 @@ public:
     static Outcome dbScan(const std::string &schema);
 
     // The listings in the form they are kept: dbList's records, and dbScan's
-    // answer. Give the error text the command would fail with, or nothing.
-    static std::optional<std::string> listRecords(const std::string &schema, std::vector<ListedRecord> &out);
+    // answer. Give the failure the command would answer, or nothing.
+    static std::optional<Failure> listRecords(const std::string &schema, std::vector<ListedRecord> &out);
     // listRecords one record at a time, for a caller that writes each record
     // out and lets it go: `each` gets every record in the listing's order as
     // soon as it is read. On a failure `each` has had the records before the
     // failing file, and the error text is given.
-    static std::optional<std::string> eachRecord(const std::string &schema,
+    static std::optional<Failure> eachRecord(const std::string &schema,
                                                  const std::function<void(ListedRecord &&)> &each);
-    static std::optional<std::string> scanRecords(const std::string &schema, RecordScan &out);
+    static std::optional<Failure> scanRecords(const std::string &schema, RecordScan &out);
     // A listed record as dbList gives it (an object with its "id" set), and
     // a scan as dbScan answers it.
     static Json recordJson(const ListedRecord &record);

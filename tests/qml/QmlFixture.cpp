@@ -109,7 +109,7 @@ void QmlFixture::setWindowButtons(const QStringList &left, const QStringList &ri
 
 void QmlFixture::setRetryInterval(int milliseconds)
 {
-    m_context.client().setRetryInterval(milliseconds);
+    m_context.writes().setRetryInterval(milliseconds);
 }
 
 QString QmlFixture::database() const

@@ -84,7 +84,7 @@ TestCase {
     function fourTasks(dateId) {
         openDay(dateId, day => {
             for (const title of ["A", "B", "C", "D"])
-                day.addTask(title, null, null, null)
+                day.add(UseDay.Tasks, title)
         })
     }
 
@@ -124,8 +124,8 @@ TestCase {
     function test_filteredListDragsShownTasksAndMovesInTheFullList() {
         fourTasks("2025-07-03")
         const day = openDay("2025-07-03")
-        day.updateTask(day.tasks.get(0).id, { labels: ["x"] })
-        day.updateTask(day.tasks.get(2).id, { labels: ["x"] })
+        day.update(UseDay.Tasks, day.tasks.get(0).id, { labels: ["x"] })
+        day.update(UseDay.Tasks, day.tasks.get(2).id, { labels: ["x"] })
         settle()
         const editor = makeEditor("2025-07-03")
         editor.labelFilter = ["x"]
@@ -142,10 +142,10 @@ TestCase {
 
     function test_dropOnAnotherListWritesNothing() {
         openDay("2025-07-04", day => {
-            day.addTask("Task", null, null, null)
-            day.addBlocker("Blocker one")
-            day.addBlocker("Blocker two")
-            day.addQuestion("Question one")
+            day.add(UseDay.Tasks, "Task")
+            day.add(UseDay.Blockers, "Blocker one")
+            day.add(UseDay.Blockers, "Blocker two")
+            day.add(UseDay.Questions, "Question one")
         })
         const editor = makeEditor("2025-07-04")
         const before = JSON.stringify(stored("2025-07-04"))
@@ -177,10 +177,10 @@ TestCase {
 
     function test_reorderBlockersAndQuestions() {
         openDay("2025-07-05", day => {
-            day.addBlocker("B1")
-            day.addBlocker("B2")
-            day.addQuestion("Q1")
-            day.addQuestion("Q2")
+            day.add(UseDay.Blockers, "B1")
+            day.add(UseDay.Blockers, "B2")
+            day.add(UseDay.Questions, "Q1")
+            day.add(UseDay.Questions, "Q2")
         })
         const editor = makeEditor("2025-07-05")
         let rows = editor.blockerList.shownRows()

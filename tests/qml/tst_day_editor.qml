@@ -141,7 +141,7 @@ TestCase {
     }
 
     function test_editThenEscapeFromEpicDropsEveryEdit() {
-        openDay("2025-04-03", day => day.addTask("Draft", "T-1", "E-1", null))
+        openDay("2025-04-03", day => day.add(UseDay.Tasks, "Draft", {ticket: "T-1", epic: "E-1"}))
         const editor = makeEditor("2025-04-03")
         const row = rows(editor.taskList)[0]
         const before = JSON.stringify(stored("2025-04-03"))
@@ -177,7 +177,7 @@ TestCase {
     }
 
     function test_editSaves() {
-        openDay("2025-04-04", day => day.addTask("Old title", "T-1", null, null))
+        openDay("2025-04-04", day => day.add(UseDay.Tasks, "Old title", {ticket: "T-1"}))
         const editor = makeEditor("2025-04-04")
         const row = rows(editor.taskList)[0]
         startEditing(row)
@@ -212,7 +212,7 @@ TestCase {
     }
 
     function test_tickAndUntick() {
-        openDay("2025-04-05", day => day.addTask("Tick me", null, null, null))
+        openDay("2025-04-05", day => day.add(UseDay.Tasks, "Tick me"))
         const editor = makeEditor("2025-04-05")
         const row = rows(editor.taskList)[0]
         const box = findChild(row, "completedBox")
@@ -245,7 +245,7 @@ TestCase {
     // the title's first line beside them; below them the title takes the
     // row's full width, and the row is as tall as the title.
     function test_longTitleKeepsTheControlsOnTop(data) {
-        openDay(data.date, day => day.addTask(data.title, "APP-481", "EP-2", null))
+        openDay(data.date, day => day.add(UseDay.Tasks, data.title, {ticket: "APP-481", epic: "EP-2"}))
         const editor = makeEditor(data.date)
         const row = rows(editor.taskList)[0]
         const title = findChild(row, "taskTitle")
@@ -293,8 +293,8 @@ TestCase {
 
     function test_deleteTask() {
         openDay("2025-04-06", day => {
-            day.addTask("Keep", null, null, null)
-            day.addTask("Drop", null, null, null)
+            day.add(UseDay.Tasks, "Keep")
+            day.add(UseDay.Tasks, "Drop")
         })
         const editor = makeEditor("2025-04-06")
         mouseClick(findChild(rows(editor.taskList)[1], "deleteButton"))

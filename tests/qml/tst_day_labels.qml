@@ -115,7 +115,7 @@ TestCase {
     // The pop-up's face (border, shadow, popover colour) lies under the
     // search field and the entries, 8 px around them.
     function test_popupFaceHoldsItsEntries(data) {
-        openDay("2025-06-09", day => day.addTask("Label me", null, null, null))
+        openDay("2025-06-09", day => day.add(UseDay.Tasks, "Label me"))
         const editor = makeEditor("2025-06-09")
         const selector = editor.taskList.shownRows()[0].labelSelector
         mouseClick(selector.button)
@@ -134,7 +134,7 @@ TestCase {
 
     function test_attachBThenA() {
         useLabelDisplay("icon-text")
-        openDay("2025-06-01", day => day.addTask("Label me", null, null, null))
+        openDay("2025-06-01", day => day.add(UseDay.Tasks, "Label me"))
         const editor = makeEditor("2025-06-01")
         const row = editor.taskList.shownRows()[0]
         const selector = row.labelSelector
@@ -183,7 +183,7 @@ TestCase {
     }
 
     function test_search() {
-        openDay("2025-06-02", day => day.addTask("Search", null, null, null))
+        openDay("2025-06-02", day => day.add(UseDay.Tasks, "Search"))
         const editor = makeEditor("2025-06-02")
         const selector = editor.taskList.shownRows()[0].labelSelector
         mouseClick(selector.button)
@@ -212,8 +212,8 @@ TestCase {
 
     function test_deadLabelIdsAreLeftOut() {
         openDay("2025-06-03", day => {
-            day.addTask("Old labels", null, null, null)
-            day.updateTask(day.tasks.get(0).id, { labels: ["gone", "beta"] })
+            day.add(UseDay.Tasks, "Old labels")
+            day.update(UseDay.Tasks, day.tasks.get(0).id, { labels: ["gone", "beta"] })
         })
         const editor = makeEditor("2025-06-03")
         const selector = editor.taskList.shownRows()[0].labelSelector
@@ -228,8 +228,8 @@ TestCase {
     function test_iconModeWhenTheSettingsHaveNone() {
         useLabelDisplay("")
         openDay("2025-06-04", day => {
-            day.addTask("Emoji only", null, null, null)
-            day.updateTask(day.tasks.get(0).id, { labels: ["alpha"] })
+            day.add(UseDay.Tasks, "Emoji only")
+            day.update(UseDay.Tasks, day.tasks.get(0).id, { labels: ["alpha"] })
         })
         const editor = makeEditor("2025-06-04")
         const selector = editor.taskList.shownRows()[0].labelSelector
@@ -249,11 +249,11 @@ TestCase {
 
     function test_filter() {
         openDay("2025-06-05", day => {
-            day.addTask("First", null, null, null)
-            day.addTask("Second", null, null, null)
-            day.addTask("Third", null, null, null)
-            day.updateTask(day.tasks.get(0).id, { labels: ["alpha"] })
-            day.updateTask(day.tasks.get(1).id, { labels: ["beta", "alpha"] })
+            day.add(UseDay.Tasks, "First")
+            day.add(UseDay.Tasks, "Second")
+            day.add(UseDay.Tasks, "Third")
+            day.update(UseDay.Tasks, day.tasks.get(0).id, { labels: ["alpha"] })
+            day.update(UseDay.Tasks, day.tasks.get(1).id, { labels: ["beta", "alpha"] })
         })
         const editor = makeEditor("2025-06-05")
         const filter = findChild(editor, "labelFilter")
@@ -276,8 +276,8 @@ TestCase {
         verify(Fixture.readSettings().labelFilter === undefined)
 
         // Every task hidden: the filter's own empty text.
-        editor.day.updateTask(editor.day.tasks.get(0).id, { labels: [] })
-        editor.day.updateTask(editor.day.tasks.get(1).id, { labels: [] })
+        editor.day.update(UseDay.Tasks, editor.day.tasks.get(0).id, { labels: [] })
+        editor.day.update(UseDay.Tasks, editor.day.tasks.get(1).id, { labels: [] })
         settle()
         compare(shownTitles(), [])
         const empty = findChild(editor, "tasksEmpty")
@@ -286,7 +286,7 @@ TestCase {
 
         // A day without tasks says so whatever the filter.
         for (let i = editor.day.tasks.count - 1; i >= 0; --i)
-            editor.day.deleteTask(editor.day.tasks.get(i).id)
+            editor.day.remove(UseDay.Tasks, editor.day.tasks.get(i).id)
         settle()
         compare(empty.text, "No tasks yet.")
     }
@@ -305,7 +305,7 @@ TestCase {
     // is shown among the filtered tasks; the form says so beforehand.
     function test_addWhileFiltered(data) {
         const dateId = "2025-06-1" + data.picks.length
-        openDay(dateId, day => day.addTask("Unlabelled", null, null, null))
+        openDay(dateId, day => day.add(UseDay.Tasks, "Unlabelled"))
         const editor = makeEditor(dateId)
         const filter = findChild(editor, "labelFilter")
         const shownTitles = () => editor.taskList.shownRows().map(row => row.task.title)
@@ -354,8 +354,8 @@ TestCase {
     function test_emojiDrawnWithoutVariationSelector() {
         useLabelDisplay("icon-text")
         openDay("2025-06-07", day => {
-            day.addTask("Lettered", null, null, null)
-            day.updateTask(day.tasks.get(0).id, { labels: ["alpha"] })
+            day.add(UseDay.Tasks, "Lettered")
+            day.update(UseDay.Tasks, day.tasks.get(0).id, { labels: ["alpha"] })
         })
         const editor = makeEditor("2025-06-07")
         const selector = editor.taskList.shownRows()[0].labelSelector

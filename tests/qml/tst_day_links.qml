@@ -114,8 +114,7 @@ TestCase {
         const ids = useTrackers(data.trackers)
         const dateId = nextDate()
         const ticketText = data.ticket || "ABC-12"
-        openDay(dateId, day => day.addTask("Linked", ticketText, "EP-1#x",
-                                           data.taskTracker >= 0 ? ids[data.taskTracker] : null))
+        openDay(dateId, day => day.add(UseDay.Tasks, "Linked", {ticket: ticketText, epic: "EP-1#x", tracker: data.taskTracker >= 0 ? ids[data.taskTracker] : null}))
         if (data.deleteFirst) {
             const trackers = createTemporaryObject(trackersComponent, testCase)
             tryVerify(() => !trackers.loading)
@@ -148,7 +147,7 @@ TestCase {
     function test_badgeTooltips() {
         useTrackers([])
         const dateId = nextDate()
-        openDay(dateId, day => day.addTask("Tips", "T-9", "E-9", null))
+        openDay(dateId, day => day.add(UseDay.Tasks, "Tips", {ticket: "T-9", epic: "E-9"}))
         const editor = makeEditor(dateId)
         const ticket = findChild(editor.taskList.shownRows()[0], "ticketBadge")
         const tooltip = findChild(ticket, "referenceTooltip")
@@ -208,8 +207,8 @@ TestCase {
         const ids = useTrackers([["Jira", "https://jira.example/browse/"], ["GitHub", "https://github.example/"]])
         const dateId = nextDate()
         openDay(dateId, day => {
-            day.addTask("Own tracker", "A-1", null, ids[1])
-            day.addTask("No tracker", "A-2", null, null)
+            day.add(UseDay.Tasks, "Own tracker", {ticket: "A-1", tracker: ids[1]})
+            day.add(UseDay.Tasks, "No tracker", {ticket: "A-2"})
         })
         const editor = makeEditor(dateId)
         const rows = editor.taskList.shownRows()
@@ -249,7 +248,7 @@ TestCase {
     function test_editKeepsADeletedTracker(data) {
         const ids = useTrackers([["Jira", "https://jira.example/browse/"], ["GitHub", "https://github.example/"]])
         const dateId = nextDate()
-        openDay(dateId, day => day.addTask("Orphan", "A-1", null, ids[0]))
+        openDay(dateId, day => day.add(UseDay.Tasks, "Orphan", {ticket: "A-1", tracker: ids[0]}))
         const trackers = createTemporaryObject(trackersComponent, testCase)
         tryVerify(() => !trackers.loading)
         trackers.deleteTracker(ids[0])

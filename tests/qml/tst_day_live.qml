@@ -93,7 +93,7 @@ TestCase {
         tryCompare(editor.notesBox, "text", "Second")
 
         // A change made here after that lands on the newest file.
-        editor.day.addBlocker("Typed here")
+        editor.day.add(UseDay.Blockers, "Typed here")
         settle()
         const day = stored("2025-05-05")
         compare(day.notes, "Second")
@@ -178,7 +178,7 @@ TestCase {
         // The other computer deleted the task; the tick here is made before
         // the window has seen that.
         arrive("2025-05-08", record("", [["t1", "Desk task"]]))
-        editor.day.updateTask("t2", { completed: true })
+        editor.day.update(UseDay.Tasks, "t2", { completed: true })
         tryVerify(() => editor.refusalNotice.visible)
         compare(findChild(editor.refusalNotice, "elsewhereText").text,
                 "This task was deleted on another computer, so the change was not saved.")

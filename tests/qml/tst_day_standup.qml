@@ -69,18 +69,18 @@ TestCase {
         addTracker("Jira", "https://jira.example/browse/")
         // Friday 5 July 2024: one task done, one open.
         const friday = openDay("2024-07-05", day => {
-            day.addTask("Fix login", "PAY-7", "EP-1")
-            day.addTask("Review plan")
+            day.add(UseDay.Tasks, "Fix login", {ticket: "PAY-7", epic: "EP-1"})
+            day.add(UseDay.Tasks, "Review plan")
         })
-        friday.updateTask(friday.day.tasks[0].id, { completed: true })
+        friday.update(UseDay.Tasks, friday.day.tasks[0].id, { completed: true })
         settle()
         // Monday 8 July: a task and a question, no blocker; a day planned
         // for Wednesday is not the previous day.
         openDay("2024-07-08", day => {
-            day.addTask("Write tests", "PAY-8")
-            day.addQuestion("Who owns the build?")
+            day.add(UseDay.Tasks, "Write tests", {ticket: "PAY-8"})
+            day.add(UseDay.Questions, "Who owns the build?")
         })
-        openDay("2024-07-10", day => day.addTask("Planned"))
+        openDay("2024-07-10", day => day.add(UseDay.Tasks, "Planned"))
 
         const editor = makeEditor("2024-07-08")
         Fixture.setClipboardText("before")

@@ -123,7 +123,7 @@ TestCase {
         // The record changes behind the screen's back.
         openDay(today, day => {
             day.setNotes("Written elsewhere")
-            day.addBlocker("Appeared elsewhere")
+            day.add(UseDay.Blockers, "Appeared elsewhere")
         })
         verify(editor.notesBox.text !== "Written elsewhere")
 
@@ -137,7 +137,7 @@ TestCase {
         const today = DayInfo.todayDateId()
         openDay("2001-02-03", day => {
             day.setNotes("Imported notes")
-            day.addTask("Carried task", "T-1", null, null)
+            day.add(UseDay.Tasks, "Carried task", {ticket: "T-1"})
         })
         openDay(today, day => day.setNotes("Before import"))
         const page = makePage()

@@ -197,7 +197,7 @@ TestCase {
         const id = dayFromToday(0);
         const seeded = createTemporaryObject(dayAccess, testCase, { dateId: id });
         tryVerify(() => seeded.hasDay);
-        seeded.addTask("Keep me");
+        seeded.add(UseDay.Tasks, "Keep me");
         settle();
         const before = storedRecord(id);
 

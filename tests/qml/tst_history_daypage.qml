@@ -83,7 +83,7 @@ TestCase {
         const day = createTemporaryObject(dayAccess, testCase, { dateId: dateId });
         tryVerify(() => day.hasDay);
         day.setInOffice(true);
-        day.addTask("Write the report");
+        day.add(UseDay.Tasks, "Write the report");
         settle();
         day.destroy();
     }

@@ -82,9 +82,9 @@ TestCase {
         if (c.inOffice)
             day.setInOffice(true);
         for (let i = 0; i < (c.tasks || 0); ++i)
-            day.addTask("Task " + i);
+            day.add(UseDay.Tasks, "Task " + i);
         for (let i = 0; i < (c.blockers || 0); ++i)
-            day.addBlocker("Blocker " + i);
+            day.add(UseDay.Blockers, "Blocker " + i);
         if (c.notes !== undefined)
             day.setNotes(c.notes);
         settle();
@@ -198,8 +198,8 @@ TestCase {
         // Two of the five tasks done.
         const day = createTemporaryObject(dayAccess, testCase, { dateId: id });
         tryVerify(() => day.hasDay);
-        day.updateTask(day.tasks.get(0).id, { completed: true });
-        day.updateTask(day.tasks.get(3).id, { completed: true });
+        day.update(UseDay.Tasks, day.tasks.get(0).id, { completed: true });
+        day.update(UseDay.Tasks, day.tasks.get(3).id, { completed: true });
         settle();
 
         const page = makePage();

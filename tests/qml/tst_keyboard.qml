@@ -194,7 +194,7 @@ TestCase {
         // The record changes behind the screen's back.
         openDay(today, day => {
             day.setNotes(data.notes)
-            day.addBlocker(data.notes)
+            day.add(UseDay.Blockers, data.notes)
         })
         verify(editor.notesBox.text !== data.notes)
 
@@ -258,9 +258,9 @@ TestCase {
     // --- the keys of a focused row ------------------------------------------
 
     readonly property var adders: ({
-        tasks: (day, title) => day.addTask(title, null, null, null),
-        blockers: (day, title) => day.addBlocker(title),
-        questions: (day, title) => day.addQuestion(title)
+        tasks: (day, title) => day.add(UseDay.Tasks, title),
+        blockers: (day, title) => day.add(UseDay.Blockers, title),
+        questions: (day, title) => day.add(UseDay.Questions, title)
     })
 
     function listOf(editor, key) {
@@ -309,8 +309,8 @@ TestCase {
         seed(data.dateId, data.list, ["A", "B", "C", "D"])
         if (data.filter) {
             const day = openDay(data.dateId)
-            day.updateTask(day.tasks.get(0).id, { labels: ["x"] })
-            day.updateTask(day.tasks.get(2).id, { labels: ["x"] })
+            day.update(UseDay.Tasks, day.tasks.get(0).id, { labels: ["x"] })
+            day.update(UseDay.Tasks, day.tasks.get(2).id, { labels: ["x"] })
             settle()
         }
         const editor = makeEditor(data.dateId)

@@ -4,12 +4,13 @@
 // folder (TempStore), the real command table and a store client on it, the
 // record files of the database folder, and the wait for the store's answers.
 //
-// UI objects are made with their client-taking constructors on `client`:
+// UI objects are made with their constructors on `client`, or on `writes`
+// (the log of unsaved changes) where they write:
 //
 //   UiFixture f;
 //   f.store.configure();
 //   f.putRecord("days", "2025-03-14", R"({"inOffice": true})");
-//   UseDay day(f.client, "2025-03-14");
+//   UseDay day(f.writes, "2025-03-14");
 //   f.waitIdle();
 //   QCOMPARE(f.recordBytes("days", "2025-03-14"), ...);
 
@@ -17,6 +18,7 @@
 #include "storage/Outcome.h"
 #include "support/TempStore.h"
 #include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -75,6 +77,7 @@ struct UiFixture {
     TempStore store;
     CommandRouter commands;
     StoreClient client{commands};
+    UnsavedWrites writes{client};
 };
 
 } // namespace morvanta::testing

@@ -3,7 +3,7 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +48,16 @@ RecordCatalog::RecordCatalog(std::string schema, QStringList fields, QObject *pa
 
 void RecordCatalog::classBegin()
 {
-    if (m_client)
+    if (m_writes)
         return;
     if (AppContext *app = AppContext::ofObject(this))
-        m_client = &app->client();
+        m_writes = &app->writes();
     else
         qCWarning(lcMorvanta, "The %s list was made without an application context", m_schema.c_str());
 }
 
-RecordCatalog::RecordCatalog(StoreClient &client, std::string schema, QStringList fields, QObject *parent)
-    : QAbstractListModel(parent), m_client(&client), m_schema(std::move(schema)), m_fields(std::move(fields))
+RecordCatalog::RecordCatalog(UnsavedWrites &writes, std::string schema, QStringList fields, QObject *parent)
+    : QAbstractListModel(parent), m_writes(&writes), m_schema(std::move(schema)), m_fields(std::move(fields))
 {
 }
 
@@ -82,10 +82,10 @@ void RecordCatalog::refresh()
 
 void RecordCatalog::list(std::function<void()> done)
 {
-    if (!m_client)
+    if (!m_writes)
         return;
     const quint64 changesAtRequest = m_shownChanges;
-    m_client->dbList(m_schema, this, [this, changesAtRequest, done = std::move(done)](const Outcome &outcome) {
+    m_writes->client().dbList(m_schema, this, [this, changesAtRequest, done = std::move(done)](const Outcome &outcome) {
         if (!outcome.ok)
             logFailure("list", outcome);
         else if (changesAtRequest == m_shownChanges)
@@ -236,7 +236,7 @@ void RecordCatalog::writePositions(const std::vector<Json> &records, std::functi
             return RecordChange::write(std::move(next));
         };
         ++*remaining;
-        m_client->dbUpdate(m_schema, id.toStdString(), renumber, std::move(shown), this,
+        m_writes->dbUpdate(m_schema, id.toStdString(), renumber, std::move(shown), this,
                            [this, id, remaining, finish](const Outcome &outcome) {
                                if (!outcome.ok)
                                    logFailure("renumber", outcome);
@@ -285,7 +285,7 @@ RecordCatalog::Done RecordCatalog::fromScript(const QJSValue &done)
 
 void RecordCatalog::updateAndList(const QString &id, RecordChangeFn change, Json shown, Done done)
 {
-    m_client->dbUpdate(m_schema, id.toStdString(), std::move(change), std::move(shown), this,
+    m_writes->dbUpdate(m_schema, id.toStdString(), std::move(change), std::move(shown), this,
                        [this, done = std::move(done)](const Outcome &outcome) {
                            if (!outcome.ok) {
                                logFailure("update", outcome);
@@ -389,7 +389,7 @@ void RecordCatalog::moveRecord(const QString &draggedId, const QString &targetId
 {
     const int from = indexOf(draggedId);
     const int to = indexOf(targetId);
-    if (from < 0 || to < 0 || !client())
+    if (from < 0 || to < 0 || !writes())
         return;
     std::vector<Json> reordered = records();
     Json moved = std::move(reordered[static_cast<std::size_t>(from)]);

@@ -17,7 +17,7 @@
 
 namespace morvanta {
 
-class StoreClient;
+class UnsavedWrites;
 
 // One screen's copy of the records of a schema whose records carry an
 // `order`: the labels, the trackers. The copy is listed when the object is
@@ -83,9 +83,9 @@ signals:
 protected:
     // Made in QML: the store client comes from the application context.
     RecordCatalog(std::string schema, QStringList fields, QObject *parent);
-    RecordCatalog(StoreClient &client, std::string schema, QStringList fields, QObject *parent);
+    RecordCatalog(UnsavedWrites &writes, std::string schema, QStringList fields, QObject *parent);
 
-    StoreClient *client() const { return m_client; }
+    UnsavedWrites *writes() const { return m_writes; }
     const std::string &schema() const { return m_schema; }
     QVariantList recordsVariant() const { return m_variants; }
 
@@ -165,7 +165,7 @@ private:
     void applyListing(const Json &listing);
     void setRecords(std::vector<Json> records);
 
-    StoreClient *m_client = nullptr;
+    UnsavedWrites *m_writes = nullptr;
     std::string m_schema;
     QStringList m_fields;
     std::vector<Json> m_records;

@@ -3,7 +3,7 @@
 #include "Slugify.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 namespace morvanta {
 
@@ -15,8 +15,8 @@ const QString labelGone = QStringLiteral("This label was deleted on another comp
 
 UseLabels::UseLabels(QObject *parent) : RecordCatalog("labels", {"emoji", "name", "order"}, parent) {}
 
-UseLabels::UseLabels(StoreClient &client, QObject *parent)
-    : RecordCatalog(client, "labels", {"emoji", "name", "order"}, parent)
+UseLabels::UseLabels(UnsavedWrites &writes, QObject *parent)
+    : RecordCatalog(writes, "labels", {"emoji", "name", "order"}, parent)
 {
 }
 
@@ -38,7 +38,7 @@ void UseLabels::addLabel(const QString &emoji, const QString &name, const QJSVal
 
 void UseLabels::addLabel(const QString &emoji, const QString &name, std::function<void()> done)
 {
-    if (!client())
+    if (!writes())
         return;
     // The id is chosen against the listed labels, so the add waits for the
     // first listing rather than overwrite a label it has not seen yet.
@@ -60,7 +60,7 @@ void UseLabels::storeNew(const QString &emoji, const QString &name, const QStrin
     const Json data{{"emoji", emoji.toStdString()}, {"name", name.toStdString()}, {"order", nextOrder()}};
     reserve(id);
     const QString taken = QStringLiteral("A label with the id %1 is already stored").arg(id);
-    client()->dbUpdate(
+    writes()->dbUpdate(
         schema(), id.toStdString(), createOnly(data, taken), data, this,
         [this, emoji, name, base, alsoTaken, id, done = std::move(done)](const Outcome &outcome) mutable {
             if (!outcome.ok) {
@@ -99,7 +99,7 @@ void UseLabels::updateLabel(const QString &id, const Json &changes, Done done)
             done(ok);
     };
     const int at = indexOf(id);
-    if (at < 0 || !client())
+    if (at < 0 || !writes())
         return finish(false);
     const Json shown = dataOf(records()[static_cast<std::size_t>(at)]);
     Json data = shown;
@@ -136,7 +136,7 @@ void UseLabels::updateLabel(const QString &id, const Json &changes, Done done)
 
 void UseLabels::deleteLabel(const QString &id)
 {
-    if (!client())
+    if (!writes())
         return;
     // The others as they stood when the delete began, in list order.
     std::vector<Json> others;
@@ -144,7 +144,7 @@ void UseLabels::deleteLabel(const QString &id)
         if (recordId(record) != id)
             others.push_back(record);
     }
-    client()->dbDelete(schema(), id.toStdString(), this, [this, others = std::move(others)](const Outcome &outcome) {
+    writes()->dbDelete(schema(), id.toStdString(), this, [this, others = std::move(others)](const Outcome &outcome) {
         if (!outcome.ok) {
             // The label is still stored: closing the gap now would give two
             // labels the same order.

@@ -48,7 +48,7 @@ class UseLabels : public morvanta::RecordCatalog {
     Q_PROPERTY(QString defaultEmoji READ defaultEmoji CONSTANT)
 public:
     explicit UseLabels(QObject *parent = nullptr);
-    explicit UseLabels(StoreClient &client, QObject *parent = nullptr);
+    explicit UseLabels(UnsavedWrites &writes, QObject *parent = nullptr);
 
     QVariantList labels() const { return recordsVariant(); }
     // What a new label starts with: the label emoji with its variation

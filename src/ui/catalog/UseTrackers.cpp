@@ -1,7 +1,7 @@
 #include "UseTrackers.h"
 
 #include "ui/frame/JsonVariant.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 #include <QUuid>
 
@@ -23,8 +23,8 @@ const QString trackerGone =
 
 UseTrackers::UseTrackers(QObject *parent) : RecordCatalog("trackers", {"title", "url", "order"}, parent) {}
 
-UseTrackers::UseTrackers(StoreClient &client, QObject *parent)
-    : RecordCatalog(client, "trackers", {"title", "url", "order"}, parent)
+UseTrackers::UseTrackers(UnsavedWrites &writes, QObject *parent)
+    : RecordCatalog(writes, "trackers", {"title", "url", "order"}, parent)
 {
 }
 
@@ -32,7 +32,7 @@ QString UseTrackers::addTracker(const QString &title, const QString &url)
 {
     const QString cleanTitle = title.trimmed();
     const QString cleanUrl = url.trimmed();
-    if (cleanTitle.isEmpty() || cleanUrl.isEmpty() || !client())
+    if (cleanTitle.isEmpty() || cleanUrl.isEmpty() || !writes())
         return {};
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // The new tracker goes last, so its order is only known once the list is.
@@ -42,7 +42,7 @@ QString UseTrackers::addTracker(const QString &title, const QString &url)
         // A new id is never taken; should it be, the tracker stored there
         // stays as it is.
         const QString taken = QStringLiteral("An issue tracker with the id %1 is already stored").arg(id);
-        client()->dbUpdate(schema(), id.toStdString(), createOnly(data, taken), data, this,
+        writes()->dbUpdate(schema(), id.toStdString(), createOnly(data, taken), data, this,
                            [this, id](const Outcome &outcome) {
                                if (!outcome.ok) {
                                    release(id);
@@ -69,7 +69,7 @@ void UseTrackers::updateTracker(const Json &tracker, Done done)
             done(ok);
     };
     const QString id = recordId(tracker);
-    if (id.isEmpty() || !client())
+    if (id.isEmpty() || !writes())
         return finish(false);
     Json data = dataOf(tracker);
     const QString title = trimmedText(data.value("title", Json()));
@@ -92,14 +92,14 @@ void UseTrackers::updateTracker(const Json &tracker, Done done)
 
 void UseTrackers::deleteTracker(const QString &id)
 {
-    if (!client())
+    if (!writes())
         return;
     std::vector<Json> others;
     for (const Json &record : records()) {
         if (recordId(record) != id)
             others.push_back(record);
     }
-    client()->dbDelete(schema(), id.toStdString(), this, [this, others = std::move(others)](const Outcome &outcome) {
+    writes()->dbDelete(schema(), id.toStdString(), this, [this, others = std::move(others)](const Outcome &outcome) {
         if (!outcome.ok) {
             logFailure("delete from", outcome);
             return;

@@ -44,7 +44,7 @@ class UseTrackers : public morvanta::RecordCatalog {
     Q_PROPERTY(QVariantList trackers READ trackers NOTIFY recordsChanged)
 public:
     explicit UseTrackers(QObject *parent = nullptr);
-    explicit UseTrackers(StoreClient &client, QObject *parent = nullptr);
+    explicit UseTrackers(UnsavedWrites &writes, QObject *parent = nullptr);
 
     QVariantList trackers() const { return recordsVariant(); }
 

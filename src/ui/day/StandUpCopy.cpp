@@ -5,7 +5,7 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 #include "ui/records/UseDays.h"
 
 #include <QClipboard>
@@ -16,15 +16,15 @@ namespace morvanta {
 
 StandUpCopy::StandUpCopy(QObject *parent) : QObject(parent) {}
 
-StandUpCopy::StandUpCopy(StoreClient &client, QObject *parent) : QObject(parent), m_client(&client) {}
+StandUpCopy::StandUpCopy(UnsavedWrites &writes, QObject *parent) : QObject(parent), m_writes(&writes) {}
 
-StoreClient *StandUpCopy::client()
+UnsavedWrites *StandUpCopy::writes()
 {
-    if (!m_client) {
+    if (!m_writes) {
         if (AppContext *app = AppContext::ofObject(this))
-            m_client = &app->client();
+            m_writes = &app->writes();
     }
-    return m_client;
+    return m_writes;
 }
 
 void StandUpCopy::setDay(UseDay *day)
@@ -103,7 +103,7 @@ void StandUpCopy::withPrevious()
         build(nullptr);
         return;
     }
-    StoreClient *store = client();
+    UnsavedWrites *store = writes();
     if (!store) {
         finish(QStringLiteral("Stand-up not copied: there is no store"));
         return;

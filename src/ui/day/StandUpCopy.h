@@ -11,7 +11,7 @@
 
 namespace morvanta {
 
-class StoreClient;
+class UnsavedWrites;
 
 // Puts the stand-up summary of the shown day (StandUp.h) on the clipboard,
 // as Markdown (text/markdown) and as plain text (text/plain), for the
@@ -41,7 +41,7 @@ class StandUpCopy : public QObject {
 public:
     // In QML it takes the application's store client.
     explicit StandUpCopy(QObject *parent = nullptr);
-    StandUpCopy(StoreClient &client, QObject *parent = nullptr);
+    StandUpCopy(UnsavedWrites &writes, QObject *parent = nullptr);
 
     UseDay *day() const { return m_day; }
     void setDay(UseDay *day);
@@ -59,11 +59,11 @@ signals:
     void finished(const QString &message);
 
 private:
-    StoreClient *client();
+    UnsavedWrites *writes();
     void withPrevious();
     void finish(const QString &message);
 
-    StoreClient *m_client = nullptr;
+    UnsavedWrites *m_writes = nullptr;
     QPointer<UseDay> m_day;
     QPointer<UseDays> m_dayList;
     QVariant m_trackers;

@@ -1,17 +1,16 @@
 #include "UseDay.h"
 
 #include "ui/frame/AppContext.h"
+#include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 #include "ui/records/RecordWatch.h"
-#include "storage/RecordStore.h"
+#include "ui/records/UntouchedDays.h"
 
 #include <QJSValueIterator>
 #include <QMetaObject>
-
-#include <algorithm>
 
 namespace morvanta {
 
@@ -33,6 +32,51 @@ std::optional<QString> optionalArgument(const QVariant &value)
     return text;
 }
 
+DayList dayList(UseDay::List list)
+{
+    switch (list) {
+    case UseDay::Blockers:
+        return DayList::Blockers;
+    case UseDay::Questions:
+        return DayList::Questions;
+    case UseDay::Tasks:
+        break;
+    }
+    return DayList::Tasks;
+}
+
+Json changesFromJs(const QJSValue &changes)
+{
+    Json out = Json::object();
+    if (!changes.isObject() || changes.isArray()) {
+        qCWarning(lcMorvanta) << "UseDay: the changes must be an object";
+        return out;
+    }
+    QJSValueIterator it(changes);
+    while (it.hasNext()) {
+        it.next();
+        const QJSValue value = it.value();
+        out[it.name().toStdString()] =
+            value.isUndefined() || value.isNull() ? Json(nullptr) : variantToJson(value.toVariant());
+    }
+    return out;
+}
+
+// The top-level fields whose value differs between two records.
+QStringList changedFields(const Json &before, const Json &after)
+{
+    QStringList fields;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const auto old = before.find(it.key());
+        if (old == before.end() || *old != it.value())
+            fields << QString::fromStdString(it.key());
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key()))
+            fields << QString::fromStdString(it.key());
+    return fields;
+}
+
 } // namespace
 
 UseDay::UseDay(QObject *parent)
@@ -43,22 +87,44 @@ UseDay::UseDay(QObject *parent)
 {
 }
 
+UseDay::UseDay(UnsavedWrites &writes, const QString &dateId, QObject *parent)
+    : QObject(parent),
+      m_writes(&writes),
+      m_dateId(dateId),
+      m_started(true),
+      m_tasks(new DayItemModel(this)),
+      m_blockers(new DayItemModel(this)),
+      m_questions(new DayItemModel(this))
+{
+    connect(this, &UseDay::dateIdChanged, this, &UseDay::unsavedChanged);
+    connect(m_writes, &UnsavedWrites::changed, this, &UseDay::unsavedChanged);
+    load();
+}
+
+UseDay::~UseDay() = default;
+
 void UseDay::classBegin()
 {
-    if (!m_client) {
-        if (AppContext *app = AppContext::ofObject(this)) {
-            m_client = &app->client();
-            m_settings = &app->settings();
-        } else {
-            qCWarning(lcMorvanta) << "UseDay: no application context, the day cannot be loaded";
-        }
+    AppContext *app = AppContext::ofObject(this);
+    if (!app) {
+        qCWarning(lcMorvanta) << "UseDay: no application context, the day cannot be loaded";
+        return;
     }
-    if (m_settings) {
-        m_watch = new RecordWatch(this);
-        connect(m_watch, &RecordWatch::changed, this, &UseDay::refresh);
-        connect(m_settings, &SettingsContext::settingsChanged, this, &UseDay::followFile);
-    }
-    followClient();
+    m_writes = &app->writes();
+    m_settings = &app->settings();
+    m_watch = new RecordWatch(this);
+    connect(m_watch, &RecordWatch::changed, this, &UseDay::refresh);
+    connect(m_settings, &SettingsContext::settingsChanged, this, &UseDay::followFile);
+    connect(this, &UseDay::dateIdChanged, this, &UseDay::unsavedChanged);
+    connect(m_writes, &UnsavedWrites::changed, this, &UseDay::unsavedChanged);
+}
+
+void UseDay::componentComplete()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    load();
 }
 
 void UseDay::followFile()
@@ -71,39 +137,9 @@ void UseDay::followFile()
         m_watch->watchFile(file);
 }
 
-UseDay::UseDay(StoreClient &client, const QString &dateId, QObject *parent)
-    : QObject(parent),
-      m_client(&client),
-      m_dateId(dateId),
-      m_started(true),
-      m_tasks(new DayItemModel(this)),
-      m_blockers(new DayItemModel(this)),
-      m_questions(new DayItemModel(this))
-{
-    followClient();
-    load();
-}
-
-UseDay::~UseDay() = default;
-
-void UseDay::followClient()
-{
-    connect(this, &UseDay::dateIdChanged, this, &UseDay::unsavedChanged);
-    if (m_client)
-        connect(m_client, &StoreClient::problemsChanged, this, &UseDay::unsavedChanged);
-}
-
 bool UseDay::unsaved() const
 {
-    return m_client && !m_dateId.isEmpty() && m_client->isUnsaved(daysSchema, m_dateId.toStdString());
-}
-
-void UseDay::componentComplete()
-{
-    if (m_started)
-        return;
-    m_started = true;
-    load();
+    return m_writes && !m_dateId.isEmpty() && m_writes->isUnsaved(daysSchema, m_dateId.toStdString());
 }
 
 void UseDay::setDateId(const QString &dateId)
@@ -113,7 +149,7 @@ void UseDay::setDateId(const QString &dateId)
     m_dateId = dateId;
     ++m_dateSerial;
     ++m_loadSerial;
-    letGo();
+    showNothing();
     emit dateIdChanged();
     if (m_started)
         load();
@@ -147,110 +183,127 @@ void UseDay::reload()
 
 void UseDay::refresh()
 {
-    if (!m_started || !m_client || !m_day)
+    if (!m_started || !m_writes || !m_day)
         return;
     const quint64 serial = m_loadSerial;
     const QString id = m_day->id();
     if (m_watch)
         m_watch->markSeen();
-    m_client->dbGet(daysSchema, id.toStdString(), this, [this, serial, id](const Outcome &outcome) {
+    m_writes->client().send({"db_get", Json{{"schema", daysSchema}, {"id", id.toStdString()}}, {}, this, true,
+                             [this, serial, id](const Outcome &outcome) {
         if (serial != m_loadSerial || !m_day || m_day->id() != id)
             return;
         if (!outcome.ok) {
             // Half a file, a folder that went away: the next change of the
-            // file brings another look; what is held stays on show.
+            // file brings another look; what is shown stays.
             qCWarning(lcMorvanta) << "Failed to read day" << id << "again:" << errorText(outcome);
             return;
         }
         // A file gone for the moment (a sync client between deleting and
         // writing, a folder away) does not empty the day on show; a record
         // that is not a day record is not taken either.
-        if (!outcome.value.is_object())
-            return;
-        takeStored(outcome.value);
-    });
+        if (outcome.value.is_object())
+            showStored(outcome.value);
+    }, {}});
 }
 
 void UseDay::load()
 {
     const quint64 serial = ++m_loadSerial;
     const QString id = m_dateId;
-    if (!m_client || id.isEmpty())
+    if (!m_writes || id.isEmpty())
         return;
     if (!parseDateId(id).isValid()) {
         // A path such as "/history/whatever" must not leave a record behind.
         qCWarning(lcMorvanta) << "Not a date, no day record loaded:" << id;
-        letGo();
+        showNothing();
         finishLoading();
         return;
     }
-
-    // The answer counts only while this is still the latest load of the
-    // shown day. Changes sent before it are in the answer; changes sent
-    // after it are still pending and are applied on top.
     const auto current = [this, serial] { return serial == m_loadSerial; };
 
-    m_client->dbGet(daysSchema, id.toStdString(), this, [this, id, current](const Outcome &outcome) {
+    // Read as the store holds it, without what is unsaved: that goes on top.
+    m_writes->client().send({"db_get", Json{{"schema", daysSchema}, {"id", id.toStdString()}}, {}, this, true,
+                             [this, id, current](const Outcome &outcome) {
         if (!current())
             return;
-        if (!outcome.ok) {
-            qCWarning(lcMorvanta) << "Failed to load day" << id << errorText(outcome);
-            setLoadProblem(errorText(outcome));
-            letGo();
+        Outcome read = outcome;
+        if (!read.ok && m_writes->isUnsaved(daysSchema, id.toStdString())) {
+            // The file cannot be read but the day waits to be written: it is
+            // shown as it waits.
+            read = Outcome::success(Json());
+            m_stored = Json();
+            const Json waiting = m_writes->pendingOn(daysSchema, id.toStdString(), Json());
+            if (waiting.is_object()) {
+                setLoadProblem({});
+                show(DayRecord::fromStored(waiting, id));
+                finishLoading();
+                return;
+            }
+            read = outcome;
+        }
+        if (!read.ok) {
+            qCWarning(lcMorvanta) << "Failed to load day" << id << errorText(read);
+            setLoadProblem(errorText(read));
+            showNothing();
             finishLoading();
             return;
         }
         setLoadProblem({});
-        if (outcome.value.is_null()) {
-            // The new day record, stored only where still no record is: one
-            // that arrived meanwhile is taken instead.
-            const Json fresh = DayRecord::newDay(id).stored();
-            const RecordChangeFn create = [fresh](const Json &stored) {
-                return stored.is_null() ? RecordChange::write(fresh) : RecordChange::keep();
-            };
-            m_client->dbUpdate(daysSchema, id.toStdString(), create, fresh, this,
-                               [this, id, current](const Outcome &written) {
-                                   if (!current())
-                                       return;
-                                   const Json stored = written.ok ? written.value.value("record", Json()) : Json();
-                                   if (!written.ok || !stored.is_object()) {
-                                       qCWarning(lcMorvanta) << "Failed to create day" << id
-                                                             << (written.ok ? QStringLiteral("- not a day record")
-                                                                            : errorText(written));
-                                       letGo();
-                                   } else {
-                                       // Created here and untouched: it gives way to another
-                                       // computer's version of the day (UntouchedDays).
-                                       const Json &version = written.value.value("version", Json());
-                                       if (written.value.value("written", false) && version.is_string())
-                                           m_client->rememberUntouched(daysSchema, id.toStdString(),
-                                                                       version.get<std::string>());
-                                       m_stored = stored;
-                                       hold(DayRecord::fromStored(stored, id));
-                                   }
-                                   finishLoading();
-                               });
+        const Json shown = m_writes->pendingOn(daysSchema, id.toStdString(), read.value);
+        if (shown.is_null()) {
+            create(id, current);
             return;
         }
-        if (!outcome.value.is_object()) {
+        if (!shown.is_object()) {
             // Not a day record: leave the file as it is rather than overwrite it.
             qCWarning(lcMorvanta) << "Failed to load day" << id << "- the stored value is not a day record";
             setLoadProblem(QStringLiteral("The stored value is not a day record"));
-            letGo();
+            showNothing();
             finishLoading();
             return;
         }
-        m_stored = outcome.value;
-        m_stored.erase("id");
-        DayRecord record = DayRecord::fromStored(m_stored, id);
-        for (const Pending &pending : m_pending)
-            pending.apply(record);
-        hold(std::move(record));
+        m_stored = read.value;
+        if (m_stored.is_object())
+            m_stored.erase("id");
+        Json record = shown;
+        record.erase("id");
+        show(DayRecord::fromStored(record, id));
+        finishLoading();
+    }, {}});
+}
+
+void UseDay::create(const QString &id, const std::function<bool()> &current)
+{
+    // The new day record, stored only where still no record is: one that
+    // arrived meanwhile is taken instead.
+    const Json fresh = DayRecord::newDay(id).stored();
+    const RecordChangeFn create = [fresh](const Json &stored) {
+        return stored.is_null() ? RecordChange::write(fresh) : RecordChange::keep();
+    };
+    m_writes->dbUpdate(daysSchema, id.toStdString(), create, fresh, this, [this, id, current](const Outcome &written) {
+        if (!current())
+            return;
+        const Json stored = written.ok ? written.value.value("record", Json()) : Json();
+        if (!written.ok || !stored.is_object()) {
+            qCWarning(lcMorvanta) << "Failed to create day" << id
+                                  << (written.ok ? QStringLiteral("- not a day record") : errorText(written));
+            showNothing();
+        } else {
+            // Created here and untouched: it gives way to another computer's
+            // version of the day.
+            const Json &version = written.value.value("version", Json());
+            if (written.value.value("written", false) && version.is_string())
+                UntouchedDays::of(*m_writes).remember(id, version.get<std::string>());
+            m_stored = stored;
+            m_stored.erase("id");
+            show(DayRecord::fromStored(m_stored, id));
+        }
         finishLoading();
     });
 }
 
-void UseDay::hold(DayRecord record)
+void UseDay::show(DayRecord record)
 {
     m_day = std::move(record);
     followFile();
@@ -258,9 +311,8 @@ void UseDay::hold(DayRecord record)
     emit dayLoaded();
 }
 
-void UseDay::letGo()
+void UseDay::showNothing()
 {
-    m_pending.clear();
     m_stored = Json();
     if (!m_day)
         return;
@@ -307,42 +359,23 @@ void UseDay::publish()
     emit dayChanged();
 }
 
-void UseDay::takeStored(const Json &stored)
+void UseDay::showStored(Json stored)
 {
-    Json next = stored;
-    if (next.is_object())
-        next.erase("id");
-    if (next == m_stored)
-        return;
-    m_stored = std::move(next);
-    rebuild(true);
-}
-
-void UseDay::rebuild(bool fromDisk)
-{
+    if (stored.is_object())
+        stored.erase("id");
+    m_stored = std::move(stored);
     if (!m_day)
         return;
     const QString id = m_day->id();
-    DayRecord next = m_stored.is_object() ? DayRecord::fromStored(m_stored, id) : DayRecord::newDay(id);
-    for (const Pending &pending : m_pending)
-        pending.apply(next);
+    const Json shown = m_writes->pendingOn(daysSchema, id.toStdString(), m_stored);
+    DayRecord next = shown.is_object() ? DayRecord::fromStored(shown, id) : DayRecord::newDay(id);
     if (next.json() == m_day->json())
         return;
-    QStringList fields;
-    const Json &before = m_day->json();
-    const Json &after = next.json();
-    for (auto it = after.begin(); it != after.end(); ++it) {
-        const auto old = before.find(it.key());
-        if (old == before.end() || *old != it.value())
-            fields << QString::fromStdString(it.key());
-    }
-    for (auto it = before.begin(); it != before.end(); ++it)
-        if (!after.contains(it.key()))
-            fields << QString::fromStdString(it.key());
+    // Not what was shown: the file holds another computer's change.
+    const QStringList fields = changedFields(m_day->json(), next.json());
     m_day = std::move(next);
     publish();
-    if (fromDisk)
-        emit dayRefreshed(fields);
+    emit dayRefreshed(fields);
 }
 
 void UseDay::answerLater(Done done, bool value)
@@ -365,15 +398,10 @@ void UseDay::change(Change apply, const QString &whenGone, Done done)
         answerLater(std::move(done), true);
         return;
     }
-    m_day = std::move(next);
-    const quint64 serial = ++m_nextChange;
-    m_client->forgetUntouched(daysSchema, m_day->id().toStdString());
-    m_pending.push_back({serial, apply, false});
-    publish();
-
     // The id travels with the request: a change always lands under the Date
     // id the record was loaded for, whatever is shown when it is handled.
-    const QString id = m_day->id();
+    const QString id = next.id();
+    UntouchedDays::of(*m_writes).forget(id);
     const std::string reason = whenGone.toStdString();
     // A record that is gone from disk (deleted elsewhere, or a folder on its
     // way back) comes back as it was last known here, with the change: a
@@ -389,60 +417,36 @@ void UseDay::change(Change apply, const QString &whenGone, Done done)
             return RecordChange::refuse(reason);
         return RecordChange::write(record.stored());
     };
+    const Json shown = next.stored();
+    m_day = std::move(next);
+    publish();
+
     const quint64 dateSerial = m_dateSerial;
-    m_client->dbUpdate(
-        daysSchema, id.toStdString(), onDisk, m_day->stored(), this,
-        [this, id, serial, dateSerial, done = std::move(done)](const Outcome &outcome) {
-            const auto answer = [&done](bool value) {
-                if (done)
-                    done(value);
-            };
-            const bool shown = dateSerial == m_dateSerial && m_day && m_day->id() == id;
-            const auto pending = std::find_if(m_pending.begin(), m_pending.end(),
-                                              [serial](const Pending &p) { return p.serial == serial; });
-            if (!outcome.ok) {
-                qCWarning(lcMorvanta) << "Failed to save day" << id << errorText(outcome);
-                // Kept on show: the store client writes it again.
-                if (shown && pending != m_pending.end())
-                    pending->failed = true;
-                answer(false);
-                return;
-            }
-            if (!shown) {
-                answer(outcome.value.value("refused", Json()).is_null());
-                return;
-            }
-            Change applied;
-            if (pending != m_pending.end()) {
-                applied = pending->apply;
-                m_pending.erase(pending);
-            }
-            // Failed changes that went to disk with this one (or by a retry).
-            if (!m_client->isUnsaved(daysSchema, id.toStdString()))
-                std::erase_if(m_pending, [](const Pending &p) { return p.failed; });
-            const Json &refused = outcome.value.value("refused", Json());
-            if (refused.is_string()) {
-                qCInfo(lcMorvanta) << "Day" << id << "- a change no longer applied:"
-                                   << QString::fromStdString(refused.get<std::string>());
-                setRefusal(QString::fromStdString(refused.get<std::string>()));
-            }
-            Json stored = outcome.value.value("record", Json());
-            if (stored.is_object())
-                stored.erase("id");
-            // What the store wrote is this change on the record it found;
-            // when that record was not the one held, another computer's
-            // change came with it.
-            bool echo = false;
-            if (applied) {
-                DayRecord expected =
-                    m_stored.is_object() ? DayRecord::fromStored(m_stored, id) : DayRecord::newDay(id);
-                applied(expected);
-                echo = expected.stored() == stored;
-            }
-            m_stored = std::move(stored);
-            rebuild(!echo);
+    m_writes->dbUpdate(daysSchema, id.toStdString(), onDisk, shown, this,
+                       [this, id, dateSerial, done = std::move(done)](const Outcome &outcome) {
+        const auto answer = [&done](bool value) {
+            if (done)
+                done(value);
+        };
+        if (!outcome.ok) {
+            // Still shown: the log keeps it and writes it again.
+            qCWarning(lcMorvanta) << "Failed to save day" << id << errorText(outcome);
+            answer(false);
+            return;
+        }
+        const Json &refused = outcome.value.value("refused", Json());
+        if (dateSerial != m_dateSerial || !m_day || m_day->id() != id) {
             answer(refused.is_null());
-        });
+            return;
+        }
+        if (refused.is_string()) {
+            qCInfo(lcMorvanta) << "Day" << id << "- a change no longer applied:"
+                               << QString::fromStdString(refused.get<std::string>());
+            setRefusal(QString::fromStdString(refused.get<std::string>()));
+        }
+        showStored(outcome.value.value("record", Json()));
+        answer(refused.is_null());
+    });
 }
 
 // ---- changes ------------------------------------------------------------
@@ -457,6 +461,7 @@ void UseDay::setInOffice(bool inOffice, Done done)
         },
         {}, std::move(done));
 }
+
 void UseDay::setDayType(const QString &key, Done done)
 {
     if (!isDayTypeKey(key)) {
@@ -503,132 +508,64 @@ QString goneText(DayList list, const char *what)
 
 } // namespace
 
-void UseDay::addTask(const QString &title, const std::optional<QString> &ticket, const std::optional<QString> &epic,
-                     const std::optional<QString> &tracker, Done done)
+void UseDay::add(List list, const QString &title, const TaskFields &task, Done done)
 {
-    addTask(title, ticket, epic, tracker, QStringList(), std::move(done));
-}
-
-void UseDay::addTask(const QString &title, const std::optional<QString> &ticket, const std::optional<QString> &epic,
-                     const std::optional<QString> &tracker, const QStringList &labels, Done done)
-{
-    const Json task = makeTask(newItemId(), title, ticket, epic, tracker, labels);
+    const DayList kind = dayList(list);
+    const QString itemId = newItemId();
+    const Json item = kind == DayList::Tasks
+                          ? makeTask(itemId, title, task.ticket, task.epic, task.tracker, task.labels)
+                          : Json{{"id", itemId.toStdString()}, {"title", title.toStdString()}};
     change(
-        [task](DayRecord &day) {
-            // Sent again after a failed write: the task is there already.
-            if (hasItem(day, DayList::Tasks, task.value("id", std::string())))
+        [kind, item](DayRecord &day) {
+            // Sent again after a failed write: the item is there already.
+            if (hasItem(day, kind, item.value("id", std::string())))
                 return Verdict::Unchanged;
-            day.appendItem(DayList::Tasks, task);
+            day.appendItem(kind, item);
             return Verdict::Changed;
         },
         {}, std::move(done));
 }
 
-void UseDay::addItem(DayList list, const QString &title, Done done)
+void UseDay::update(List list, const QString &itemId, const Json &changes, Done done)
 {
-    const Json item{{"id", newItemId().toStdString()}, {"title", title.toStdString()}};
-    change(
-        [list, item](DayRecord &day) {
-            if (hasItem(day, list, item.value("id", std::string())))
-                return Verdict::Unchanged;
-            day.appendItem(list, item);
-            return Verdict::Changed;
-        },
-        {}, std::move(done));
-}
-
-void UseDay::updateItem(DayList list, const QString &itemId, const Json &changes, Done done)
-{
+    const DayList kind = dayList(list);
     const std::string id = itemId.toStdString();
     // An id that matches no item here writes the record unchanged; an item
     // shown here that is gone from disk was deleted elsewhere.
-    const bool shown = m_day && hasItem(*m_day, list, id);
+    const bool shown = m_day && hasItem(*m_day, kind, id);
     change(
-        [list, itemId, id, changes, shown](DayRecord &day) {
-            if (!hasItem(day, list, id))
+        [kind, itemId, id, changes, shown](DayRecord &day) {
+            if (!hasItem(day, kind, id))
                 return shown ? Verdict::Gone : Verdict::Unchanged;
-            day.updateItem(list, itemId, changes);
+            day.updateItem(kind, itemId, changes);
             return Verdict::Changed;
         },
-        goneText(list, "the change"), std::move(done));
+        goneText(kind, "the change"), std::move(done));
 }
 
-void UseDay::deleteItem(DayList list, const QString &itemId, Done done)
+void UseDay::remove(List list, const QString &itemId, Done done)
 {
+    const DayList kind = dayList(list);
     const std::string id = itemId.toStdString();
     change(
-        [list, itemId, id](DayRecord &day) {
+        [kind, itemId, id](DayRecord &day) {
             // Deleted elsewhere too: nothing left to do.
-            if (!hasItem(day, list, id))
+            if (!hasItem(day, kind, id))
                 return Verdict::Unchanged;
-            day.deleteItem(list, itemId);
+            day.deleteItem(kind, itemId);
             return Verdict::Changed;
         },
         {}, std::move(done));
 }
 
-void UseDay::reorderItems(DayList list, const QString &movedId, const QString &targetId, Done done)
+void UseDay::move(List list, const QString &movedId, const QString &targetId, Done done)
 {
+    const DayList kind = dayList(list);
     change(
-        [list, movedId, targetId](DayRecord &day) {
-            return day.reorderItems(list, movedId, targetId) ? Verdict::Changed : Verdict::Gone;
+        [kind, movedId, targetId](DayRecord &day) {
+            return day.reorderItems(kind, movedId, targetId) ? Verdict::Changed : Verdict::Gone;
         },
-        goneText(list, "the move"), std::move(done));
-}
-
-void UseDay::updateTask(const QString &taskId, const Json &changes, Done done)
-{
-    updateItem(DayList::Tasks, taskId, changes, std::move(done));
-}
-
-void UseDay::deleteTask(const QString &taskId, Done done)
-{
-    deleteItem(DayList::Tasks, taskId, std::move(done));
-}
-
-void UseDay::reorderTasks(const QString &movedId, const QString &targetId, Done done)
-{
-    reorderItems(DayList::Tasks, movedId, targetId, std::move(done));
-}
-
-void UseDay::addBlocker(const QString &title, Done done)
-{
-    addItem(DayList::Blockers, title, std::move(done));
-}
-
-void UseDay::updateBlocker(const QString &blockerId, const Json &changes, Done done)
-{
-    updateItem(DayList::Blockers, blockerId, changes, std::move(done));
-}
-
-void UseDay::deleteBlocker(const QString &blockerId, Done done)
-{
-    deleteItem(DayList::Blockers, blockerId, std::move(done));
-}
-
-void UseDay::reorderBlockers(const QString &movedId, const QString &targetId, Done done)
-{
-    reorderItems(DayList::Blockers, movedId, targetId, std::move(done));
-}
-
-void UseDay::addQuestion(const QString &title, Done done)
-{
-    addItem(DayList::Questions, title, std::move(done));
-}
-
-void UseDay::updateQuestion(const QString &questionId, const Json &changes, Done done)
-{
-    updateItem(DayList::Questions, questionId, changes, std::move(done));
-}
-
-void UseDay::deleteQuestion(const QString &questionId, Done done)
-{
-    deleteItem(DayList::Questions, questionId, std::move(done));
-}
-
-void UseDay::reorderQuestions(const QString &movedId, const QString &targetId, Done done)
-{
-    reorderItems(DayList::Questions, movedId, targetId, std::move(done));
+        goneText(kind, "the move"), std::move(done));
 }
 
 void UseDay::importPreviousDay(Done done)
@@ -639,7 +576,7 @@ void UseDay::importPreviousDay(Done done)
     }
     const QString id = m_day->id();
     const quint64 dateSerial = m_dateSerial;
-    m_client->dbGetPrevious(
+    m_writes->client().dbGetPrevious(
         daysSchema, id.toStdString(), this, [this, id, dateSerial, done = std::move(done)](const Outcome &outcome) mutable {
             const auto answer = [&done](bool imported) {
                 if (done)
@@ -690,117 +627,48 @@ void UseDay::importPreviousDay(Done done)
 
 // ---- QML entry points -----------------------------------------------------
 
-UseDay::Done UseDay::fromJs(const QJSValue &callback)
-{
-    if (!callback.isCallable()) {
-        if (!callback.isUndefined() && !callback.isNull())
-            qCWarning(lcMorvanta) << "UseDay: the last argument must be a function";
-        return {};
-    }
-    return [callback](bool value) {
-        const QJSValue result = callback.call({QJSValue(value)});
-        if (result.isError())
-            qCWarning(lcMorvanta) << "UseDay: callback failed:" << result.toString();
-    };
-}
-
-Json UseDay::changesFromJs(const QJSValue &changes)
-{
-    Json out = Json::object();
-    if (!changes.isObject() || changes.isArray()) {
-        qCWarning(lcMorvanta) << "UseDay: the changes must be an object";
-        return out;
-    }
-    QJSValueIterator it(changes);
-    while (it.hasNext()) {
-        it.next();
-        const QJSValue value = it.value();
-        out[it.name().toStdString()] =
-            value.isUndefined() || value.isNull() ? Json(nullptr) : variantToJson(value.toVariant());
-    }
-    return out;
-}
-
 void UseDay::setInOffice(bool inOffice, const QJSValue &done)
 {
-    setInOffice(inOffice, fromJs(done));
+    setInOffice(inOffice, jsCallback<bool>(done, "UseDay"));
 }
 
 void UseDay::setDayType(const QString &key, const QJSValue &done)
 {
-    setDayType(key, fromJs(done));
+    setDayType(key, jsCallback<bool>(done, "UseDay"));
 }
 
 void UseDay::setNotes(const QString &text, const QJSValue &done)
 {
-    setNotes(text, fromJs(done));
+    setNotes(text, jsCallback<bool>(done, "UseDay"));
 }
 
-void UseDay::addTask(const QString &title, const QVariant &ticket, const QVariant &epic, const QVariant &tracker,
-                     const QVariant &labels, const QJSValue &done)
+void UseDay::add(List list, const QString &title, const QVariantMap &task, const QJSValue &done)
 {
-    addTask(title, optionalArgument(ticket), optionalArgument(epic), optionalArgument(tracker),
-            labels.toStringList(), fromJs(done));
+    const TaskFields fields{optionalArgument(task.value(QStringLiteral("ticket"))),
+                            optionalArgument(task.value(QStringLiteral("epic"))),
+                            optionalArgument(task.value(QStringLiteral("tracker"))),
+                            task.value(QStringLiteral("labels")).toStringList()};
+    add(list, title, fields, jsCallback<bool>(done, "UseDay"));
 }
 
-void UseDay::updateTask(const QString &taskId, const QJSValue &changes, const QJSValue &done)
+void UseDay::update(List list, const QString &itemId, const QJSValue &changes, const QJSValue &done)
 {
-    updateTask(taskId, changesFromJs(changes), fromJs(done));
+    update(list, itemId, changesFromJs(changes), jsCallback<bool>(done, "UseDay"));
 }
 
-void UseDay::deleteTask(const QString &taskId, const QJSValue &done)
+void UseDay::remove(List list, const QString &itemId, const QJSValue &done)
 {
-    deleteTask(taskId, fromJs(done));
+    remove(list, itemId, jsCallback<bool>(done, "UseDay"));
 }
 
-void UseDay::reorderTasks(const QString &movedId, const QString &targetId, const QJSValue &done)
+void UseDay::move(List list, const QString &movedId, const QString &targetId, const QJSValue &done)
 {
-    reorderTasks(movedId, targetId, fromJs(done));
-}
-
-void UseDay::addBlocker(const QString &title, const QJSValue &done)
-{
-    addBlocker(title, fromJs(done));
-}
-
-void UseDay::updateBlocker(const QString &blockerId, const QJSValue &changes, const QJSValue &done)
-{
-    updateBlocker(blockerId, changesFromJs(changes), fromJs(done));
-}
-
-void UseDay::deleteBlocker(const QString &blockerId, const QJSValue &done)
-{
-    deleteBlocker(blockerId, fromJs(done));
-}
-
-void UseDay::reorderBlockers(const QString &movedId, const QString &targetId, const QJSValue &done)
-{
-    reorderBlockers(movedId, targetId, fromJs(done));
-}
-
-void UseDay::addQuestion(const QString &title, const QJSValue &done)
-{
-    addQuestion(title, fromJs(done));
-}
-
-void UseDay::updateQuestion(const QString &questionId, const QJSValue &changes, const QJSValue &done)
-{
-    updateQuestion(questionId, changesFromJs(changes), fromJs(done));
-}
-
-void UseDay::deleteQuestion(const QString &questionId, const QJSValue &done)
-{
-    deleteQuestion(questionId, fromJs(done));
-}
-
-void UseDay::reorderQuestions(const QString &movedId, const QString &targetId, const QJSValue &done)
-{
-    reorderQuestions(movedId, targetId, fromJs(done));
+    move(list, movedId, targetId, jsCallback<bool>(done, "UseDay"));
 }
 
 void UseDay::importPreviousDay(const QJSValue &done)
 {
-    importPreviousDay(fromJs(done));
+    importPreviousDay(jsCallback<bool>(done, "UseDay"));
 }
 
 } // namespace morvanta

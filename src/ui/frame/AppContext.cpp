@@ -6,6 +6,7 @@
 #include "SettingsContext.h"
 #include "StoreClient.h"
 #include "StoreProblems.h"
+#include "UnsavedWrites.h"
 #include "ThemeHolder.h"
 
 #include <QQmlEngine>
@@ -15,10 +16,11 @@ namespace morvanta {
 AppContext::AppContext(const CommandRouter &commands, ColorSchemeSource &scheme, QObject *parent)
     : QObject(parent),
       m_client(new StoreClient(commands, this)),
+      m_writes(new UnsavedWrites(*m_client, this)),
       m_router(new Router(this)),
-      m_settings(new SettingsContext(*m_client, *m_router, this)),
-      m_theme(new ThemeHolder(*m_client, scheme, this)),
-      m_problems(new StoreProblems(*m_client, this))
+      m_settings(new SettingsContext(*m_writes, *m_router, this)),
+      m_theme(new ThemeHolder(*m_writes, scheme, this)),
+      m_problems(new StoreProblems(*m_client, *m_writes, this))
 {
 }
 

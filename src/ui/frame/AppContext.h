@@ -13,9 +13,11 @@ class SettingsContext;
 class StoreClient;
 class StoreProblems;
 class ThemeHolder;
+class UnsavedWrites;
 
-// The UI's shared objects for one window: the store client, the navigation
-// history, the settings context, the theme holder and the store's problems.
+// The UI's shared objects for one window: the store client and its log of
+// unsaved changes, the navigation history, the settings context, the theme
+// holder and the store's problems.
 // QML sees them as the singletons Router, Settings, Theme and StoreProblems
 // of the engine it was given to (EngineServices.h); objects made in QML
 // that need the store (a screen's SettingsGuard, ...) take it from there.
@@ -32,6 +34,7 @@ public:
     static AppContext *ofObject(const QObject *qmlObject);
 
     StoreClient &client() { return *m_client; }
+    UnsavedWrites &writes() { return *m_writes; }
     Router &router() { return *m_router; }
     SettingsContext &settings() { return *m_settings; }
     ThemeHolder &theme() { return *m_theme; }
@@ -42,6 +45,7 @@ public:
 
 private:
     StoreClient *m_client;
+    UnsavedWrites *m_writes;
     Router *m_router;
     SettingsContext *m_settings;
     ThemeHolder *m_theme;

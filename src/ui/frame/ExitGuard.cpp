@@ -2,6 +2,8 @@
 
 #include "Log.h"
 #include "StoreClient.h"
+#include "StoreProblems.h"
+#include "UnsavedWrites.h"
 #include "host/QuestionDialog.h"
 
 #include <QCoreApplication>
@@ -11,9 +13,10 @@
 
 namespace morvanta {
 
-ExitGuard::ExitGuard(QQuickWindow &window, StoreClient &client, QuestionDialog &questions, QObject *parent)
-    : QObject(parent), m_window(&window), m_client(client), m_questions(questions),
-      m_boundMs(StoreClient::finishBoundMs), m_endLoop([] { QCoreApplication::exit(0); })
+ExitGuard::ExitGuard(QQuickWindow &window, StoreClient &client, UnsavedWrites &writes, QuestionDialog &questions,
+                     QObject *parent)
+    : QObject(parent), m_window(&window), m_client(client), m_writes(writes), m_questions(questions),
+      m_boundMs(finishBoundMs), m_endLoop([] { QCoreApplication::exit(0); })
 {
     window.installEventFilter(this);
     m_bound.setSingleShot(true);
@@ -73,8 +76,7 @@ void ExitGuard::begin(bool askFirst)
     }
     m_quitting = true;
     m_askFirst = askFirst;
-    const QDeadlineTimer deadline(m_boundMs);
-    m_client.setFinishDeadline(deadline);
+    m_deadline = QDeadlineTimer(m_boundMs);
     m_bound.start(m_boundMs);
     if (m_window)
         commitFocusedField(*m_window);
@@ -87,11 +89,13 @@ void ExitGuard::begin(bool askFirst)
 void ExitGuard::storeIdle()
 {
     m_waiting = false;
-    if (!m_client.hasUnsaved()) {
+    if (!m_writes.hasUnsaved()) {
         leave();
         return;
     }
-    const QStringList lost = m_client.unsavedDescriptions();
+    QStringList lost;
+    for (const UnsavedWrites::Unsaved &u : m_writes.unsaved())
+        lost << StoreProblems::describe(u.command, u.args);
     if (!m_askFirst) {
         qCCritical(lcMorvanta).noquote() << "Ending with changes that could not be saved:" << lost.join(", ");
         leave();
@@ -104,12 +108,12 @@ void ExitGuard::storeIdle()
                                 .arg(QStringLiteral("• ") + lost.join(QStringLiteral("\n• ")));
     m_questions.ask(tr("Quit Morvanta"), message, QuestionDialog::Kind::Warning, [this](bool yes) {
         if (yes) {
-            m_client.setFinishDeadline(QDeadlineTimer(m_boundMs));
+            m_deadline = QDeadlineTimer(m_boundMs);
             leave();
             return;
         }
         m_quitting = false;
-        m_client.setFinishDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
+        m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     });
 }
 

@@ -13,6 +13,7 @@ namespace morvanta {
 
 class QuestionDialog;
 class StoreClient;
+class UnsavedWrites;
 
 // Ends the program without losing what was typed. However the end is asked
 // for (the window closed by the window manager or the title bar, Ctrl+Q, a
@@ -25,13 +26,17 @@ class StoreClient;
 //     (No keeps the program running); a signal cannot be answered, so the
 //     loss is logged instead;
 //  4. the event loop ends with status 0.
-// Steps 1 to 3 are bounded by StoreClient::finishBoundMs: past it what is
-// still pending is logged as abandoned and the loop ends anyway (the store
-// client then ends the process if its worker still hangs).
+// Steps 1 to 3 are bounded by finishBoundMs: past it what is still pending
+// is logged as abandoned and the loop ends anyway; deadline() then tells
+// how long the store may still take before the process ends without it.
 class ExitGuard : public QObject {
     Q_OBJECT
 public:
-    ExitGuard(QQuickWindow &window, StoreClient &client, QuestionDialog &questions, QObject *parent = nullptr);
+    ExitGuard(QQuickWindow &window, StoreClient &client, UnsavedWrites &writes, QuestionDialog &questions,
+              QObject *parent = nullptr);
+
+    // How long the program waits for the store when it ends.
+    static constexpr int finishBoundMs = 10000;
 
     // A person asked to quit (closing the window does the same).
     void quit();
@@ -39,6 +44,9 @@ public:
     void quitBySignal(int signalNumber);
 
     bool isQuitting() const { return m_quitting; }
+    // Until when the store may finish what it was asked once the loop has
+    // ended: the bound from the moment the end was asked for (or confirmed).
+    QDeadlineTimer deadline() const { return m_deadline; }
     void setBoundMs(int milliseconds) { m_boundMs = milliseconds; }
     // What ends the event loop (by default QCoreApplication::exit(0)); tests
     // that go on running replace it.
@@ -61,7 +69,9 @@ private:
 
     QPointer<QQuickWindow> m_window;
     StoreClient &m_client;
+    UnsavedWrites &m_writes;
     QuestionDialog &m_questions;
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
     bool m_quitting = false;
     bool m_askFirst = false;
     bool m_waiting = false;

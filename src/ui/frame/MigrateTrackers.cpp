@@ -1,7 +1,7 @@
 #include "MigrateTrackers.h"
 
 #include "Log.h"
-#include "StoreClient.h"
+#include "UnsavedWrites.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace morvanta {
 namespace {
 
 struct Migration {
-    StoreClient &client;
+    UnsavedWrites &writes;
     QObject *context;
     Json record;
     std::function<void(Json)> done;
@@ -30,7 +30,7 @@ void finish(std::shared_ptr<Migration> m)
 {
     Json cleaned = m->record;
     cleaned.erase("trackers");
-    m->client.saveSettings(cleaned, m->context, [m, cleaned](const Outcome &saved) {
+    m->writes.saveSettings(cleaned, m->context, [m, cleaned](const Outcome &saved) {
         if (!saved.ok)
             return m->fail(saved.error);
         m->done(cleaned);
@@ -44,7 +44,7 @@ void copyNext(std::shared_ptr<Migration> m)
         return finish(m);
     const Json entry = entries[m->index++];
     const std::string id = entry.value("id", std::string());
-    m->client.dbGet("trackers", id, m->context, [m, entry, id](const Outcome &existing) {
+    m->writes.dbGet("trackers", id, m->context, [m, entry, id](const Outcome &existing) {
         if (!existing.ok)
             return m->fail(existing.error);
         if (!existing.value.is_null())
@@ -52,7 +52,7 @@ void copyNext(std::shared_ptr<Migration> m)
         const Json data{{"title", entry.value("title", std::string())},
                         {"url", entry.value("url", std::string())},
                         {"order", m->next}};
-        m->client.dbSet("trackers", id, data, m->context, [m](const Outcome &stored) {
+        m->writes.dbSet("trackers", id, data, m->context, [m](const Outcome &stored) {
             if (!stored.ok)
                 return m->fail(stored.error);
             ++m->next;
@@ -63,14 +63,14 @@ void copyNext(std::shared_ptr<Migration> m)
 
 } // namespace
 
-void migrateTrackers(StoreClient &client, QObject *context, Json record, std::function<void(Json)> done)
+void migrateTrackers(UnsavedWrites &writes, QObject *context, Json record, std::function<void(Json)> done)
 {
     const auto trackers = record.find("trackers");
     if (trackers == record.end() || trackers->is_null() || !trackers->is_array())
         return done(std::move(record));
 
-    auto m = std::make_shared<Migration>(Migration{client, context, std::move(record), std::move(done)});
-    client.dbList("trackers", context, [m](const Outcome &listed) {
+    auto m = std::make_shared<Migration>(Migration{writes, context, std::move(record), std::move(done)});
+    writes.client().dbList("trackers", context, [m](const Outcome &listed) {
         if (!listed.ok)
             return m->fail(listed.error);
         bool any = false;

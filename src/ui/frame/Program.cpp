@@ -3,6 +3,8 @@
 #include "AppContext.h"
 #include "EngineServices.h"
 #include "ExitGuard.h"
+#include "Log.h"
+#include "StoreClient.h"
 
 #include <QQuickView>
 
@@ -10,11 +12,11 @@
 
 namespace morvanta {
 
-Program::Program() : m_endSignals{SIGTERM, SIGINT, SIGHUP}
+Program::Program() : m_endSignals{SIGTERM, SIGINT, SIGHUP}, m_startUp(std::make_unique<StartUp>())
 {
-    m_startUp.setEnginePreparation([this](QQmlEngine &engine) {
-        m_ui = std::make_unique<AppContext>(*m_startUp.commands(), *m_startUp.colorScheme());
-        provideServices(engine, {m_ui.get(), m_startUp.platform(), &m_startUp.windowShell()});
+    m_startUp->setEnginePreparation([this](QQmlEngine &engine) {
+        m_ui = std::make_unique<AppContext>(*m_startUp->commands(), *m_startUp->colorScheme());
+        provideServices(engine, {m_ui.get(), m_startUp->platform(), &m_startUp->windowShell()});
     });
 }
 
@@ -25,9 +27,10 @@ bool Program::start()
     // The start-up runs a short event loop while the scene compiles; a
     // request to end that comes meanwhile waits for the exit guard.
     m_endSignals.setHeld(true);
-    if (!m_startUp.run())
+    if (!m_startUp->run())
         return false;
-    m_exitGuard = std::make_unique<ExitGuard>(*m_startUp.mainWindow(), m_ui->client(), *m_startUp.questions());
+    m_exitGuard = std::make_unique<ExitGuard>(*m_startUp->mainWindow(), m_ui->client(), m_ui->writes(),
+                                              *m_startUp->questions());
     QObject::connect(&m_endSignals, &SignalWatcher::received, m_exitGuard.get(), &ExitGuard::quitBySignal);
     m_endSignals.setHeld(false);
     // The first frame is on its way: now the stored settings and theme are read.
@@ -37,7 +40,25 @@ bool Program::start()
 
 QQuickWindow *Program::window() const
 {
-    return m_startUp.mainWindow();
+    return m_startUp ? m_startUp->mainWindow() : nullptr;
+}
+
+bool Program::finish()
+{
+    QDeadlineTimer deadline = m_exitGuard ? m_exitGuard->deadline() : QDeadlineTimer(QDeadlineTimer::Forever);
+    if (deadline.isForever())
+        deadline = QDeadlineTimer(ExitGuard::finishBoundMs);
+    m_exitGuard.reset();
+    // The scene may still write as it goes (a field that commits its text).
+    m_startUp.reset();
+    if (!m_ui)
+        return true;
+    const QStringList left = m_ui->client().pendingDescriptions();
+    if (m_ui->client().finish(deadline))
+        return true;
+    qCCritical(lcMorvanta).noquote() << "The store did not finish in time; abandoned:"
+                                     << (left.isEmpty() ? QStringLiteral("nothing queued") : left.join(", "));
+    return false;
 }
 
 } // namespace morvanta

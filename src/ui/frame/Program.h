@@ -29,9 +29,15 @@ public:
     // Shows the main window and starts the first reads. Returns false when
     // the window could not be created; fatalReport() says why.
     bool start();
-    QString fatalReport() const { return m_startUp.fatalReport(); }
+    QString fatalReport() const { return m_startUp ? m_startUp->fatalReport() : QString(); }
 
     QQuickWindow *window() const;
+
+    // Ends the program once its event loop has: the window and its scene
+    // go, then the store carries out what they asked for. False when the
+    // store did not finish in time (a file system that hangs); the process
+    // must then end at once, without waiting for it.
+    bool finish();
     AppContext &ui() { return *m_ui; }
 
 private:
@@ -41,7 +47,7 @@ private:
     // uses it: its store client carries out what the QML still asks while
     // it goes.
     std::unique_ptr<AppContext> m_ui;
-    StartUp m_startUp;
+    std::unique_ptr<StartUp> m_startUp;
     std::unique_ptr<ExitGuard> m_exitGuard;
 };
 

@@ -3,14 +3,14 @@
 #include "JsonVariant.h"
 #include "MigrateTrackers.h"
 #include "Router.h"
-#include "StoreClient.h"
+#include "UnsavedWrites.h"
 
 #include <cmath>
 
 namespace morvanta {
 
-SettingsContext::SettingsContext(StoreClient &client, Router &router, QObject *parent)
-    : QObject(parent), m_client(client), m_router(router)
+SettingsContext::SettingsContext(UnsavedWrites &writes, Router &router, QObject *parent)
+    : QObject(parent), m_writes(writes), m_router(router)
 {
 }
 
@@ -85,7 +85,7 @@ double SettingsContext::target(const char *key) const
 void SettingsContext::read()
 {
     // Reads may overlap; the answer that arrives last is the one held.
-    m_client.settings(this, [this](const Outcome &outcome) {
+    m_writes.client().settings(this, [this](const Outcome &outcome) {
         if (!outcome.ok || outcome.value.is_null()) {
             m_router.replace(QStringLiteral("/setup-wizard"));
             if (m_loading) {
@@ -94,7 +94,7 @@ void SettingsContext::read()
             }
             return;
         }
-        migrateTrackers(m_client, this, outcome.value, [this](Json record) {
+        migrateTrackers(m_writes, this, outcome.value, [this](Json record) {
             publish(std::move(record));
             if (m_loading) {
                 m_loading = false;
@@ -114,7 +114,7 @@ void SettingsContext::publish(Json record)
 
 void SettingsContext::refresh(std::function<void(const Outcome &)> done)
 {
-    m_client.settings(this, [this, done](const Outcome &outcome) {
+    m_writes.client().settings(this, [this, done](const Outcome &outcome) {
         if (outcome.ok && !outcome.value.is_null())
             publish(outcome.value);
         if (done)

@@ -11,7 +11,7 @@
 namespace morvanta {
 
 class Router;
-class StoreClient;
+class UnsavedWrites;
 
 // The one shared copy of the settings record. Reads it at start and again on
 // every change of path; when no record can be read it sends the user to the
@@ -29,7 +29,7 @@ class SettingsContext : public QObject {
     Q_PROPERTY(double inOfficeTargetWeekdays READ inOfficeTargetWeekdays NOTIFY settingsChanged)
     Q_PROPERTY(QString databaseFolder READ databaseFolder NOTIFY settingsChanged)
 public:
-    SettingsContext(StoreClient &client, Router &router, QObject *parent = nullptr);
+    SettingsContext(UnsavedWrites &writes, Router &router, QObject *parent = nullptr);
 
     // First read; afterwards the context follows the router by itself.
     void start();
@@ -69,7 +69,7 @@ private:
     void publish(Json record);
     double target(const char *key) const;
 
-    StoreClient &m_client;
+    UnsavedWrites &m_writes;
     Router &m_router;
     Json m_settings;
     bool m_loading = true;

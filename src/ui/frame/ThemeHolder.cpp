@@ -1,19 +1,19 @@
 #include "ThemeHolder.h"
 
-#include "StoreClient.h"
+#include "UnsavedWrites.h"
 #include "host/ColorSchemeSource.h"
 
 namespace morvanta {
 
-ThemeHolder::ThemeHolder(StoreClient &client, ColorSchemeSource &scheme, QObject *parent)
-    : QObject(parent), m_client(client), m_scheme(scheme)
+ThemeHolder::ThemeHolder(UnsavedWrites &writes, ColorSchemeSource &scheme, QObject *parent)
+    : QObject(parent), m_writes(writes), m_scheme(scheme)
 {
 }
 
 void ThemeHolder::start()
 {
     change(m_theme);
-    m_client.settings(this, [this](const Outcome &outcome) {
+    m_writes.client().settings(this, [this](const Outcome &outcome) {
         if (!outcome.ok || !outcome.value.is_object())
             return;
         const auto it = outcome.value.find("theme");
@@ -25,7 +25,7 @@ void ThemeHolder::start()
 void ThemeHolder::setTheme(const QString &theme)
 {
     change(theme);
-    m_client.updateSettings(
+    m_writes.updateSettings(
         [value = theme.toStdString()](const Json &current) {
             if (!current.is_object())
                 return RecordChange::refuse("There are no settings to change");

@@ -8,7 +8,7 @@
 namespace morvanta {
 
 class ColorSchemeSource;
-class StoreClient;
+class UnsavedWrites;
 
 // The colour theme: "light", "dark" or "system" (the default). The theme is
 // resolved to light or dark at once whenever it changes; while it is
@@ -19,7 +19,7 @@ class ThemeHolder : public QObject {
     Q_PROPERTY(QString theme READ theme NOTIFY themeChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
 public:
-    ThemeHolder(StoreClient &client, ColorSchemeSource &scheme, QObject *parent = nullptr);
+    ThemeHolder(UnsavedWrites &writes, ColorSchemeSource &scheme, QObject *parent = nullptr);
 
     // Applies "system" and reads the stored theme once.
     void start();
@@ -29,7 +29,7 @@ public:
     bool followsSystem() const { return m_listening; }
 
     // Applies the theme at once, then writes it into the stored record as
-    // the store finds it at the moment of writing (StoreClient::
+    // the store finds it at the moment of writing (UnsavedWrites::
     // updateSettings). Without a stored record the choice lasts for this run
     // only.
     Q_INVOKABLE void setTheme(const QString &theme);
@@ -42,7 +42,7 @@ private:
     void change(const QString &theme);
     void apply();
 
-    StoreClient &m_client;
+    UnsavedWrites &m_writes;
     ColorSchemeSource &m_scheme;
     QString m_theme = QStringLiteral("system");
     bool m_dark = false;

@@ -5,7 +5,7 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/Router.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 #include <QRegularExpression>
 
@@ -15,14 +15,14 @@ AddDayForm::AddDayForm(QObject *parent) : QObject(parent), m_date(todayDateId())
 
 void AddDayForm::classBegin()
 {
-    if (AppContext *app = AppContext::ofObject(this); app && !m_client) {
-        m_client = &app->client();
+    if (AppContext *app = AppContext::ofObject(this); app && !m_writes) {
+        m_writes = &app->writes();
         m_router = &app->router();
     }
 }
 
-AddDayForm::AddDayForm(StoreClient &client, Router &router, QObject *parent)
-    : QObject(parent), m_client(&client), m_router(&router), m_date(todayDateId())
+AddDayForm::AddDayForm(UnsavedWrites &writes, Router &router, QObject *parent)
+    : QObject(parent), m_writes(&writes), m_router(&router), m_date(todayDateId())
 {
 }
 
@@ -72,7 +72,7 @@ Json AddDayForm::newDayRecord(const QString &dayType)
 
 void AddDayForm::submit()
 {
-    if (!canSubmit() || !m_client || !parseDateId(m_date).isValid())
+    if (!canSubmit() || !m_writes || !parseDateId(m_date).isValid())
         return;
     // The date and type as they are now: edits made while the check runs do
     // not change what is written.
@@ -80,7 +80,7 @@ void AddDayForm::submit()
     const QString dayType = m_dayType;
     const std::string id = date.toStdString();
     setBusy(true);
-    m_client->dbGet("days", id, this, [this, date, dayType, id](const Outcome &found) {
+    m_writes->dbGet("days", id, this, [this, date, dayType, id](const Outcome &found) {
         if (!found.ok) {
             qCWarning(lcMorvanta) << "Failed to check day" << date << ':' << found.error.c_str();
             setBusy(false);
@@ -93,7 +93,7 @@ void AddDayForm::submit()
                 setError(DuplicateText);
             return;
         }
-        m_client->dbSet("days", id, newDayRecord(dayType), this, [this, date](const Outcome &written) {
+        m_writes->dbSet("days", id, newDayRecord(dayType), this, [this, date](const Outcome &written) {
             setBusy(false);
             if (!written.ok) {
                 qCWarning(lcMorvanta) << "Failed to add day" << date << ':' << written.error.c_str();

@@ -11,7 +11,7 @@
 namespace morvanta {
 
 class Router;
-class StoreClient;
+class UnsavedWrites;
 
 // The add-day form: a date (today's when the form is made), a day type
 // ("work") and the refusal text. `submit` adds the day unless it already
@@ -41,7 +41,7 @@ public:
 
     // In QML it takes the application's store client and router.
     explicit AddDayForm(QObject *parent = nullptr);
-    AddDayForm(StoreClient &client, Router &router, QObject *parent = nullptr);
+    AddDayForm(UnsavedWrites &writes, Router &router, QObject *parent = nullptr);
 
     // Made in QML: the store client and router of its engine.
     void classBegin() override;
@@ -84,7 +84,7 @@ private:
     void setError(const QString &error);
     void setBusy(bool busy);
 
-    StoreClient *m_client = nullptr;
+    UnsavedWrites *m_writes = nullptr;
     QPointer<Router> m_router;
     QString m_date;
     QString m_dayType = QStringLiteral("work");

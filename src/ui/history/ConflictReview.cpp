@@ -2,7 +2,7 @@
 
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayMerge.h"
 #include "ui/records/DayRecord.h"
@@ -61,12 +61,12 @@ QString dayTypeText(const QString &key)
 
 ConflictReview::ConflictReview(QObject *parent) : QObject(parent) {}
 
-ConflictReview::ConflictReview(StoreClient &client, QObject *parent) : QObject(parent), m_client(&client) {}
+ConflictReview::ConflictReview(UnsavedWrites &writes, QObject *parent) : QObject(parent), m_writes(&writes) {}
 
 void ConflictReview::classBegin()
 {
-    if (AppContext *app = AppContext::ofObject(this); app && !m_client)
-        m_client = &app->client();
+    if (AppContext *app = AppContext::ofObject(this); app && !m_writes)
+        m_writes = &app->writes();
 }
 
 void ConflictReview::setDayList(UseDays *dayList)
@@ -111,7 +111,7 @@ void ConflictReview::readVersions(const QStringList &ids, Read done)
         return;
     }
     for (const QString &id : ids) {
-        m_client->dbGet(daysSchema, id.toStdString(), this, [versions, waiting, done, id](const Outcome &outcome) {
+        m_writes->dbGet(daysSchema, id.toStdString(), this, [versions, waiting, done, id](const Outcome &outcome) {
             if (!outcome.ok)
                 versions->problems[id] = QString::fromStdString(outcome.error);
             else if (!outcome.value.is_object())
@@ -128,7 +128,7 @@ void ConflictReview::readVersions(const QStringList &ids, Read done)
 void ConflictReview::reload()
 {
     const quint64 serial = ++m_serial;
-    if (!m_client || !m_dayList) {
+    if (!m_writes || !m_dayList) {
         setLoading(false);
         return;
     }
@@ -240,7 +240,7 @@ void ConflictReview::merge(const QString &dateId, Done done)
 void ConflictReview::resolve(const QString &dateId,
                              const std::function<std::optional<Json>(const Versions &, QString &)> &pick, Done done)
 {
-    if (m_busy || !m_client) {
+    if (m_busy || !m_writes) {
         finish(std::move(done), QStringLiteral("Another change is under way"));
         return;
     }
@@ -261,7 +261,7 @@ void ConflictReview::resolve(const QString &dateId,
         }
         // The day's record first: only once it holds the result do the
         // copies go.
-        m_client->dbSet(daysSchema, dateId.toStdString(), *record, this,
+        m_writes->dbSet(daysSchema, dateId.toStdString(), *record, this,
                         [this, dateId, copies, done](const Outcome &written) {
                             if (!written.ok) {
                                 finish(done, QString::fromStdString(written.error));
@@ -280,7 +280,7 @@ void ConflictReview::deleteCopies(QStringList copies, Done done)
         return;
     }
     const QString id = copies.takeFirst();
-    m_client->dbDelete(daysSchema, id.toStdString(), this, [this, id, copies, done](const Outcome &outcome) {
+    m_writes->dbDelete(daysSchema, id.toStdString(), this, [this, id, copies, done](const Outcome &outcome) {
         if (!outcome.ok) {
             finish(done, QString::fromStdString(outcome.error));
             return;

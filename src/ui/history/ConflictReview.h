@@ -16,7 +16,7 @@
 
 namespace morvanta {
 
-class StoreClient;
+class UnsavedWrites;
 
 // The review of the days that have copies beside their record (left by a
 // sync client): every version of each such day, read in full, and the two
@@ -55,7 +55,7 @@ public:
     using Done = std::function<void(const QString &error)>;
 
     explicit ConflictReview(QObject *parent = nullptr);
-    explicit ConflictReview(StoreClient &client, QObject *parent = nullptr);
+    explicit ConflictReview(UnsavedWrites &writes, QObject *parent = nullptr);
 
     void classBegin() override;
     void componentComplete() override {}
@@ -98,7 +98,7 @@ private:
     QStringList versionIds(const QString &dateId) const;
     static Done toDone(const QJSValue &callback);
 
-    StoreClient *m_client = nullptr;
+    UnsavedWrites *m_writes = nullptr;
     QPointer<UseDays> m_dayList;
     QMetaObject::Connection m_followed;
     QMetaObject::Connection m_followedLoading;

@@ -3,7 +3,7 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/Router.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 namespace morvanta {
 
@@ -11,23 +11,23 @@ DeleteDayAction::DeleteDayAction(QObject *parent) : QObject(parent) {}
 
 void DeleteDayAction::classBegin()
 {
-    if (AppContext *app = AppContext::ofObject(this); app && !m_client) {
-        m_client = &app->client();
+    if (AppContext *app = AppContext::ofObject(this); app && !m_writes) {
+        m_writes = &app->writes();
         m_router = &app->router();
     }
 }
 
-DeleteDayAction::DeleteDayAction(StoreClient &client, Router &router, QObject *parent)
-    : QObject(parent), m_client(&client), m_router(&router)
+DeleteDayAction::DeleteDayAction(UnsavedWrites &writes, Router &router, QObject *parent)
+    : QObject(parent), m_writes(&writes), m_router(&router)
 {
 }
 
 void DeleteDayAction::run(const QString &dateId)
 {
-    if (m_busy || !m_client)
+    if (m_busy || !m_writes)
         return;
     setBusy(true);
-    m_client->dbDelete("days", dateId.toStdString(), this, [this, dateId](const Outcome &outcome) {
+    m_writes->dbDelete("days", dateId.toStdString(), this, [this, dateId](const Outcome &outcome) {
         setBusy(false);
         if (!outcome.ok) {
             qCWarning(lcMorvanta) << "Failed to delete day" << dateId << ':' << outcome.error.c_str();

@@ -11,7 +11,7 @@
 namespace morvanta {
 
 class Router;
-class StoreClient;
+class UnsavedWrites;
 
 // The day page's deletion, run once the person has confirmed it: deletes
 // the day's record, then shows History in place of the day page. A failure
@@ -28,7 +28,7 @@ class DeleteDayAction : public QObject, public QQmlParserStatus {
 public:
     // In QML it takes the application's store client and router.
     explicit DeleteDayAction(QObject *parent = nullptr);
-    DeleteDayAction(StoreClient &client, Router &router, QObject *parent = nullptr);
+    DeleteDayAction(UnsavedWrites &writes, Router &router, QObject *parent = nullptr);
 
     // Made in QML: the store client and router of its engine.
     void classBegin() override;
@@ -47,7 +47,7 @@ signals:
 private:
     void setBusy(bool busy);
 
-    StoreClient *m_client = nullptr;
+    UnsavedWrites *m_writes = nullptr;
     QPointer<Router> m_router;
     bool m_busy = false;
 };

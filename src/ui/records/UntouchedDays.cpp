@@ -3,7 +3,7 @@
 #include "DayRecord.h"
 
 #include "ui/frame/Log.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 #include <map>
 #include <memory>
@@ -28,7 +28,29 @@ bool isEmptyNewDay(const Json &record, const QString &dateId)
 
 } // namespace
 
-void resolveUntouchedDays(StoreClient &client, const RecordScan &scan, const std::vector<DayCopies> &conflicts,
+UntouchedDays &UntouchedDays::of(UnsavedWrites &writes)
+{
+    auto *found = writes.findChild<UntouchedDays *>(QString(), Qt::FindDirectChildrenOnly);
+    return found ? *found : *new UntouchedDays(&writes);
+}
+
+void UntouchedDays::remember(const QString &dateId, const std::string &version)
+{
+    m_versions[dateId.toStdString()] = version;
+}
+
+void UntouchedDays::forget(const QString &dateId)
+{
+    m_versions.erase(dateId.toStdString());
+}
+
+std::string UntouchedDays::versionOf(const QString &dateId) const
+{
+    const auto it = m_versions.find(dateId.toStdString());
+    return it != m_versions.end() ? it->second : std::string();
+}
+
+void resolveUntouchedDays(UnsavedWrites &writes, const RecordScan &scan, const std::vector<DayCopies> &conflicts,
                           QObject *context, std::function<void(bool changed)> done)
 {
     // Writes still to be answered, and whether any of them changed the folder.
@@ -57,7 +79,7 @@ void resolveUntouchedDays(StoreClient &client, const RecordScan &scan, const std
     };
 
     for (const DayCopies &day : conflicts) {
-        const std::string own = client.untouchedVersion(daysSchema, day.dateId.toStdString());
+        const std::string own = UntouchedDays::of(writes).versionOf(day.dateId);
         if (own.empty())
             continue;
         QStringList ids = day.copyIds;
@@ -80,12 +102,12 @@ void resolveUntouchedDays(StoreClient &client, const RecordScan &scan, const std
             continue;
         const Version &untouched = found[mine];
         const Version &theirs = found[1 - mine];
-        client.forgetUntouched(daysSchema, day.dateId.toStdString());
+        UntouchedDays::of(writes).forget(day.dateId);
         qCInfo(lcMorvanta) << "Day" << day.dateId << "- the empty record created here gives way to" << theirs.id;
 
         if (untouched.id != day.dateId) {
             ++state->waiting;
-            client.dbDelete(daysSchema, untouched.id.toStdString(), context, [state, finishOne](const Outcome &o) {
+            writes.dbDelete(daysSchema, untouched.id.toStdString(), context, [state, finishOne](const Outcome &o) {
                 state->changed = state->changed || o.ok;
                 finishOne();
             });
@@ -103,14 +125,14 @@ void resolveUntouchedDays(StoreClient &client, const RecordScan &scan, const std
         };
         ++state->waiting;
         const std::string copyId = theirs.id.toStdString();
-        client.dbUpdate(daysSchema, dateId.toStdString(), take, content, context,
-                        [&client, state, finishOne, copyId, context](const Outcome &o) {
+        writes.dbUpdate(daysSchema, dateId.toStdString(), take, content, context,
+                        [&writes, state, finishOne, copyId, context](const Outcome &o) {
                             if (!o.ok || !o.value.value("written", false)) {
                                 finishOne();
                                 return;
                             }
                             state->changed = true;
-                            client.dbDelete(daysSchema, copyId, context, [finishOne](const Outcome &) { finishOne(); });
+                            writes.dbDelete(daysSchema, copyId, context, [finishOne](const Outcome &) { finishOne(); });
                         });
     }
     finishOne();

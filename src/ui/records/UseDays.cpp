@@ -5,7 +5,7 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 #include "DayRecord.h"
 #include "RecordKind.h"
@@ -40,17 +40,17 @@ void UseDays::classBegin()
     AppContext *app = AppContext::ofObject(this);
     if (!app)
         return;
-    if (!m_client)
-        m_client = &app->client();
+    if (!m_writes)
+        m_writes = &app->writes();
     if (!m_settings) {
         m_settings = &app->settings();
         connect(m_settings, &SettingsContext::settingsChanged, this, [this] { follow(true); });
     }
 }
 
-UseDays::UseDays(StoreClient &client, QObject *parent) : UseDays(parent)
+UseDays::UseDays(UnsavedWrites &writes, QObject *parent) : UseDays(parent)
 {
-    m_client = &client;
+    m_writes = &writes;
     start();
 }
 
@@ -100,7 +100,7 @@ void UseDays::reload(Done done)
 
 void UseDays::load(Done done, Cause cause)
 {
-    if (!m_client) {
+    if (!m_writes) {
         qCWarning(lcMorvanta) << "Failed to load days: no store client";
         if (done)
             done(Outcome::failure("no store client"));
@@ -109,7 +109,7 @@ void UseDays::load(Done done, Cause cause)
     // The scan runs after this point, so it reads every change seen so far:
     // the events they gave (our own deletion, ...) need no second load.
     m_watch.markSeen();
-    m_client->dbScan(daysSchema, this, [this, cause, done = std::move(done)](const Outcome &outcome) {
+    m_writes->client().dbScan(daysSchema, this, [this, cause, done = std::move(done)](const Outcome &outcome) {
         auto finish = [&](const Outcome &result) {
             if (done)
                 done(result);
@@ -242,7 +242,7 @@ void UseDays::load(Done done, Cause cause)
         // An empty day record created here that met another computer's
         // version of the day gives way; the folder is then read again.
         if (!m_conflicts.empty())
-            resolveUntouchedDays(*m_client, scan, m_conflicts, this, [this](bool changed) {
+            resolveUntouchedDays(*m_writes, scan, m_conflicts, this, [this](bool changed) {
                 if (changed)
                     load({});
             });
@@ -257,12 +257,12 @@ QDateTime UseDays::modifiedAt(const QString &id) const
 
 void UseDays::deleteDay(const QString &dateId, Done done)
 {
-    if (!m_client) {
+    if (!m_writes) {
         if (done)
             done(Outcome::failure("no store client"));
         return;
     }
-    m_client->dbDelete("days", dateId.toStdString(), this, [this, done = std::move(done)](const Outcome &outcome) {
+    m_writes->dbDelete("days", dateId.toStdString(), this, [this, done = std::move(done)](const Outcome &outcome) {
         if (!outcome.ok) {
             qCWarning(lcMorvanta) << "Failed to delete day:" << outcome.error.c_str();
             if (done)

@@ -26,7 +26,7 @@
 namespace morvanta {
 
 class SettingsContext;
-class StoreClient;
+class UnsavedWrites;
 
 // A day whose record has copies beside it in the days folder (left there by
 // a sync client). In QML a value of type `dayCopies`.
@@ -124,7 +124,7 @@ public:
     explicit UseDays(QObject *parent = nullptr);
     // Starts the first load at once. Follows no folder: that takes the
     // settings context, which it has when made in QML.
-    explicit UseDays(StoreClient &client, QObject *parent = nullptr);
+    explicit UseDays(UnsavedWrites &writes, QObject *parent = nullptr);
 
     // Made in QML: the store client and settings context of its engine.
     void classBegin() override;
@@ -188,7 +188,7 @@ private:
     void follow(bool readNew);
     static Done toDone(const QJSValue &callback);
 
-    StoreClient *m_client = nullptr;
+    UnsavedWrites *m_writes = nullptr;
     QPointer<SettingsContext> m_settings;
     RecordWatch m_watch;
     std::vector<DaySummary> m_days;

@@ -3,7 +3,7 @@
 #include "SettingsWriter.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 #include "storage/Config.h"
 
@@ -44,14 +44,14 @@ DatabaseFolder::DatabaseFolder(QObject *parent) : QObject(parent) {}
 void DatabaseFolder::classBegin()
 {
     AppContext *app = AppContext::ofObject(this);
-    if (!app || m_client)
+    if (!app || m_writes)
         return;
-    m_client = &app->client();
-    m_writer = new SettingsWriter(*m_client, &app->settings(), this);
+    m_writes = &app->writes();
+    m_writer = new SettingsWriter(*m_writes, &app->settings(), this);
 }
 
-DatabaseFolder::DatabaseFolder(StoreClient &client, SettingsWriter &writer, QObject *parent)
-    : QObject(parent), m_client(&client), m_writer(&writer)
+DatabaseFolder::DatabaseFolder(UnsavedWrites &writes, SettingsWriter &writer, QObject *parent)
+    : QObject(parent), m_writes(&writes), m_writer(&writer)
 {
 }
 
@@ -97,7 +97,7 @@ void DatabaseFolder::setProblem(const QString &problem)
 
 void DatabaseFolder::useFolder(const QString &choice)
 {
-    if (choice.isEmpty() || !m_client)
+    if (choice.isEmpty() || !m_writes)
         return;
     const QString path = folderOfChoice(choice);
     if (const QString refusal = refusalOf(path); !refusal.isEmpty()) {
@@ -105,7 +105,7 @@ void DatabaseFolder::useFolder(const QString &choice)
         setProblem(refusal);
         return;
     }
-    m_client->ensureDatabaseDir(path.toStdString(), this, [this, path](const Outcome &outcome) {
+    m_writes->client().ensureDatabaseDir(path.toStdString(), this, [this, path](const Outcome &outcome) {
         if (!outcome.ok) {
             qCWarning(lcMorvanta).noquote() << "Failed to prepare the database folder:"
                                             << QString::fromStdString(outcome.error);

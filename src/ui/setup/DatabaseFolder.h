@@ -10,7 +10,7 @@
 namespace morvanta {
 
 class SettingsWriter;
-class StoreClient;
+class UnsavedWrites;
 
 // The database folder section (DatabaseLocation.qml): the folder shown and
 // whether it has been saved.
@@ -49,7 +49,7 @@ class DatabaseFolder : public QObject, public QQmlParserStatus {
 public:
     // In QML the section takes the application's store client.
     explicit DatabaseFolder(QObject *parent = nullptr);
-    DatabaseFolder(StoreClient &client, SettingsWriter &writer, QObject *parent = nullptr);
+    DatabaseFolder(UnsavedWrites &writes, SettingsWriter &writer, QObject *parent = nullptr);
 
     // Made in QML: the store client of its engine, and a writer on it.
     void classBegin() override;
@@ -80,7 +80,7 @@ private:
     void setBusy(bool busy);
     void setProblem(const QString &problem);
 
-    StoreClient *m_client = nullptr;
+    UnsavedWrites *m_writes = nullptr;
     SettingsWriter *m_writer = nullptr;
     QString m_folder;
     bool m_saved = false;

@@ -4,7 +4,7 @@
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
-#include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 namespace morvanta {
 
@@ -12,14 +12,14 @@ SettingsWriter::SettingsWriter(QObject *parent) : QObject(parent) {}
 
 void SettingsWriter::classBegin()
 {
-    if (AppContext *app = AppContext::ofObject(this); app && !m_client) {
-        m_client = &app->client();
+    if (AppContext *app = AppContext::ofObject(this); app && !m_writes) {
+        m_writes = &app->writes();
         m_context = &app->settings();
     }
 }
 
-SettingsWriter::SettingsWriter(StoreClient &client, SettingsContext *context, QObject *parent)
-    : QObject(parent), m_client(&client), m_context(context)
+SettingsWriter::SettingsWriter(UnsavedWrites &writes, SettingsContext *context, QObject *parent)
+    : QObject(parent), m_writes(&writes), m_context(context)
 {
 }
 
@@ -41,13 +41,13 @@ void SettingsWriter::writeKey(const QString &key, const QVariant &value, const Q
 
 void SettingsWriter::writeKey(const std::string &key, Json value, Done done)
 {
-    if (!m_client) {
+    if (!m_writes) {
         if (done)
             done(false);
         return;
     }
     readModifyWrite(
-        *m_client,
+        *m_writes,
         [key, value = std::move(value)](Json &record) {
             record[key] = value;
             return true;
@@ -57,11 +57,11 @@ void SettingsWriter::writeKey(const std::string &key, Json value, Done done)
 
 void SettingsWriter::saveLabelDisplay(const QString &mode)
 {
-    if (!m_client)
+    if (!m_writes)
         return;
     const std::string value = mode.toStdString();
     readModifyWrite(
-        *m_client,
+        *m_writes,
         [value](Json &record) {
             record["labelDisplay"] = value;
             qCInfo(lcMorvanta).noquote() << "Saving label display setting:" << QString::fromStdString(value)
@@ -89,14 +89,14 @@ void SettingsWriter::saveDatabase(const QString &folder, bool buildOnStored, con
 
 void SettingsWriter::saveDatabase(const QString &folder, bool buildOnStored, Done done)
 {
-    if (!m_client) {
+    if (!m_writes) {
         if (done)
             done(false);
         return;
     }
     Json database{{"url", folder.toStdString()}};
     readModifyWrite(
-        *m_client,
+        *m_writes,
         [database = std::move(database)](Json &record) {
             record["database"] = database;
             return true;
@@ -114,9 +114,9 @@ SettingsWriter::Done SettingsWriter::guarded(Done done)
     };
 }
 
-// The requests belong to the store client itself (it lives as long as the
+// The requests belong to the log of unsaved changes itself (it lives as long as the
 // window), so they are never dropped half-way.
-void SettingsWriter::readModifyWrite(StoreClient &client, std::function<bool(Json &)> change, Done done,
+void SettingsWriter::readModifyWrite(UnsavedWrites &writes, std::function<bool(Json &)> change, Done done,
                                      bool createWhenNone)
 {
     RecordChangeFn onDisk = [change = std::move(change), createWhenNone](const Json &current) {
@@ -128,7 +128,7 @@ void SettingsWriter::readModifyWrite(StoreClient &client, std::function<bool(Jso
             return RecordChange::keep();
         return RecordChange::write(std::move(record));
     };
-    client.updateSettings(std::move(onDisk), &client, [done = std::move(done)](const Outcome &outcome) {
+    writes.updateSettings(std::move(onDisk), &writes, [done = std::move(done)](const Outcome &outcome) {
         if (!outcome.ok)
             qCWarning(lcMorvanta).noquote() << "Failed to save settings:" << QString::fromStdString(outcome.error);
         if (done)

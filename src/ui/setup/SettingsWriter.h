@@ -16,7 +16,7 @@
 namespace morvanta {
 
 class SettingsContext;
-class StoreClient;
+class UnsavedWrites;
 
 // Writes one key of the settings record without turning back a change that
 // another control made a moment earlier, or that another computer made to
@@ -56,7 +56,7 @@ public:
     // In QML the writer takes the application's store client and settings
     // context.
     explicit SettingsWriter(QObject *parent = nullptr);
-    SettingsWriter(StoreClient &client, SettingsContext *context, QObject *parent = nullptr);
+    SettingsWriter(UnsavedWrites &writes, SettingsContext *context, QObject *parent = nullptr);
 
     // Made in QML: the store client and settings context of its engine.
     void classBegin() override;
@@ -76,7 +76,7 @@ private:
     // `createWhenNone`, where there is no settings file it edits an empty
     // record instead. `change` runs on the store's thread, perhaps more than
     // once: it may only use what it holds.
-    static void readModifyWrite(StoreClient &client, std::function<bool(Json &)> change, Done done,
+    static void readModifyWrite(UnsavedWrites &writes, std::function<bool(Json &)> change, Done done,
                                 bool createWhenNone = false);
     // `done` for a request that outlives this writer: runs only while the
     // writer exists.
@@ -84,7 +84,7 @@ private:
 
     static Done fromScript(const QJSValue &done);
 
-    StoreClient *m_client = nullptr;
+    UnsavedWrites *m_writes = nullptr;
     QPointer<SettingsContext> m_context;
 };
 

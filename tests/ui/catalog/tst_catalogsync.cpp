@@ -118,9 +118,9 @@ void TestCatalogSync::writesKeepAnotherComputersChange()
     f.seed("c", seeded(schema, "c", 2));
     std::unique_ptr<RecordCatalog> catalog;
     if (labels)
-        catalog = std::make_unique<UseLabels>(f.client);
+        catalog = std::make_unique<UseLabels>(f.writes);
     else
-        catalog = std::make_unique<UseTrackers>(f.client);
+        catalog = std::make_unique<UseTrackers>(f.writes);
     catalog->start();
     f.waitIdle();
 
@@ -185,7 +185,7 @@ void TestCatalogSync::addWhereAnotherComputerAddedTheSameLabel()
     // after it.
     CatalogFixture f("labels");
     f.seed("deep-work", seeded("labels", "deep-work", 0));
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
     const Json theirs{{"emoji", "z"}, {"name", "Team Sync"}, {"order", 1}};

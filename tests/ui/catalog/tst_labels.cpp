@@ -147,7 +147,7 @@ void TestLabels::uniqueLabelId()
 void TestLabels::addLabelIdsAndRecord()
 {
     CatalogFixture f("labels");
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     QVERIFY(labels.loading());
     labels.start();
     f.waitIdle();
@@ -211,7 +211,7 @@ void TestLabels::addLabelWithoutSlug()
     CatalogFixture f("labels");
     for (int i = 0; i < seeded.size(); ++i)
         f.seed(seeded[i].toStdString(), label("Label", i));
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
 
@@ -232,7 +232,7 @@ void TestLabels::renameLabelWithoutSlug()
 {
     // Renaming keeps the made-up id, to a Latin name or to another script.
     CatalogFixture f("labels");
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
     labels.addLabel("x", QString::fromUtf8("مراجعة الكود"), std::function<void()>());
@@ -252,7 +252,7 @@ void TestLabels::renameKeepsIdDeleteFreesIt()
 {
     CatalogFixture f("labels");
     f.seed("team-sync", label("Team Sync", 0));
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
 
@@ -278,7 +278,7 @@ void TestLabels::addWaitsForFirstListing()
     // With no settings the listing fails: the screen stays loading, and an
     // add asked for meanwhile waits instead of choosing an id blind.
     UiFixture bare;
-    UseLabels labels(bare.client);
+    UseLabels labels(bare.writes);
     labels.start();
     bare.waitIdle();
     QVERIFY(labels.loading());
@@ -302,7 +302,7 @@ void TestLabels::quickAddsDoNotOverwrite()
     // Two adds of the same name before any listing has come back: the second
     // must not reuse the id (and order) that the first is still writing.
     CatalogFixture f("labels");
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
     labels.addLabel("a", "Team Sync", std::function<void()>());
@@ -316,7 +316,7 @@ void TestLabels::quickAddsDoNotOverwrite()
 void TestLabels::failedStoreDoesNotFinishAdd()
 {
     CatalogFixture f("labels");
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
     // The schema folder cannot be made: a file stands where it should be.
@@ -348,7 +348,7 @@ void TestLabels::listingSortsStably()
             ones << QString::fromStdString(record["id"].get<std::string>());
     }
 
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     QSignalSpy loading(&labels, &UseLabels::loadingChanged);
     labels.start();
     QVERIFY(labels.loading()); // answers never arrive synchronously
@@ -362,7 +362,7 @@ void TestLabels::updateLabelFields()
     CatalogFixture f("labels");
     f.seed("a", label("A", 0));
     f.seed("b", label("B", 1));
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
 
@@ -421,7 +421,7 @@ void TestLabels::updateLabelReportsItsEnd()
 
     CatalogFixture f("labels");
     f.seed("a", Json{{"emoji", "x"}, {"name", "Alpha"}, {"order", 0}});
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
     if (storeBroken) {
@@ -452,7 +452,7 @@ void TestLabels::deleteRenumbersOnlyChangedRecords()
     f.seed("a", label("A", 0));
     f.seed("b", label("B", 1));
     f.seed("c", label("C", 2));
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
 
@@ -504,7 +504,7 @@ void TestLabels::reorder()
     const QStringList ids{"a", "b", "c"};
     for (int i = 0; i < 3; ++i)
         f.seed(ids[i].toStdString(), label(ids[i].toUtf8().constData(), orders[i]));
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     QAbstractItemModelTester tester(&labels, QAbstractItemModelTester::FailureReportingMode::QtTest);
     labels.start();
     f.waitIdle();
@@ -538,7 +538,7 @@ void TestLabels::secondDragBeforeListing()
     f.seed("a", label("A", 0));
     f.seed("b", label("B", 1));
     f.seed("c", label("C", 2));
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
 
@@ -561,7 +561,7 @@ void TestLabels::listingFromBeforeDragIsNotShown()
     f.seed("a", label("A", 0));
     f.seed("b", label("B", 1));
     f.seed("c", label("C", 2));
-    UseLabels labels(f.client);
+    UseLabels labels(f.writes);
     labels.start();
     f.waitIdle();
 

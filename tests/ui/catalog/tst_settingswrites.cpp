@@ -39,9 +39,9 @@ struct SettingsWorld : UiFixture {
 
     FakeColorScheme scheme;
     Router router;
-    SettingsContext context{client, router};
-    ThemeHolder theme{client, scheme};
-    SettingsWriter writer{client, &context};
+    SettingsContext context{writes, router};
+    ThemeHolder theme{writes, scheme};
+    SettingsWriter writer{writes, &context};
 };
 
 // Runs `action` once, at the moment the label display write logs the record
@@ -205,7 +205,7 @@ void TestSettingsWrites::writeFinishesAfterWriterIsGone()
     SettingsWorld w;
     bool called = false;
     {
-        SettingsWriter fieldWriter(w.client, nullptr);
+        SettingsWriter fieldWriter(w.writes, nullptr);
         fieldWriter.writeKey("inOfficeTargetWeekdays", Json(70), [&](bool) { called = true; });
     }
     w.waitIdle();
@@ -307,7 +307,7 @@ void TestSettingsWrites::databaseFolderTakesOnlyAbsolutePaths()
     taken.replace("@", root).replace(QRegularExpression("^~"), home);
     const std::string before = TempStore::readFile(w.store.settingsFile());
 
-    DatabaseFolder form(w.client, w.writer);
+    DatabaseFolder form(w.writes, w.writer);
     form.setBuildOnStored(true);
     if (taken.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused the database folder: "));
@@ -337,7 +337,7 @@ void TestSettingsWrites::databaseFolderSaveRefusesAStoredRelativePath()
 {
     SettingsWorld w;
     w.seed(R"({"database": {"url": "reldb"}, "theme": "dark"})");
-    DatabaseFolder form(w.client, w.writer);
+    DatabaseFolder form(w.writes, w.writer);
     form.setBuildOnStored(true);
     form.setFolder("reldb");
     QSignalSpy succeeded(&form, &DatabaseFolder::saveSucceeded);
@@ -366,7 +366,7 @@ void TestSettingsWrites::databaseFolderChooseAndSave()
 {
     SettingsWorld w;
     w.seed(R"({"database": {"url": "/old"}, "theme": "light"})");
-    DatabaseFolder form(w.client, w.writer);
+    DatabaseFolder form(w.writes, w.writer);
     form.setBuildOnStored(true);
     QSignalSpy succeeded(&form, &DatabaseFolder::saveSucceeded);
     QVERIFY(!form.canSave());
@@ -397,7 +397,7 @@ void TestSettingsWrites::databaseFolderChooseAndSave()
 void TestSettingsWrites::databaseFolderUnusableFolderChangesNothing()
 {
     SettingsWorld w;
-    DatabaseFolder form(w.client, w.writer);
+    DatabaseFolder form(w.writes, w.writer);
     const QString good = QString::fromStdString((w.store.root() / "good").string());
     form.useFolder(good);
     w.waitIdle();

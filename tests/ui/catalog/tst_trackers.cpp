@@ -54,7 +54,7 @@ private slots:
 void TestTrackers::addTracker()
 {
     CatalogFixture f("trackers");
-    UseTrackers trackers(f.client);
+    UseTrackers trackers(f.writes);
     trackers.start();
     f.waitIdle();
 
@@ -85,7 +85,7 @@ void TestTrackers::quickAddsGoLast()
     // their way at once; each still gets its own place at the end.
     CatalogFixture f("trackers");
     f.seed("old", tracker("Old", 0));
-    UseTrackers trackers(f.client);
+    UseTrackers trackers(f.writes);
     const QString early = trackers.addTracker("Early", "https://e.example/"); // before the first listing
     trackers.start();
     f.waitIdle();
@@ -103,7 +103,7 @@ void TestTrackers::updateTracker()
     CatalogFixture f("trackers");
     f.seed("t1", tracker("One", 0));
     f.seed("t2", tracker("Two", 1));
-    UseTrackers trackers(f.client);
+    UseTrackers trackers(f.writes);
     trackers.start();
     f.waitIdle();
 
@@ -161,7 +161,7 @@ void TestTrackers::updateTrackerReportsItsEnd()
 
     CatalogFixture f("trackers");
     f.seed("t1", tracker("One", 0));
-    UseTrackers trackers(f.client);
+    UseTrackers trackers(f.writes);
     trackers.start();
     f.waitIdle();
     if (storeBroken) {
@@ -207,7 +207,7 @@ void TestTrackers::deleteRenumbers()
     const QStringList ids{"t0", "t1", "t2"};
     for (int i = 0; i < 3; ++i)
         f.seed(ids[i].toStdString(), tracker(ids[i].toUtf8().constData(), i));
-    UseTrackers trackers(f.client);
+    UseTrackers trackers(f.writes);
     trackers.start();
     f.waitIdle();
 

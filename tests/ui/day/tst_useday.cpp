@@ -166,7 +166,7 @@ void TestUseDay::missingDayStoresNewRecordFirst()
 {
     UiFixture f;
     f.store.configure();
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     QVERIFY(day.loading());
     QVERIFY(!day.hasDay());
     QCOMPARE(day.day(), QVariant::fromValue(nullptr));
@@ -203,14 +203,14 @@ void TestUseDay::unknownFieldsCarriedOver()
     putDay(f, "2025-03-14", R"({"id": "2020-01-01", "inOffice": false, "mood": {"score": 3},
         "tasks": [{"id": "t1", "title": "A", "completed": false, "labels": [], "estimate": 2.5}],
         "blockers": [], "questions": [{"id": "q1", "title": "Q", "answer": "later"}]})");
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     QVERIFY(day.hasDay());
     QCOMPARE(day.record()->id(), QString("2025-03-14"));
     QCOMPARE(day.dayType(), QString("work"));
 
     Answer answer;
-    day.updateTask("t1", Json{{"completed", true}}, answer.done());
+    day.update(UseDay::Tasks, "t1", Json{{"completed", true}}, answer.done());
     day.setInOffice(true);
     f.waitIdle();
     QCOMPARE(answer.value, std::optional<bool>(true));
@@ -245,7 +245,7 @@ void TestUseDay::failedLoadHoldsNothing()
         putDay(f, "2025-03-14", content);
     }
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load day.*" + QRegularExpression::escape(logged)));
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     QVERIFY(!day.loading());
     QVERIFY(!day.hasDay());
@@ -279,7 +279,7 @@ void TestUseDay::notADateStoresNothing()
     UiFixture f;
     f.store.configure();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a date.*2025-02-30"));
-    UseDay day(f.client, "2025-02-30");
+    UseDay day(f.writes, "2025-02-30");
     f.waitIdle();
     QVERIFY(!day.loading());
     QVERIFY(!day.hasDay());
@@ -315,45 +315,44 @@ void TestUseDay::changes_data()
     row("notes untrimmed with line breaks", [](UseDay &d, D done) { d.setNotes(" a\nb ", done); },
         R"({"notes": " a\nb "})");
 
-    row("add task", [](UseDay &d, D done) { d.addTask("E", std::nullopt, std::nullopt, std::nullopt, done); },
+    row("add task", [](UseDay &d, D done) { d.add(UseDay::Tasks, "E", {}, done); },
         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
                       {"completed": false, "id": "t2", "labels": [], "title": "B"},
                       {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
                       {"completed": false, "id": "t4", "labels": [], "title": "D"},
                       {"completed": false, "id": "NEW", "labels": [], "title": "E"}]})");
     row("add task with references, empty ones left out",
-        [](UseDay &d, D done) { d.addTask("E", QString("T-9"), QString(""), QString("tr1"), done); },
+        [](UseDay &d, D done) { d.add(UseDay::Tasks, "E", {QString("T-9"), QString(""), QString("tr1")}, done); },
         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
                       {"completed": false, "id": "t2", "labels": [], "title": "B"},
                       {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
                       {"completed": false, "id": "t4", "labels": [], "title": "D"},
                       {"completed": false, "id": "NEW", "labels": [], "ticket": "T-9", "title": "E",
                        "tracker": "tr1"}]})");
-    row("add blocker", [](UseDay &d, D done) { d.addBlocker("B3", done); },
+    row("add blocker", [](UseDay &d, D done) { d.add(UseDay::Blockers, "B3", {}, done); },
         R"({"blockers": [{"id": "b1", "title": "B1"}, {"id": "b2", "title": "B2"}, {"id": "NEW", "title": "B3"}]})");
-    row("add question", [](UseDay &d, D done) { d.addQuestion("Q3", done); },
+    row("add question", [](UseDay &d, D done) { d.add(UseDay::Questions, "Q3", {}, done); },
         R"({"questions": [{"id": "q1", "title": "Q1"}, {"id": "q2", "title": "Q2"},
                           {"id": "NEW", "title": "Q3"}]})");
 
     row("update task fields",
         [](UseDay &d, D done) {
-            d.updateTask("t2", Json::parse(R"({"completed": true, "labels": ["l2", "l1"], "epic": "E-1"})"), done);
+            d.update(UseDay::Tasks, "t2", Json::parse(R"({"completed": true, "labels": ["l2", "l1"], "epic": "E-1"})"), done);
         },
         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
                       {"completed": true, "epic": "E-1", "id": "t2", "labels": ["l2", "l1"], "title": "B"},
                       {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
                       {"completed": false, "id": "t4", "labels": [], "title": "D"}]})");
     row("update clears optional fields",
-        [](UseDay &d, D done) { d.updateTask("t1", Json::parse(R"({"ticket": null, "notes": ""})"), done); },
+        [](UseDay &d, D done) { d.update(UseDay::Tasks, "t1", Json::parse(R"({"ticket": null, "notes": ""})"), done); },
         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "title": "A"},
                       {"completed": false, "id": "t2", "labels": [], "title": "B"},
                       {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
                       {"completed": false, "id": "t4", "labels": [], "title": "D"}]})");
     row("update keeps id and shape",
         [](UseDay &d, D done) {
-            d.updateTask("t4", Json::parse(R"({"id": "x", "title": "D2", "bogus": 1, "completed": "yes",
-                                               "labels": [1]})"),
-                         done);
+            d.update(UseDay::Tasks, "t4", Json::parse(R"({"id": "x", "title": "D2", "bogus": 1, "completed": "yes",
+                                               "labels": [1]})"), done);
         },
         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
                       {"completed": false, "id": "t2", "labels": [], "title": "B"},
@@ -361,44 +360,44 @@ void TestUseDay::changes_data()
                       {"completed": false, "id": "t4", "labels": [], "title": "D2"}]})",
         true, true, {"ignored a change of labels", "ignored a change of completed"});
     row("update unknown task writes unchanged",
-        [](UseDay &d, D done) { d.updateTask("nope", Json{{"title", "X"}}, done); }, "{}");
+        [](UseDay &d, D done) { d.update(UseDay::Tasks, "nope", Json{{"title", "X"}}, done); }, "{}");
     row("update blocker",
-        [](UseDay &d, D done) { d.updateBlocker("b2", Json::parse(R"({"title": "B2!", "notes": "x"})"), done); },
+        [](UseDay &d, D done) { d.update(UseDay::Blockers, "b2", Json::parse(R"({"title": "B2!", "notes": "x"})"), done); },
         R"({"blockers": [{"id": "b1", "title": "B1"}, {"id": "b2", "title": "B2!"}]})");
-    row("update question", [](UseDay &d, D done) { d.updateQuestion("q1", Json{{"title", "Q1!"}}, done); },
+    row("update question", [](UseDay &d, D done) { d.update(UseDay::Questions, "q1", Json{{"title", "Q1!"}}, done); },
         R"({"questions": [{"id": "q1", "title": "Q1!"}, {"id": "q2", "title": "Q2"}]})");
     row("update blocker id of a task writes unchanged",
-        [](UseDay &d, D done) { d.updateBlocker("t1", Json{{"title", "X"}}, done); }, "{}");
+        [](UseDay &d, D done) { d.update(UseDay::Blockers, "t1", Json{{"title", "X"}}, done); }, "{}");
 
-    row("delete task", [](UseDay &d, D done) { d.deleteTask("t2", done); },
+    row("delete task", [](UseDay &d, D done) { d.remove(UseDay::Tasks, "t2", done); },
         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
                       {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
                       {"completed": false, "id": "t4", "labels": [], "title": "D"}]})");
-    row("delete blocker", [](UseDay &d, D done) { d.deleteBlocker("b1", done); },
+    row("delete blocker", [](UseDay &d, D done) { d.remove(UseDay::Blockers, "b1", done); },
         R"({"blockers": [{"id": "b2", "title": "B2"}]})");
-    row("delete question", [](UseDay &d, D done) { d.deleteQuestion("q2", done); },
+    row("delete question", [](UseDay &d, D done) { d.remove(UseDay::Questions, "q2", done); },
         R"({"questions": [{"id": "q1", "title": "Q1"}]})");
-    row("delete unknown writes unchanged", [](UseDay &d, D done) { d.deleteQuestion("b1", done); }, "{}");
+    row("delete unknown writes unchanged", [](UseDay &d, D done) { d.remove(UseDay::Questions, "b1", done); }, "{}");
 
-    row("first of four onto third", [](UseDay &d, D done) { d.reorderTasks("t1", "t3", done); },
+    row("first of four onto third", [](UseDay &d, D done) { d.move(UseDay::Tasks, "t1", "t3", done); },
         R"({"tasks": [{"completed": false, "id": "t2", "labels": [], "title": "B"},
                       {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
                       {"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
                       {"completed": false, "id": "t4", "labels": [], "title": "D"}]})");
-    row("last onto second goes before it", [](UseDay &d, D done) { d.reorderTasks("t4", "t2", done); },
+    row("last onto second goes before it", [](UseDay &d, D done) { d.move(UseDay::Tasks, "t4", "t2", done); },
         R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
                       {"completed": false, "id": "t4", "labels": [], "title": "D"},
                       {"completed": false, "id": "t2", "labels": [], "title": "B"},
                       {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"}]})");
-    row("reorder blockers", [](UseDay &d, D done) { d.reorderBlockers("b2", "b1", done); },
+    row("reorder blockers", [](UseDay &d, D done) { d.move(UseDay::Blockers, "b2", "b1", done); },
         R"({"blockers": [{"id": "b2", "title": "B2"}, {"id": "b1", "title": "B1"}]})");
-    row("reorder questions", [](UseDay &d, D done) { d.reorderQuestions("q1", "q2", done); },
+    row("reorder questions", [](UseDay &d, D done) { d.move(UseDay::Questions, "q1", "q2", done); },
         R"({"questions": [{"id": "q2", "title": "Q2"}, {"id": "q1", "title": "Q1"}]})");
-    row("task dropped on a blocker writes nothing", [](UseDay &d, D done) { d.reorderTasks("t1", "b1", done); },
+    row("task dropped on a blocker writes nothing", [](UseDay &d, D done) { d.move(UseDay::Tasks, "t1", "b1", done); },
         "{}", false);
     row("question dropped on a blocker writes nothing",
-        [](UseDay &d, D done) { d.reorderQuestions("q1", "b2", done); }, "{}", false);
-    row("unknown moved item writes nothing", [](UseDay &d, D done) { d.reorderBlockers("x", "b2", done); }, "{}",
+        [](UseDay &d, D done) { d.move(UseDay::Questions, "q1", "b2", done); }, "{}", false);
+    row("unknown moved item writes nothing", [](UseDay &d, D done) { d.move(UseDay::Blockers, "x", "b2", done); }, "{}",
         false);
 }
 
@@ -412,7 +411,7 @@ void TestUseDay::changes()
     UiFixture f;
     f.store.configure();
     putDay(f, "2025-03-14", fixture);
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     QVERIFY(day.hasDay());
 
@@ -464,7 +463,7 @@ void TestUseDay::dayTypeAndOfficeFlag()
 {
     UiFixture f;
     f.store.configure();
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     QSignalSpy changed(&day, &UseDay::dayChanged);
     day.setDayType("sick");
@@ -485,7 +484,7 @@ void TestUseDay::changesIgnoredWithoutDay()
 {
     UiFixture f;
     f.store.configure();
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     // Nothing is held until the first load has finished.
     Answer office, import;
     day.setInOffice(true, office.done());
@@ -503,7 +502,7 @@ void TestUseDay::failedWriteKeepsChange()
     UiFixture f;
     f.store.configure();
     putDay(f, "2025-03-14", fixture);
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
 
     // The database folder becomes unusable: a file stands where the days
@@ -578,7 +577,7 @@ void TestUseDay::changeKeepsAnotherComputersChange_data()
     };
     const std::vector<Row> rows = {
         {"add task", laptopAdded,
-         [](UseDay &d, D done) { d.addTask("E", std::nullopt, std::nullopt, std::nullopt, done); },
+         [](UseDay &d, D done) { d.add(UseDay::Tasks, "E", {}, done); },
          R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
             {"completed": false, "id": "t2", "labels": [], "title": "B"},
             {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
@@ -587,20 +586,20 @@ void TestUseDay::changeKeepsAnotherComputersChange_data()
             {"completed": false, "id": "NEW", "labels": [], "title": "E"}]})",
          true},
         {"tick a task", laptopAdded,
-         [](UseDay &d, D done) { d.updateTask("t2", Json{{"completed", true}}, done); },
+         [](UseDay &d, D done) { d.update(UseDay::Tasks, "t2", Json{{"completed", true}}, done); },
          R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
             {"completed": true, "id": "t2", "labels": [], "title": "B"},
             {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
             {"completed": false, "id": "t4", "labels": [], "title": "D"},
             {"completed": false, "id": "tl", "labels": [], "title": "Task typed on the laptop"}]})",
          true},
-        {"delete a task", laptopAdded, [](UseDay &d, D done) { d.deleteTask("t1", done); },
+        {"delete a task", laptopAdded, [](UseDay &d, D done) { d.remove(UseDay::Tasks, "t1", done); },
          R"({"tasks": [{"completed": false, "id": "t2", "labels": [], "title": "B"},
             {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
             {"completed": false, "id": "t4", "labels": [], "title": "D"},
             {"completed": false, "id": "tl", "labels": [], "title": "Task typed on the laptop"}]})",
          true},
-        {"move a task up", laptopAdded, [](UseDay &d, D done) { d.reorderTasks("t4", "t1", done); },
+        {"move a task up", laptopAdded, [](UseDay &d, D done) { d.move(UseDay::Tasks, "t4", "t1", done); },
          R"({"tasks": [{"completed": false, "id": "t4", "labels": [], "title": "D"},
             {"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
             {"completed": false, "id": "t2", "labels": [], "title": "B"},
@@ -612,29 +611,29 @@ void TestUseDay::changeKeepsAnotherComputersChange_data()
          R"({"dayType": "sick", "inOffice": true})", true},
         {"notes typed here win", laptopAdded, [](UseDay &d, D done) { d.setNotes("typed here", done); },
          R"({"notes": "typed here"})", true},
-        {"add blocker", laptopAdded, [](UseDay &d, D done) { d.addBlocker("B3", done); },
+        {"add blocker", laptopAdded, [](UseDay &d, D done) { d.add(UseDay::Blockers, "B3", {}, done); },
          R"({"blockers": [{"id": "b1", "title": "B1"}, {"id": "b2", "title": "B2"}, {"id": "NEW", "title": "B3"}]})",
          true},
-        {"rename blocker", laptopAdded, [](UseDay &d, D done) { d.updateBlocker("b2", Json{{"title", "B2!"}}, done); },
+        {"rename blocker", laptopAdded, [](UseDay &d, D done) { d.update(UseDay::Blockers, "b2", Json{{"title", "B2!"}}, done); },
          R"({"blockers": [{"id": "b1", "title": "B1"}, {"id": "b2", "title": "B2!"}]})", true},
-        {"move blocker", laptopAdded, [](UseDay &d, D done) { d.reorderBlockers("b1", "b2", done); },
+        {"move blocker", laptopAdded, [](UseDay &d, D done) { d.move(UseDay::Blockers, "b1", "b2", done); },
          R"({"blockers": [{"id": "b2", "title": "B2"}, {"id": "b1", "title": "B1"}]})", true},
-        {"add question", laptopAdded, [](UseDay &d, D done) { d.addQuestion("Q3", done); },
+        {"add question", laptopAdded, [](UseDay &d, D done) { d.add(UseDay::Questions, "Q3", {}, done); },
          R"({"questions": [{"id": "q1", "title": "Q1"}, {"id": "q2", "title": "Q2"}, {"id": "NEW", "title": "Q3"}]})",
          true},
-        {"delete question", laptopAdded, [](UseDay &d, D done) { d.deleteQuestion("q1", done); },
+        {"delete question", laptopAdded, [](UseDay &d, D done) { d.remove(UseDay::Questions, "q1", done); },
          R"({"questions": [{"id": "q2", "title": "Q2"}]})", true},
         // The same item changed on both computers.
         {"tick a task deleted there", laptopDeletedB,
-         [](UseDay &d, D done) { d.updateTask("t2", Json{{"completed", true}}, done); }, "{}", false},
-        {"move a task deleted there", laptopDeletedB, [](UseDay &d, D done) { d.reorderTasks("t2", "t1", done); },
+         [](UseDay &d, D done) { d.update(UseDay::Tasks, "t2", Json{{"completed", true}}, done); }, "{}", false},
+        {"move a task deleted there", laptopDeletedB, [](UseDay &d, D done) { d.move(UseDay::Tasks, "t2", "t1", done); },
          "{}", false},
         {"edit a question deleted there", laptopDeletedB,
-         [](UseDay &d, D done) { d.updateQuestion("q2", Json{{"title", "Q2?"}}, done); }, "{}", false},
-        {"delete a task deleted there", laptopDeletedB, [](UseDay &d, D done) { d.deleteTask("t2", done); }, "{}",
+         [](UseDay &d, D done) { d.update(UseDay::Questions, "q2", Json{{"title", "Q2?"}}, done); }, "{}", false},
+        {"delete a task deleted there", laptopDeletedB, [](UseDay &d, D done) { d.remove(UseDay::Tasks, "t2", done); }, "{}",
          true},
         {"tick a task, another deleted there", laptopDeletedB,
-         [](UseDay &d, D done) { d.updateTask("t4", Json{{"completed", true}}, done); },
+         [](UseDay &d, D done) { d.update(UseDay::Tasks, "t4", Json{{"completed", true}}, done); },
          R"({"tasks": [{"completed": false, "id": "t1", "labels": [], "notes": "tn", "ticket": "T-1", "title": "A"},
             {"completed": true, "id": "t3", "labels": ["l1"], "title": "C"},
             {"completed": true, "id": "t4", "labels": [], "title": "D"}]})",
@@ -661,7 +660,7 @@ void TestUseDay::changeKeepsAnotherComputersChange()
     UiFixture f;
     f.store.configure();
     putDay(f, "2025-03-14", fixture);
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     QVERIFY(day.hasDay());
 
@@ -704,7 +703,7 @@ void TestUseDay::refreshFollowsTheFile()
     UiFixture f;
     f.store.configure();
     putDay(f, "2025-03-14", fixture);
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     QSignalSpy refreshed(&day, &UseDay::dayRefreshed);
     QSignalSpy loaded(&day, &UseDay::dayLoaded);
@@ -755,7 +754,7 @@ void TestUseDay::importPreviousDay()
     putDay(f, "2025-03-13", previous);
     putDay(f, "2025-03-14", R"({"inOffice": false, "dayType": "work", "notes": "mine", "extra": true,
         "tasks": [{"id": "m1", "title": "Mine", "completed": false, "labels": []}], "blockers": [], "questions": []})");
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     QSignalSpy loaded(&day, &UseDay::dayLoaded);
 
@@ -805,7 +804,7 @@ void TestUseDay::importWithoutDayTypeOrNotes()
     putDay(f, "2025-03-20", R"({"inOffice": false, "tasks": [], "blockers": [], "questions": []})");
     putDay(f, "2025-03-14", R"({"inOffice": true, "dayType": "sick", "notes": "mine", "tasks": [],
                                     "blockers": [], "questions": []})");
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     Answer answer;
     day.importPreviousDay(answer.done());
@@ -833,7 +832,7 @@ void TestUseDay::importNothingToImport()
     putDay(f, "2025-03-14", mine);
     if (!otherDay.empty())
         putDay(f, "2025-03-13", otherDay);
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     const Json before = held(day);
     QSignalSpy changed(&day, &UseDay::dayChanged);
@@ -854,7 +853,7 @@ void TestUseDay::dateChangeDropsStaleLoad()
     f.store.configure();
     const std::string a = R"({"inOffice": true, "notes": "day A", "tasks": [], "blockers": [], "questions": []})";
     putDay(f, "2025-03-13", a);
-    UseDay day(f.client, "2025-03-13");
+    UseDay day(f.writes, "2025-03-13");
     QSignalSpy dateChanged(&day, &UseDay::dateIdChanged);
     day.setDateId("2025-03-14"); // the load of 13 March is still unanswered
     QCOMPARE(dateChanged.count(), 1);
@@ -881,7 +880,7 @@ void TestUseDay::dateChangeWhileCreating()
 {
     UiFixture f;
     f.store.configure();
-    UseDay day(f.client, "2025-03-13");
+    UseDay day(f.writes, "2025-03-13");
     watchShownDay(day);
     // Queued behind the read of 13 March: when it is answered, that read has
     // found nothing and the new record's write is waiting.
@@ -900,12 +899,12 @@ void TestUseDay::dateChangeWhileWriting()
     UiFixture f;
     f.store.configure();
     putDay(f, "2025-03-14", R"({"inOffice": false, "notes": "B", "tasks": [], "blockers": [], "questions": []})");
-    UseDay day(f.client, "2025-03-13");
+    UseDay day(f.writes, "2025-03-13");
     watchShownDay(day);
     f.waitIdle();
     Answer answer;
     day.setNotes("for A", answer.done());
-    day.addTask("A task", std::nullopt, std::nullopt, std::nullopt, {});
+    day.add(UseDay::Tasks, "A task", UseDay::TaskFields{}, UseDay::Done{});
     day.setDateId("2025-03-14");
     day.setNotes("ignored while nothing is held");
     f.waitIdle();
@@ -922,7 +921,7 @@ void TestUseDay::dateChangeDropsImport()
     UiFixture f;
     f.store.configure();
     putDay(f, "2025-03-12", R"({"inOffice": true, "notes": "old", "tasks": [], "blockers": [], "questions": []})");
-    UseDay day(f.client, "2025-03-13");
+    UseDay day(f.writes, "2025-03-13");
     watchShownDay(day);
     f.waitIdle();
     Answer answer;
@@ -939,9 +938,9 @@ void TestUseDay::reloadReadsAgain()
 {
     UiFixture f;
     f.store.configure();
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
-    day.addTask("Kept row", std::nullopt, std::nullopt, std::nullopt, {});
+    day.add(UseDay::Tasks, "Kept row", UseDay::TaskFields{}, UseDay::Done{});
     f.waitIdle();
     const QString taskId = day.tasks()->get(0).value("id").toString();
     const QPersistentModelIndex row(day.tasks()->index(0));
@@ -984,7 +983,7 @@ void TestUseDay::reloadAnswerOlderThanChangeIsDropped()
 {
     UiFixture f;
     f.store.configure();
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
     Json external = dayFile(f, "2025-03-14");
     external["notes"] = "from elsewhere";
@@ -1003,21 +1002,21 @@ void TestUseDay::quickChangesReachFileInOrder()
 {
     UiFixture f;
     f.store.configure();
-    UseDay day(f.client, "2025-03-14");
+    UseDay day(f.writes, "2025-03-14");
     f.waitIdle();
 
     std::vector<int> answers;
     const auto note = [&answers](int n) { return [&answers, n](bool ok) { answers.push_back(ok ? n : -n); }; };
     for (int i = 1; i <= 4; ++i)
-        day.addTask(QString("T%1").arg(i), std::nullopt, std::nullopt, std::nullopt, note(i));
+        day.add(UseDay::Tasks, QString("T%1").arg(i), {}, note(i));
     const QString t1 = day.tasks()->get(0).value("id").toString();
     const QString t3 = day.tasks()->get(2).value("id").toString();
-    day.updateTask(t3, Json{{"completed", true}}, note(5));
-    day.reorderTasks(t1, t3, note(6));
+    day.update(UseDay::Tasks, t3, Json{{"completed", true}}, note(5));
+    day.move(UseDay::Tasks, t1, t3, note(6));
     day.setNotes("first", note(7));
     day.setNotes("second", note(8));
     day.setInOffice(true, note(9));
-    day.deleteTask(day.tasks()->get(0).value("id").toString(), note(10));
+    day.remove(UseDay::Tasks, day.tasks()->get(0).value("id").toString(), note(10));
     QCOMPARE(f.client.pendingCount(), 10);
     f.waitIdle();
 
@@ -1053,15 +1052,16 @@ void TestUseDay::qmlFacing()
             property var answers: []
             property var typeTexts: DayInfo.dayTypes.map(t => t.key + "=" + t.text)
             property string today: DayInfo.todayDateId()
-            function add() {
-                day.addTask("Task", "T-1", "", undefined, null, ok => answers.push("add " + ok))
-                day.addBlocker("Blocker")
-                day.addQuestion("Question", null)
+            function addItems() {
+                day.add(UseDay.Tasks, "Task", {ticket: "T-1", epic: "", tracker: undefined, labels: null},
+                        ok => answers.push("add " + ok))
+                day.add(UseDay.Blockers, "Blocker")
+                day.add(UseDay.Questions, "Question", {}, null)
             }
             function edit() {
                 const id = day.tasks.get(0).id
-                day.updateTask(id, {ticket: undefined, epic: "E-1", labels: ["b", "a"], completed: true},
-                               ok => answers.push("update " + ok))
+                day.update(UseDay.Tasks, id, {ticket: undefined, epic: "E-1", labels: ["b", "a"], completed: true},
+                           ok => answers.push("update " + ok))
                 day.setDayType("annual-leave")
             }
             function importIt() {
@@ -1081,7 +1081,7 @@ void TestUseDay::qmlFacing()
     QCOMPARE(dayBytes(f, "2025-03-14"), newDayBytes);
     QVERIFY(day->property("hasDay").toBool());
 
-    QMetaObject::invokeMethod(object.get(), "add");
+    QMetaObject::invokeMethod(object.get(), "addItems");
     waitIdle(app.client());
     QMetaObject::invokeMethod(object.get(), "edit");
     waitIdle(app.client());

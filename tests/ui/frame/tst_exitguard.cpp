@@ -4,6 +4,7 @@
 #include "support/TempStore.h"
 #include "ui/frame/ExitGuard.h"
 #include "ui/frame/StoreClient.h"
+#include "ui/frame/UnsavedWrites.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -24,7 +25,7 @@ namespace {
 // A field that writes its text when it loses focus, as the notes box does.
 class NotesField : public QQuickItem {
 public:
-    NotesField(StoreClient &client, QQuickItem *parent) : QQuickItem(parent), m_client(client)
+    NotesField(UnsavedWrites &writes, QQuickItem *parent) : QQuickItem(parent), m_writes(writes)
     {
         setFlag(ItemIsFocusScope, false);
         setActiveFocusOnTab(true);
@@ -34,12 +35,12 @@ public:
 protected:
     void focusOutEvent(QFocusEvent *event) override
     {
-        m_client.dbSet("days", "2025-03-14", Json{{"notes", text.toStdString()}}, this, {});
+        m_writes.dbSet("days", "2025-03-14", Json{{"notes", text.toStdString()}}, this, {});
         QQuickItem::focusOutEvent(event);
     }
 
 private:
-    StoreClient &m_client;
+    UnsavedWrites &m_writes;
 };
 
 } // namespace
@@ -68,12 +69,13 @@ void TestExitGuard::closingCommitsTheFocusedFieldAndWaitsForTheStore()
     store.configure();
     CommandRouter router;
     StoreClient client(router);
+    UnsavedWrites writes(client);
     FakeQuestionDialog questions;
     QQuickWindow window;
     window.resize(200, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *field = new NotesField(client, window.contentItem());
+    auto *field = new NotesField(writes, window.contentItem());
     field->forceActiveFocus();
     QVERIFY(field->hasActiveFocus());
     field->text = QStringLiteral("typed, never left");
@@ -81,7 +83,7 @@ void TestExitGuard::closingCommitsTheFocusedFieldAndWaitsForTheStore()
     for (int i = 0; i < 50; ++i)
         client.dbList("days", nullptr, {});
 
-    ExitGuard guard(window, client, questions);
+    ExitGuard guard(window, client, writes, questions);
     int loopEnds = 0;
     guard.setEndLoop([&] { ++loopEnds; });
     QSignalSpy leaving(&guard, &ExitGuard::leaving);
@@ -109,13 +111,14 @@ void TestExitGuard::unsavedChangesAreNamedBeforeQuitting()
     store.configure();
     CommandRouter router;
     StoreClient client(router);
-    client.setRetryInterval(60 * 60 * 1000);
+    UnsavedWrites writes(client);
+    writes.setRetryInterval(60 * 60 * 1000);
     FakeQuestionDialog questions;
     QQuickWindow window;
     window.resize(200, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ExitGuard guard(window, client, questions);
+    ExitGuard guard(window, client, writes, questions);
     int loopEnds = 0;
     guard.setEndLoop([&] { ++loopEnds; });
     QSignalSpy leaving(&guard, &ExitGuard::leaving);
@@ -124,7 +127,7 @@ void TestExitGuard::unsavedChangesAreNamedBeforeQuitting()
     std::filesystem::create_directories(store.database());
     std::filesystem::rename(store.database(), store.root() / "away");
     TempStore::writeFile(store.database(), "not a folder");
-    client.dbSet("days", "2025-03-14", Json{{"notes", "x"}}, nullptr, {});
+    writes.dbSet("days", "2025-03-14", Json{{"notes", "x"}}, nullptr, {});
 
     window.close();
     QTRY_COMPARE(questions.pendingCount(), 1);
@@ -149,7 +152,7 @@ void TestExitGuard::unsavedChangesAreNamedBeforeQuitting()
     QCOMPARE(loopEnds, 1);
 
     // A signal cannot be answered: nothing is asked.
-    ExitGuard bySignal(window, client, questions);
+    ExitGuard bySignal(window, client, writes, questions);
     bySignal.setEndLoop([&] { ++loopEnds; });
     QSignalSpy signalLeaving(&bySignal, &ExitGuard::leaving);
     // ... and the loss goes to the log.

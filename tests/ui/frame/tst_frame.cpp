@@ -260,7 +260,7 @@ void TestFrame::themeResolution()
     UiFixture f;
     f.store.writeSettings(R"({"database": {"url": "/a"}, "theme": "light"})");
     FakeColorScheme scheme(true);
-    ThemeHolder theme(f.client, scheme);
+    ThemeHolder theme(f.writes, scheme);
     theme.start();
     // The first frames follow the system (dark), then the stored theme.
     QCOMPARE(theme.theme(), QString("system"));
@@ -280,7 +280,7 @@ void TestFrame::themeFollowsSystemOnlyWhileSystem()
 {
     UiFixture f;
     FakeColorScheme scheme(false);
-    ThemeHolder theme(f.client, scheme);
+    ThemeHolder theme(f.writes, scheme);
     theme.start();
     f.waitIdle(); // no record: stays "system"
     QCOMPARE(theme.theme(), QString("system"));
@@ -307,7 +307,7 @@ void TestFrame::setThemeWritesWholeRecord()
     UiFixture f;
     f.store.writeSettings(R"({"database": {"url": "/a"}, "labelDisplay": "text", "inOfficeTargetDays": 50})");
     FakeColorScheme scheme;
-    ThemeHolder theme(f.client, scheme);
+    ThemeHolder theme(f.writes, scheme);
     theme.setTheme("dark");
     f.waitIdle();
     QCOMPARE_JSON(f.storedSettings(), Json::parse(R"({"database": {"url": "/a"}, "theme": "dark",
@@ -318,7 +318,7 @@ void TestFrame::setThemeWithoutRecordStoresNothing()
 {
     UiFixture f;
     FakeColorScheme scheme;
-    ThemeHolder theme(f.client, scheme);
+    ThemeHolder theme(f.writes, scheme);
     theme.setTheme("dark");
     f.waitIdle();
     QVERIFY(theme.dark());
@@ -327,12 +327,12 @@ void TestFrame::setThemeWithoutRecordStoresNothing()
 
 namespace {
 
-Json runMigration(StoreClient &client, const Json &record)
+Json runMigration(UnsavedWrites &writes, const Json &record)
 {
     Json answer = "not answered";
     QObject context;
-    migrateTrackers(client, &context, record, [&](Json r) { answer = std::move(r); });
-    waitIdle(client);
+    migrateTrackers(writes, &context, record, [&](Json r) { answer = std::move(r); });
+    waitIdle(writes.client());
     return answer;
 }
 
@@ -350,7 +350,7 @@ void TestFrame::migrateNothingToDo()
     UiFixture f;
     f.store.configure();
     const Json record = f.storedSettings();
-    QCOMPARE_JSON(runMigration(f.client, record), record);
+    QCOMPARE_JSON(runMigration(f.writes, record), record);
     QVERIFY(!std::filesystem::exists(f.store.database() / "trackers"));
 }
 
@@ -361,7 +361,7 @@ void TestFrame::migrateEmptyList()
     const std::string db = f.store.database().string();
     f.store.writeSettings(R"({"database": {"url": ")" + db + R"("}, "trackers": []})");
     const Json read = f.commands.handle("settings", Json::object()).value;
-    QCOMPARE_JSON(runMigration(f.client, read), Json::parse(R"({"database": {"url": ")" + db + R"("}})"));
+    QCOMPARE_JSON(runMigration(f.writes, read), Json::parse(R"({"database": {"url": ")" + db + R"("}})"));
     QCOMPARE_JSON(f.storedSettings(), Json::parse(R"({"database": {"url": ")" + db + R"("}})"));
     QCOMPARE_JSON(trackerRecords(), Json::array());
 }
@@ -378,7 +378,7 @@ void TestFrame::migrateOrdersAndExistingIds()
     for (auto [id, order] : {std::pair{"t0", 0}, {"t1", 1}, {"t4", 4}})
         QVERIFY(RecordStore::dbSet("trackers", id, Json{{"title", id}, {"url", "u"}, {"order", order}}).ok);
 
-    const Json answer = runMigration(f.client, f.commands.handle("settings", Json::object()).value);
+    const Json answer = runMigration(f.writes, f.commands.handle("settings", Json::object()).value);
     QCOMPARE_JSON(answer, Json::parse(R"({"database": {"url": ")" + db + R"("}, "theme": "dark"})"));
     QCOMPARE_JSON(f.storedSettings(), answer);
     QCOMPARE_JSON(trackerRecords(), Json::parse(R"([
@@ -402,13 +402,13 @@ void TestFrame::migrateFailureKeepsKey()
     const Json read = f.commands.handle("settings", Json::object()).value;
 
     QTest::ignoreMessage(QtWarningMsg, "Failed to migrate trackers to database Invalid id: path traversal not allowed");
-    QCOMPARE_JSON(runMigration(f.client, read), read);
+    QCOMPARE_JSON(runMigration(f.writes, read), read);
     QCOMPARE(TempStore::readFile(f.store.settingsFile()), text); // the legacy key stays
     QCOMPARE(trackerRecords().size(), size_t(1));              // the first copy is kept
 
     // The next run skips what was copied and fails again at the same entry.
     QTest::ignoreMessage(QtWarningMsg, "Failed to migrate trackers to database Invalid id: path traversal not allowed");
-    runMigration(f.client, read);
+    runMigration(f.writes, read);
     QCOMPARE_JSON(trackerRecords(), Json::parse(R"([{"id": "ok", "title": "A", "url": "https://a.example/", "order": 0}])"));
 }
 

@@ -1,7 +1,10 @@
 #include "host/CommandRouter.h"
 #include "support/JsonCompare.h"
 #include "support/TempStore.h"
+#include "storage/RecordStore.h"
 #include "ui/frame/StoreClient.h"
+#include "ui/frame/StoreProblems.h"
+#include "ui/frame/UnsavedWrites.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +18,8 @@ using morvanta::CommandRouter;
 using morvanta::Json;
 using morvanta::Outcome;
 using morvanta::StoreClient;
+using morvanta::StoreProblems;
+using morvanta::UnsavedWrites;
 using morvanta::testing::TempStore;
 
 class TestStoreClient : public QObject {
@@ -31,6 +36,8 @@ private slots:
     void failedReadIsAskedAgainForItsCaller();
     void unsavedUpdatesReachTheFileAsItIsWhenTheFolderIsBack();
     void unsavedSettingsUpdatesReachTheFileAsItIsLater();
+    void pendingOnAppliesWhatIsNotOnDiskYet();
+    void wholeRecordWriteTakesThePlaceOfFailedChanges();
 };
 
 namespace {
@@ -56,6 +63,23 @@ private:
     std::filesystem::path m_away;
 };
 
+// The notice's rows, as the window lists them.
+struct Problem {
+    QString what;
+    QString error;
+    bool unsaved;
+};
+std::vector<Problem> rows(const StoreProblems &problems)
+{
+    std::vector<Problem> out;
+    for (int row = 0; row < problems.rowCount(); ++row) {
+        const QModelIndex at = problems.index(row);
+        out.push_back({at.data(StoreProblems::WhatRole).toString(), at.data(StoreProblems::ErrorRole).toString(),
+                       at.data(StoreProblems::UnsavedRole).toBool()});
+    }
+    return out;
+}
+
 bool waitIdle(StoreClient &client)
 {
     if (client.pendingCount() == 0)
@@ -72,15 +96,17 @@ void TestStoreClient::answersArriveLaterAndInOrder()
     store.configure();
     CommandRouter router;
     StoreClient client(router);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
     QStringList log;
     QObject context;
 
     // A write followed at once by a read: the read sees the write, because
     // requests are handled one at a time in arrival order.
-    client.dbSet("days", "2025-01-01", Json{{"v", 1}}, &context, [&](const Outcome &o) {
+    writes.dbSet("days", "2025-01-01", Json{{"v", 1}}, &context, [&](const Outcome &o) {
         log << QString("set:%1").arg(o.ok);
     });
-    client.dbGet("days", "2025-01-01", &context, [&](const Outcome &o) {
+    writes.dbGet("days", "2025-01-01", &context, [&](const Outcome &o) {
         log << QString("get:%1").arg(QString::fromStdString(o.value.dump()));
     });
     client.invoke("nope", Json::object(), &context, [&](const Outcome &o) {
@@ -101,9 +127,11 @@ void TestStoreClient::readsQueuedTogetherAreReadTogether()
     store.configure();
     CommandRouter router;
     StoreClient client(router);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
     QObject context;
-    client.dbSet("days", "2025-01-01", Json{{"v", 1}}, &context, {});
-    client.dbSet("days", "2025-01-02", Json{{"v", 1}}, &context, {});
+    writes.dbSet("days", "2025-01-01", Json{{"v", 1}}, &context, {});
+    writes.dbSet("days", "2025-01-02", Json{{"v", 1}}, &context, {});
     QVERIFY(waitIdle(client));
 
     // The first answer takes its time on this thread and then changes the
@@ -118,14 +146,14 @@ void TestStoreClient::readsQueuedTogetherAreReadTogether()
             log << QString("%1:%2").arg(name, QString::fromStdString(o.ok ? v.dump() : o.error));
         };
     };
-    client.dbGet("days", "2025-01-01", &context, [&](const Outcome &o) {
+    writes.dbGet("days", "2025-01-01", &context, [&](const Outcome &o) {
         keep("first")(o);
         QThread::msleep(300);
         TempStore::writeFile(store.database() / "days" / "2025-01-02.json", R"({"v": 2})");
     });
-    client.dbGet("days", "2025-01-02", &context, keep("second"));
-    client.dbSet("days", "2025-01-02", Json{{"v", 3}}, &context, keep("write"));
-    client.dbGet("days", "2025-01-02", &context, keep("after"));
+    writes.dbGet("days", "2025-01-02", &context, keep("second"));
+    writes.dbSet("days", "2025-01-02", Json{{"v", 3}}, &context, keep("write"));
+    writes.dbGet("days", "2025-01-02", &context, keep("after"));
     QVERIFY(waitIdle(client));
     QCOMPARE(log, QStringList({"first:1", "second:1", "write:null", "after:3"}));
 }
@@ -135,6 +163,8 @@ void TestStoreClient::answerForDestroyedContextIsDropped()
     TempStore store;
     CommandRouter router;
     StoreClient client(router);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
     auto context = std::make_unique<QObject>();
     int calls = 0;
     client.settings(context.get(), [&](const Outcome &) { ++calls; });
@@ -150,17 +180,19 @@ void TestStoreClient::wrappersUseTheCommandKeys()
     TempStore store;
     CommandRouter router;
     StoreClient client(router);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
     QObject context;
     std::vector<Outcome> answers;
     auto keep = [&](const Outcome &o) { answers.push_back(o); };
     const std::string db = store.database().string();
     client.ensureDatabaseDir(db, &context, keep);
-    client.saveSettings(Json{{"database", {{"url", db}}}}, &context, keep);
+    writes.saveSettings(Json{{"database", {{"url", db}}}}, &context, keep);
     client.settings(&context, keep);
-    client.dbSet("days", "2025-03-13", Json{{"n", 13}}, &context, keep);
-    client.dbSet("days", "2025-03-14", Json{{"n", 14}}, &context, keep);
+    writes.dbSet("days", "2025-03-13", Json{{"n", 13}}, &context, keep);
+    writes.dbSet("days", "2025-03-14", Json{{"n", 14}}, &context, keep);
     client.dbGetPrevious("days", "2025-03-14", &context, keep);
-    client.dbDelete("days", "2025-03-13", &context, keep);
+    writes.dbDelete("days", "2025-03-13", &context, keep);
     client.dbList("days", &context, keep);
     client.dbScan("days", &context, keep);
     QSignalSpy idle(&client, &StoreClient::idle);
@@ -193,10 +225,12 @@ void TestStoreClient::queuedRequestsAreCarriedOutWhenTheClientGoes()
     int callbacks = 0;
     {
         StoreClient client(router);
+        UnsavedWrites writes(client);
+        StoreProblems problems(client, writes);
         client.dbList("days", &context, [&](const Outcome &) { ++callbacks; });
         for (int i = 1; i <= 20; ++i)
-            client.dbSet("days", "2025-01-01", Json{{"n", i}}, &context, [&](const Outcome &) { ++callbacks; });
-        client.dbSet("days", "2025-01-02", Json{{"n", 2}}, nullptr, {});
+            writes.dbSet("days", "2025-01-01", Json{{"n", i}}, &context, [&](const Outcome &) { ++callbacks; });
+        writes.dbSet("days", "2025-01-02", Json{{"n", 2}}, nullptr, {});
         QVERIFY(client.pendingCount() > 0);
     }
     QCOMPARE(callbacks, 0);
@@ -210,35 +244,37 @@ void TestStoreClient::failedWriteStaysUnsavedUntilTheFolderIsBack()
     store.configure();
     CommandRouter router;
     StoreClient client(router);
-    client.setRetryInterval(50);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
+    writes.setRetryInterval(50);
     VanishedFolder gone(store.database());
-    QSignalSpy problems(&client, &StoreClient::problemsChanged);
+    QSignalSpy changes(&writes, &UnsavedWrites::changed);
 
     std::optional<bool> answered;
-    client.dbSet("days", "2025-03-14", Json{{"notes", "typed"}}, nullptr,
+    writes.dbSet("days", "2025-03-14", Json{{"notes", "typed"}}, nullptr,
                  [&](const Outcome &o) { answered = o.ok; });
     QVERIFY(waitIdle(client));
     QCOMPARE(answered, std::optional<bool>(false));
-    QVERIFY(client.hasUnsaved());
-    QVERIFY(client.isUnsaved("days", "2025-03-14"));
-    QVERIFY(!client.isUnsaved("days", "2025-03-15"));
-    const auto listed = client.problems();
+    QVERIFY(writes.hasUnsaved());
+    QVERIFY(writes.isUnsaved("days", "2025-03-14"));
+    QVERIFY(!writes.isUnsaved("days", "2025-03-15"));
+    const auto listed = rows(problems);
     QCOMPARE(listed.size(), size_t(1));
     QCOMPARE(listed[0].what, QString("Save the day 2025-03-14"));
     QVERIFY2(listed[0].error.startsWith("Failed to create directory: "), qPrintable(listed[0].error));
     QVERIFY(listed[0].unsaved);
-    QCOMPARE(client.unsavedDescriptions(), QStringList{"Save the day 2025-03-14"});
+    QCOMPARE(problems.unsavedDescriptions(), QStringList{"Save the day 2025-03-14"});
 
     // Still failing: retried by itself, still unsaved, nothing written.
     QTest::qWait(200);
-    QVERIFY(client.hasUnsaved());
+    QVERIFY(writes.hasUnsaved());
 
     gone.restore();
-    QTRY_VERIFY_WITH_TIMEOUT(!client.hasUnsaved(), 3000);
-    QVERIFY(client.problems().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(!writes.hasUnsaved(), 3000);
+    QVERIFY(rows(problems).empty());
     QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-03-14.json"),
              std::string("{\n  \"notes\": \"typed\"\n}"));
-    QVERIFY(problems.count() >= 2);
+    QVERIFY(changes.count() >= 2);
 }
 
 void TestStoreClient::newerWriteReplacesTheUnsavedOne()
@@ -249,35 +285,37 @@ void TestStoreClient::newerWriteReplacesTheUnsavedOne()
     store.configure();
     CommandRouter router;
     StoreClient client(router);
-    client.setRetryInterval(60 * 60 * 1000);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
+    writes.setRetryInterval(60 * 60 * 1000);
     VanishedFolder gone(store.database());
 
-    client.dbSet("days", "2025-03-14", Json{{"tasks", {"a"}}}, nullptr, {});
+    writes.dbSet("days", "2025-03-14", Json{{"tasks", {"a"}}}, nullptr, {});
     QVERIFY(waitIdle(client));
-    QVERIFY(client.isUnsaved("days", "2025-03-14"));
-    client.dbSet("days", "2025-03-14", Json{{"tasks", {"a", "b"}}}, nullptr, {});
+    QVERIFY(writes.isUnsaved("days", "2025-03-14"));
+    writes.dbSet("days", "2025-03-14", Json{{"tasks", {"a", "b"}}}, nullptr, {});
     QVERIFY(waitIdle(client));
-    QCOMPARE(client.problems().size(), size_t(1));
+    QCOMPARE(rows(problems).size(), size_t(1));
 
     gone.restore();
     // A retry and a newer write queued behind it: the newer one is what stays.
-    client.retry();
-    client.dbSet("days", "2025-03-14", Json{{"tasks", {"a", "b", "c"}}}, nullptr, {});
+    problems.retry();
+    writes.dbSet("days", "2025-03-14", Json{{"tasks", {"a", "b", "c"}}}, nullptr, {});
     QVERIFY(waitIdle(client));
-    QVERIFY(!client.hasUnsaved());
+    QVERIFY(!writes.hasUnsaved());
     QCOMPARE_JSON(Json::parse(TempStore::readFile(store.database() / "days" / "2025-03-14.json")),
              Json::parse(R"({"tasks": ["a", "b", "c"]})"));
 
     // A write that succeeds while an older failed one would be retried.
     gone = VanishedFolder(store.database());
-    client.dbSet("days", "2025-03-14", Json{{"tasks", {"x"}}}, nullptr, {});
+    writes.dbSet("days", "2025-03-14", Json{{"tasks", {"x"}}}, nullptr, {});
     QVERIFY(waitIdle(client));
-    QVERIFY(client.hasUnsaved());
+    QVERIFY(writes.hasUnsaved());
     gone.restore();
-    client.dbSet("days", "2025-03-14", Json{{"tasks", {"x", "y"}}}, nullptr, {});
-    client.retry(); // the unsaved write is in flight again: nothing more is sent
+    writes.dbSet("days", "2025-03-14", Json{{"tasks", {"x", "y"}}}, nullptr, {});
+    problems.retry(); // the unsaved write is in flight again: nothing more is sent
     QVERIFY(waitIdle(client));
-    QVERIFY(!client.hasUnsaved());
+    QVERIFY(!writes.hasUnsaved());
     QCOMPARE_JSON(Json::parse(TempStore::readFile(store.database() / "days" / "2025-03-14.json")),
              Json::parse(R"({"tasks": ["x", "y"]})"));
 }
@@ -290,28 +328,30 @@ void TestStoreClient::readOfAnUnsavedRecordAnswersWhatWaits()
     store.configure();
     CommandRouter router;
     StoreClient client(router);
-    client.setRetryInterval(60 * 60 * 1000);
-    client.dbSet("days", "2025-03-14", Json{{"notes", "old"}}, nullptr, {});
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
+    writes.setRetryInterval(60 * 60 * 1000);
+    writes.dbSet("days", "2025-03-14", Json{{"notes", "old"}}, nullptr, {});
     QVERIFY(waitIdle(client));
 
     VanishedFolder gone(store.database());
-    client.dbSet("days", "2025-03-14", Json{{"notes", "new"}}, nullptr, {});
+    writes.dbSet("days", "2025-03-14", Json{{"notes", "new"}}, nullptr, {});
     std::optional<Outcome> read;
-    client.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
+    writes.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
     QVERIFY(waitIdle(client));
-    QVERIFY(client.isUnsaved("days", "2025-03-14"));
+    QVERIFY(writes.isUnsaved("days", "2025-03-14"));
     QVERIFY(read.has_value());
     QVERIFY(read->ok);
     QCOMPARE_JSON(read->value, Json::parse(R"({"notes": "new"})"));
     // Only the unsaved write is a problem, not the read it answered.
-    QCOMPARE(client.problems().size(), size_t(1));
+    QCOMPARE(rows(problems).size(), size_t(1));
 
     // Once written, reads come from the disk again.
     gone.restore();
-    client.retry();
-    client.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
+    problems.retry();
+    writes.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
     QVERIFY(waitIdle(client));
-    QVERIFY(!client.hasUnsaved());
+    QVERIFY(!writes.hasUnsaved());
     QCOMPARE_JSON(read->value, Json::parse(R"({"notes": "new"})"));
 }
 
@@ -321,42 +361,44 @@ void TestStoreClient::failedReadIsAskedAgainForItsCaller()
     store.configure();
     CommandRouter router;
     StoreClient client(router);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
     TempStore::writeFile(store.database() / "days" / "2025-03-14.json", "{\"notes\": ");
     auto screen = std::make_unique<QObject>();
     QList<Outcome> answers;
-    client.dbGet("days", "2025-03-14", screen.get(), [&](const Outcome &o) { answers << o; });
+    writes.dbGet("days", "2025-03-14", screen.get(), [&](const Outcome &o) { answers << o; });
     QVERIFY(waitIdle(client));
     QCOMPARE(answers.size(), 1);
     QVERIFY(!answers[0].ok);
-    auto listed = client.problems();
+    auto listed = rows(problems);
     QCOMPARE(listed.size(), size_t(1));
     QCOMPARE(listed[0].what, QString("Read the day 2025-03-14"));
     QVERIFY(!listed[0].unsaved);
-    QVERIFY(!client.hasUnsaved());
+    QVERIFY(!writes.hasUnsaved());
 
     // Mended: "Try again" hands the record to the screen that asked.
     TempStore::writeFile(store.database() / "days" / "2025-03-14.json", "{\"notes\": \"x\"}");
-    client.retry();
+    problems.retry();
     QVERIFY(waitIdle(client));
     QCOMPARE(answers.size(), 2);
     QVERIFY(answers[1].ok);
     QCOMPARE_JSON(answers[1].value, Json::parse(R"({"notes": "x"})"));
-    QVERIFY(client.problems().empty());
+    QVERIFY(rows(problems).empty());
 
     // A failed read whose screen has gone is no problem any more.
     TempStore::writeFile(store.database() / "days" / "2025-03-14.json", "[");
-    client.dbGet("days", "2025-03-14", screen.get(), [&](const Outcome &o) { answers << o; });
+    writes.dbGet("days", "2025-03-14", screen.get(), [&](const Outcome &o) { answers << o; });
     QVERIFY(waitIdle(client));
-    QCOMPARE(client.problems().size(), size_t(1));
+    QCOMPARE(rows(problems).size(), size_t(1));
     screen.reset();
-    QTRY_VERIFY(client.problems().empty());
+    QTRY_VERIFY(rows(problems).empty());
 
     // No folder chosen yet is the setup wizard's business, not a problem.
     TempStore unconfigured;
     client.dbList("days", nullptr, [&](const Outcome &o) { answers << o; });
     QVERIFY(waitIdle(client));
     QVERIFY(!answers.last().ok);
-    QVERIFY(client.problems().empty());
+    QVERIFY(rows(problems).empty());
 }
 
 QTEST_GUILESS_MAIN(TestStoreClient)
@@ -389,20 +431,22 @@ void TestStoreClient::unsavedUpdatesReachTheFileAsItIsWhenTheFolderIsBack()
     TempStore::writeFile(file, R"({"tasks": ["mine"]})");
     {
         StoreClient client(router);
-        client.setRetryInterval(60 * 60 * 1000);
+        UnsavedWrites writes(client);
+        StoreProblems problems(client, writes);
+        writes.setRetryInterval(60 * 60 * 1000);
         VanishedFolder gone(store.database());
         std::vector<bool> answers;
         const auto note = [&](const Outcome &o) { answers.push_back(o.ok); };
-        client.dbUpdate("days", "2025-03-14", appendTask("a"), Json{{"tasks", {"mine", "a"}}}, nullptr, note);
-        client.dbUpdate("days", "2025-03-14", appendTask("b"), Json{{"tasks", {"mine", "a", "b"}}}, nullptr, note);
+        writes.dbUpdate("days", "2025-03-14", appendTask("a"), Json{{"tasks", {"mine", "a"}}}, nullptr, note);
+        writes.dbUpdate("days", "2025-03-14", appendTask("b"), Json{{"tasks", {"mine", "a", "b"}}}, nullptr, note);
         QVERIFY(waitIdle(client));
         QCOMPARE(answers, std::vector<bool>({false, false}));
-        QVERIFY(client.isUnsaved("days", "2025-03-14"));
-        QCOMPARE(client.unsavedDescriptions(), QStringList{"Save the day 2025-03-14"});
+        QVERIFY(writes.isUnsaved("days", "2025-03-14"));
+        QCOMPARE(problems.unsavedDescriptions(), QStringList{"Save the day 2025-03-14"});
 
         // While away, a read answers the record as last shown.
         std::optional<Outcome> read;
-        client.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
+        writes.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
         QVERIFY(waitIdle(client));
         QVERIFY(read && read->ok);
         QCOMPARE_JSON(read->value, Json::parse(R"({"tasks": ["mine", "a", "b"]})"));
@@ -411,27 +455,27 @@ void TestStoreClient::unsavedUpdatesReachTheFileAsItIsWhenTheFolderIsBack()
         TempStore::writeFile(file, R"({"tasks": ["mine", "laptop"]})");
         // Back, but not retried yet: a read answers the file with the
         // unsaved changes on it.
-        client.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
+        writes.dbGet("days", "2025-03-14", nullptr, [&](const Outcome &o) { read = o; });
         QVERIFY(waitIdle(client));
         QCOMPARE_JSON(read->value, Json::parse(R"({"tasks": ["mine", "laptop", "a", "b"]})"));
 
         // The next update carries the unsaved ones along, first.
-        client.dbUpdate("days", "2025-03-14", appendTask("c"), Json(), nullptr, note);
+        writes.dbUpdate("days", "2025-03-14", appendTask("c"), Json(), nullptr, note);
         QVERIFY(waitIdle(client));
         QCOMPARE(answers.back(), true);
-        QVERIFY(!client.hasUnsaved());
+        QVERIFY(!writes.hasUnsaved());
         QCOMPARE_JSON(Json::parse(TempStore::readFile(file)),
                       Json::parse(R"({"tasks": ["mine", "laptop", "a", "b", "c"]})"));
 
         // Failing again, then the program ends: the queued retry still
         // applies the change to the file as it is then.
         VanishedFolder again(store.database());
-        client.dbUpdate("days", "2025-03-14", appendTask("d"), Json(), nullptr, note);
+        writes.dbUpdate("days", "2025-03-14", appendTask("d"), Json(), nullptr, note);
         QVERIFY(waitIdle(client));
-        QVERIFY(client.hasUnsaved());
+        QVERIFY(writes.hasUnsaved());
         again.restore();
         TempStore::writeFile(file, R"({"tasks": ["laptop 2"]})");
-        client.retry();
+        problems.retry();
     }
     QCOMPARE_JSON(Json::parse(TempStore::readFile(file)), Json::parse(R"({"tasks": ["laptop 2", "d"]})"));
 }
@@ -461,17 +505,19 @@ void TestStoreClient::unsavedSettingsUpdatesReachTheFileAsItIsLater()
     store.configure();
     CommandRouter router;
     StoreClient client(router);
-    client.setRetryInterval(60 * 60 * 1000);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
+    writes.setRetryInterval(60 * 60 * 1000);
     std::filesystem::remove(store.settingsFile());
     std::filesystem::create_directories(store.settingsFile());
 
     std::vector<bool> answers;
     const auto note = [&](const Outcome &o) { answers.push_back(o.ok); };
-    client.updateSettings(setKey("theme", "dark"), nullptr, note);
-    client.updateSettings(setKey("labelDisplay", "text"), nullptr, note);
+    writes.updateSettings(setKey("theme", "dark"), nullptr, note);
+    writes.updateSettings(setKey("labelDisplay", "text"), nullptr, note);
     QVERIFY(waitIdle(client));
     QCOMPARE(answers, std::vector<bool>({false, false}));
-    const auto listed = client.problems();
+    const auto listed = rows(problems);
     QCOMPARE(listed.size(), size_t(1));
     QCOMPARE(listed[0].what, QString("Save the settings"));
     QVERIFY2(listed[0].error.startsWith("Failed to read settings file: "), qPrintable(listed[0].error));
@@ -479,10 +525,65 @@ void TestStoreClient::unsavedSettingsUpdatesReachTheFileAsItIsLater()
 
     std::filesystem::remove(store.settingsFile());
     store.writeSettings(R"({"database": {"url": "/laptop"}, "inOfficeTargetDays": 55})");
-    client.retry();
+    problems.retry();
     QVERIFY(waitIdle(client));
-    QVERIFY(!client.hasUnsaved());
+    QVERIFY(!writes.hasUnsaved());
     QCOMPARE_JSON(Json::parse(TempStore::readFile(store.settingsFile())),
                   Json::parse(R"({"database": {"url": "/laptop"}, "theme": "dark", "labelDisplay": "text",
                                   "inOfficeTargetDays": 55.0})"));
+}
+
+void TestStoreClient::pendingOnAppliesWhatIsNotOnDiskYet()
+{
+    // A screen that rebuilds its record from the file sees every change not
+    // written yet, and none twice once it is.
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    UnsavedWrites writes(client);
+    const Json onDisk = Json{{"tasks", {"mine"}}};
+    writes.dbUpdate("days", "2025-03-14", appendTask("a"), Json(), nullptr, {});
+    writes.dbUpdate("days", "2025-03-14", appendTask("b"), Json(), nullptr, {});
+    QCOMPARE_JSON(writes.pendingOn("days", "2025-03-14", onDisk), Json::parse(R"({"tasks": ["mine", "a", "b"]})"));
+    QCOMPARE_JSON(writes.pendingOn("days", "2025-03-15", onDisk), onDisk);
+    QVERIFY(waitIdle(client));
+    QCOMPARE_JSON(writes.pendingOn("days", "2025-03-14", onDisk), onDisk);
+    QCOMPARE_JSON(Json::parse(TempStore::readFile(store.database() / "days" / "2025-03-14.json")),
+                  Json::parse(R"({"tasks": ["a", "b"]})"));
+}
+
+void TestStoreClient::wholeRecordWriteTakesThePlaceOfFailedChanges()
+{
+    // Changes that failed, then a whole record written over them (a conflict
+    // resolved by keeping one version): the record is what lands, and the
+    // older changes are never applied on top of it later.
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    UnsavedWrites writes(client);
+    StoreProblems problems(client, writes);
+    writes.setRetryInterval(60 * 60 * 1000);
+    VanishedFolder gone(store.database());
+    writes.dbUpdate("days", "2025-03-14", appendTask("a"), Json(), nullptr, {});
+    QVERIFY(waitIdle(client));
+    QVERIFY(writes.isUnsaved("days", "2025-03-14"));
+
+    writes.dbSet("days", "2025-03-14", Json{{"tasks", {"kept"}}}, nullptr, {});
+    QVERIFY(waitIdle(client));
+    QCOMPARE(problems.unsavedDescriptions(), QStringList{"Save the day 2025-03-14"});
+    gone.restore();
+    problems.retry();
+    QVERIFY(waitIdle(client));
+    QVERIFY(!writes.hasUnsaved());
+    QCOMPARE_JSON(Json::parse(TempStore::readFile(store.database() / "days" / "2025-03-14.json")),
+                  Json::parse(R"({"tasks": ["kept"]})"));
+
+    // A deletion likewise; the log is empty after it.
+    writes.dbUpdate("days", "2025-03-14", appendTask("b"), Json(), nullptr, {});
+    writes.dbDelete("days", "2025-03-14", nullptr, {});
+    QVERIFY(waitIdle(client));
+    QVERIFY(!std::filesystem::exists(store.database() / "days" / "2025-03-14.json"));
+    QCOMPARE_JSON(writes.pendingOn("days", "2025-03-14", Json()), Json());
 }

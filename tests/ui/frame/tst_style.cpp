@@ -10,6 +10,7 @@
 #include "host/WindowShell.h"
 #include "support/TempStore.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/UnsavedWrites.h"
 #include "ui/frame/EngineServices.h"
 #include "ui/frame/IconSet.h"
 #include "ui/frame/PlatformStyle.h"
@@ -63,8 +64,9 @@ struct ThemeFixture {
     TempStore store;
     CommandRouter commands;
     StoreClient client{commands};
+    UnsavedWrites writes{client};
     FakeColorScheme scheme;
-    ThemeHolder theme{client, scheme};
+    ThemeHolder theme{writes, scheme};
 };
 
 // Puts the application font back as it was when the test ends.

@@ -61,8 +61,8 @@ struct Review {
 
     UiFixture f;
     Folder folder{f};
-    UseDays days{f.client};
-    ConflictReview review{f.client};
+    UseDays days{f.writes};
+    ConflictReview review{f.writes};
 
     Review() { review.setDayList(&days); }
 };

@@ -104,7 +104,7 @@ void TestHistoryStore::useDaysNewestFirstWithSummaries()
                              Json::array({Json{{"id", "q"}, {"title", "why"}}})}, {"notes", " remember "}});
     store("2024-12-31", emptyDay(false));
 
-    UseDays days(f.client);
+    UseDays days(f.writes);
     QVERIFY(days.loading());
     QVERIFY(days.summaries().empty());
     QSignalSpy loading(&days, &UseDays::loadingChanged);
@@ -132,7 +132,7 @@ void TestHistoryStore::useDaysEmptyStore()
 {
     UiFixture f;
     f.store.configure();
-    UseDays days(f.client);
+    UseDays days(f.writes);
     f.waitIdle();
     QVERIFY(!days.loading());
     QVERIFY(days.days().isEmpty());
@@ -146,7 +146,7 @@ void TestHistoryStore::useDaysBrokenRecordIsSetAside()
     store("2025-01-07", Json{{"inOffice", true}, {"tasks", Json::array()}, {"blockers", Json::array()}});
 
     // A record without its questions is set aside; the others show.
-    UseDays days(f.client);
+    UseDays days(f.writes);
     f.waitIdle();
     QVERIFY(!days.loading());
     QCOMPARE(ids(days.summaries()), QStringList{"2025-01-06"});
@@ -173,7 +173,7 @@ void TestHistoryStore::useDaysReloadKeepsListUntilReplaced()
     UiFixture f;
     f.store.configure();
     store("2025-01-06", emptyDay(true));
-    UseDays days(f.client);
+    UseDays days(f.writes);
     f.waitIdle();
     QSignalSpy loading(&days, &UseDays::loadingChanged);
 
@@ -193,7 +193,7 @@ void TestHistoryStore::deleteDayThenReload()
     f.store.configure();
     store("2025-01-06", emptyDay(true));
     store("2025-01-07", emptyDay(false));
-    UseDays days(f.client);
+    UseDays days(f.writes);
     f.waitIdle();
 
     QStringList listWhenDone;
@@ -214,7 +214,7 @@ void TestHistoryStore::deleteDayFailureDoesNotReload()
     UiFixture f;
     f.store.configure();
     store("2025-01-06", emptyDay(true));
-    UseDays days(f.client);
+    UseDays days(f.writes);
     f.waitIdle();
 
     QSignalSpy changed(&days, &UseDays::daysChanged);
@@ -236,7 +236,7 @@ void TestHistoryStore::historyFollowsDeletion()
     f.store.configure();
     for (int i = 1; i <= 12; ++i)
         store(dateIdOf(QDate(2025, 1, i)).toStdString(), emptyDay(i % 2 == 0));
-    UseDays days(f.client);
+    UseDays days(f.writes);
     HistoryModel history;
     connect(&days, &UseDays::daysChanged, &history, [&] { history.setDays(days.days()); });
     f.waitIdle();
@@ -259,7 +259,7 @@ void TestHistoryStore::addDayWritesOfficeRecordAndReplacesPage()
     router.navigate(QStringLiteral("/history"));
     router.navigate(QStringLiteral("/history/new"));
 
-    AddDayForm form(f.client, router);
+    AddDayForm form(f.writes, router);
     QCOMPARE(form.date(), todayDateId());
     QCOMPARE(form.dayType(), QStringLiteral("work"));
     QVERIFY(form.error().isEmpty());
@@ -294,7 +294,7 @@ void TestHistoryStore::addDayRefusesDuplicate()
     Router router;
     router.navigate(QStringLiteral("/history/new"));
 
-    AddDayForm form(f.client, router);
+    AddDayForm form(f.writes, router);
     form.setDate(QStringLiteral("2025-03-14"));
     form.setDayType(QStringLiteral("annual-leave"));
     form.submit();
@@ -340,7 +340,7 @@ void TestHistoryStore::addDayNeedsACompleteDate()
     UiFixture f;
     f.store.configure();
     Router router;
-    AddDayForm form(f.client, router);
+    AddDayForm form(f.writes, router);
     QVERIFY(form.dateProblem().isEmpty());
     QSignalSpy can(&form, &AddDayForm::canSubmitChanged);
     QSignalSpy dateChanged(&form, &AddDayForm::dateChanged);
@@ -367,7 +367,7 @@ void TestHistoryStore::addDayStoreFailureKeepsForm()
     UiFixture f; // no settings: every record command fails
     Router router;
     router.navigate(QStringLiteral("/history/new"));
-    AddDayForm form(f.client, router);
+    AddDayForm form(f.writes, router);
     form.setDate(QStringLiteral("2025-03-10"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to check day.*Settings not configured"));
     form.submit();
@@ -386,7 +386,7 @@ void TestHistoryStore::deleteFromDayPage()
     Router router;
     router.navigate(QStringLiteral("/history"));
     router.navigate(QStringLiteral("/history/2025-03-10"));
-    DeleteDayAction action(f.client, router);
+    DeleteDayAction action(f.writes, router);
 
     // A failure keeps the page and the record.
     QSignalSpy failed(&action, &DeleteDayAction::failed);

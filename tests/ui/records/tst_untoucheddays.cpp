@@ -73,7 +73,7 @@ void TestUntouchedDays::emptyNewDayGivesWay()
     const QString dateId = QStringLiteral("2025-03-14");
     if (!createdHere)
         f.putRecord("days", "2025-03-14", emptyDay);
-    UseDay day(f.client, dateId);
+    UseDay day(f.writes, dateId);
     f.waitIdle();
     QVERIFY(day.hasDay());
     if (touched) {
@@ -93,7 +93,7 @@ void TestUntouchedDays::emptyNewDayGivesWay()
     if (extraCopy)
         f.putRecord("days", "2025-03-14 (1)", R"({"blockers": [], "inOffice": true, "questions": [], "tasks": []})");
 
-    UseDays days(f.client);
+    UseDays days(f.writes);
     f.waitIdle();
 
     if (givesWay) {

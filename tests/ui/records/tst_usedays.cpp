@@ -85,7 +85,7 @@ void TestUseDays::copiesAndDamagedFilesStayOutOfTheDays()
     f.store.configure();
     writeSyncedFolder(f);
 
-    UseDays days(f.client);
+    UseDays days(f.writes);
     f.waitIdle();
     QVERIFY(!days.loading());
 
@@ -130,7 +130,7 @@ void TestUseDays::summariesFollowEveryRewrite()
     f.store.configure();
     f.putRecord("days", "2025-01-02", day(true));
     f.putRecord("days", "2025-01-03", day(false));
-    UseDays days(f.client);
+    UseDays days(f.writes);
     f.waitIdle();
     const auto offices = [&] {
         QList<bool> out;
@@ -181,7 +181,7 @@ void TestUseDays::listsFollowTheFolder()
     UiFixture f;
     f.store.configure();
     writeSyncedFolder(f);
-    UseDays days(f.client);
+    UseDays days(f.writes);
     f.waitIdle();
 
     // A second copy of the same day joins its group; repairing the

@@ -10,7 +10,10 @@ import Morvanta
 // for another try). The button is disabled while the field holds nothing
 // but white space.
 //
-//   AddItemForm { placeholder: qsTr("Add a blocker…"); addItem: (title, done) => day.addBlocker(title, done) }
+//   AddItemForm {
+//       placeholder: qsTr("Add a blocker…")
+//       addItem: (title, done) => day.add(UseDay.Blockers, title, {}, done)
+//   }
 RowLayout {
     id: form
 

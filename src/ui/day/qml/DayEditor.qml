@@ -393,10 +393,10 @@ Item {
                     task: item
                     labels: labelList.labels // qmllint disable unqualified
                     trackers: trackerList.trackers // qmllint disable unqualified
-                    updateTask: (id, changes, done) => day.updateTask(id, changes, done)
-                    deleteTask: id => day.deleteTask(id)
+                    updateTask: (id, changes, done) => day.update(UseDay.Tasks, id, changes, done)
+                    deleteTask: id => day.remove(UseDay.Tasks, id)
                 }
-                onReorderRequested: (movedId, targetId) => day.reorderTasks(movedId, targetId)
+                onReorderRequested: (movedId, targetId) => day.move(UseDay.Tasks, movedId, targetId)
                 emptyName: "tasksEmpty"
                 addField: addTaskForm.titleField
                 emptyText: taskFilter.emptyText
@@ -411,8 +411,9 @@ Item {
                     // added.
                     labelIds: LabelPick.known(editor.labelFilter, labelList.labels)
                     labels: LabelPick.chosen(labelList.labels, editor.labelFilter)
-                    addTask: (title, ticket, epic, tracker, labelIds, done) => day.addTask(title, ticket, epic, tracker,
-                                                                                          labelIds, done)
+                    addTask: (title, ticket, epic, tracker, labelIds, done) => day.add(UseDay.Tasks, title, {
+                        ticket: ticket, epic: epic, tracker: tracker, labels: labelIds
+                    }, done)
                 }
             }
 
@@ -432,10 +433,10 @@ Item {
                     width: blockersSection.width // qmllint disable unqualified
                     frame: sortFrame // qmllint disable unqualified
                     blocker: item
-                    updateBlocker: (id, changes, done) => day.updateBlocker(id, changes, done)
-                    deleteBlocker: id => day.deleteBlocker(id)
+                    updateBlocker: (id, changes, done) => day.update(UseDay.Blockers, id, changes, done)
+                    deleteBlocker: id => day.remove(UseDay.Blockers, id)
                 }
-                onReorderRequested: (movedId, targetId) => day.reorderBlockers(movedId, targetId)
+                onReorderRequested: (movedId, targetId) => day.move(UseDay.Blockers, movedId, targetId)
                 emptyName: "blockersEmpty"
                 addField: addBlockerForm.field
                 emptyShown: day.blockers.count === 0
@@ -446,7 +447,7 @@ Item {
                     objectName: "addBlockerForm"
                     width: parent.width
                     placeholder: qsTr("Add a blocker…")
-                    addItem: (title, done) => day.addBlocker(title, done)
+                    addItem: (title, done) => day.add(UseDay.Blockers, title, {}, done)
                 }
             }
 
@@ -466,10 +467,10 @@ Item {
                     width: questionsSection.width // qmllint disable unqualified
                     frame: sortFrame // qmllint disable unqualified
                     question: item
-                    updateQuestion: (id, changes, done) => day.updateQuestion(id, changes, done)
-                    deleteQuestion: id => day.deleteQuestion(id)
+                    updateQuestion: (id, changes, done) => day.update(UseDay.Questions, id, changes, done)
+                    deleteQuestion: id => day.remove(UseDay.Questions, id)
                 }
-                onReorderRequested: (movedId, targetId) => day.reorderQuestions(movedId, targetId)
+                onReorderRequested: (movedId, targetId) => day.move(UseDay.Questions, movedId, targetId)
                 emptyName: "questionsEmpty"
                 addField: addQuestionForm.field
                 emptyShown: day.questions.count === 0
@@ -480,7 +481,7 @@ Item {
                     objectName: "addQuestionForm"
                     width: parent.width
                     placeholder: qsTr("Add a question…")
-                    addItem: (title, done) => day.addQuestion(title, done)
+                    addItem: (title, done) => day.add(UseDay.Questions, title, {}, done)
                 }
             }
         }

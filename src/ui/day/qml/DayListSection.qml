@@ -15,7 +15,7 @@ import Morvanta
 //       model: day.blockers
 //       delegate: BlockerItem { width: blockers.width; ... }
 //       emptyName: "blockersEmpty"; emptyText: qsTr("No blockers.")
-//       onReorderRequested: (movedId, targetId) => day.reorderBlockers(movedId, targetId)
+//       onReorderRequested: (movedId, targetId) => day.move(UseDay.Blockers, movedId, targetId)
 //       AddItemForm { width: parent.width; ... }
 //   }
 //

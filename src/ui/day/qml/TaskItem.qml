@@ -18,8 +18,8 @@ import Morvanta
 //       task: item                  // the task map (DayItemModel role `item`)
 //       labels: labelList.labels    // all labels, in order
 //       trackers: trackerList.trackers
-//       updateTask: (id, changes, done) => day.updateTask(id, changes, done)
-//       deleteTask: id => day.deleteTask(id)
+//       updateTask: (id, changes, done) => day.update(UseDay.Tasks, id, changes, done)
+//       deleteTask: id => day.remove(UseDay.Tasks, id)
 //   }
 SortableRow {
     id: row
