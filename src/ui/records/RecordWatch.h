@@ -1,11 +1,12 @@
 #pragma once
 
+#include "storage/FileIo.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,16 +92,7 @@ signals:
 private:
     enum class Mode { None, Folder, File };
 
-    struct Identity {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modifiedNs = 0;
-        std::int64_t changedNs = 0;
-
-        bool sameFile(const Identity &other) const { return device == other.device && inode == other.inode; }
-        friend bool operator==(const Identity &, const Identity &) = default;
-    };
+    using Identity = fileio::FileIdentity;
     // The watched entries by name within the watched folder, sorted by name;
     // the folder itself (in folder mode) first, under an empty name and only
     // by its device and inode. In file mode, the file alone. Kept compact:
