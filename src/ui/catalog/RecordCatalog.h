@@ -4,7 +4,6 @@
 #include "storage/Outcome.h"
 
 #include <QAbstractListModel>
-#include <QJSValue>
 #include <QQmlParserStatus>
 #include <QSet>
 #include <QStringList>
@@ -59,8 +58,6 @@ public:
 
     // The records as shown, each with its `id`.
     const std::vector<Json> &records() const { return m_records; }
-    // The same records as a JSON array (the form the link rule takes).
-    Json recordsJson() const;
 
     // The first listing; later calls do nothing.
     void start();
@@ -156,10 +153,6 @@ protected:
     static Json normalizedOrder(const Json &order);
 
     void logFailure(const char *what, const Outcome &outcome) const;
-
-    // A QML callback as a Done: called with the outcome; none for a value
-    // that is not a function.
-    static Done fromScript(const QJSValue &done);
 
 private:
     void applyListing(const Json &listing);

@@ -2,6 +2,7 @@
 
 #include "RecordCatalog.h"
 
+#include <QJSValue>
 #include <QVariantMap>
 
 namespace morvanta {

@@ -96,7 +96,6 @@ private:
     void setLoading(bool loading);
     void setBusy(bool busy);
     QStringList versionIds(const QString &dateId) const;
-    static Done toDone(const QJSValue &callback);
 
     StoreClient *m_client = nullptr;
     QPointer<UseDays> m_dayList;

@@ -82,8 +82,6 @@ private:
     // writer exists.
     Done guarded(Done done);
 
-    static Done fromScript(const QJSValue &done);
-
     StoreClient *m_client = nullptr;
     QPointer<SettingsContext> m_context;
 };
