@@ -7,18 +7,12 @@
 namespace morvanta {
 
 // What the program was asked to do on its command line, worked out before
-// any window or display is needed:
-//
-//   morvanta                      open the window
-//   morvanta -h | --help          print the help, exit 0
-//   morvanta -v | --version       print "morvanta VERSION", exit 0
-//   morvanta --export csv|ics [--from YYYY-MM-DD] [--to YYYY-MM-DD] FILE
-//                                 write the days to FILE ("-": standard
-//                                 output) without a window
-//
-// Qt's own -platform, -display and -style are let through for the window.
-// Anything else is a usage error: exit status 2, a short message and the
-// usage on standard error.
+// any window or display is needed: open the window, print the help (-h,
+// --help) or the version (-v, --version), or write the days without a
+// window (--export csv|ics [--from YYYY-MM-DD] [--to YYYY-MM-DD] FILE, "-"
+// for standard output). Qt's own -platform, -display and -style pass
+// through to the window; anything else is a usage error: exit status 2, a
+// short message and the usage on standard error.
 struct CommandLine {
     enum class Action { Window, Help, Version, Export, UsageError };
 

@@ -18,45 +18,11 @@ class QuestionDialog;
 class UrlOpener;
 class WindowButtonLayoutSource;
 
-// The platform services as QML sees them: the QML singleton `Platform` of
-// the Morvanta module (the UI gives the object its QML name).
-//
-//   Platform.os            "windows", "macos" or "linux" (constant)
-//   Platform.prefersDark   true when the system asks for dark colours;
-//                          bindable, changes are notified
-//   Platform.windowButtonsLeft, Platform.windowButtonsRight
-//                          the window buttons the desktop shows on each side
-//                          of a title bar, left to right: "minimize",
-//                          "maximize", "close" (WindowButtonLayout.h);
-//                          bindable, changes are notified
-//   Platform.openUrl(url)  opens an http/https address in the browser;
-//                          the text is read tolerantly (a space, a lone '%',
-//                          '"', '<', '|', '{' ... are percent-encoded, as a
-//                          browser's address bar does); returns "" on
-//                          success, else the error text:
-//                            const error = Platform.openUrl(link)
-//                            if (error) showError(error)
-//   Platform.showFile(path)
-//                          shows a file selected in the system's file
-//                          manager (never opens it); the path must be an
-//                          absolute path of an existing file; returns ""
-//                          on success, else the error text
-//   Platform.askQuestion(title, message, kind, callback)
-//                          Yes/No question; kind is "info", "warning" or
-//                          "error"; callback(yes) runs later with a bool:
-//                            Platform.askQuestion("Delete label", text,
-//                                "warning", yes => { if (yes) remove() })
-//                          any other kind, or a callback that is not a
-//                          function, is refused with a warning and nothing
-//                          is asked
-//   Platform.chooseFolder(title, callback)
-//                          folder picker; callback(path) runs later with the
-//                          chosen folder, or "" when the person cancelled.
-//
-// Answers of the dialogs always arrive after the call has returned. The
-// services are borrowed and must outlive this object; tests pass the
-// doubles from FakeDialogs.h, FakeUrlOpener.h, FakeOsInfo.h and
-// FakeColorScheme.h.
+// The platform services as QML sees them, the singleton `Platform` (the UI
+// gives the object its QML name). The services are borrowed and must
+// outlive it; tests pass the doubles of FakeDialogs.h, FakeUrlOpener.h,
+// FakeOsInfo.h and FakeColorScheme.h. Answers of the dialogs always arrive
+// after the call has returned.
 class Platform : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString os READ os CONSTANT)
@@ -80,15 +46,30 @@ public:
 
     explicit Platform(Services services, QObject *parent = nullptr);
 
+    // "windows", "macos" or "linux".
     QString os() const;
     bool prefersDark() const;
+    // The buttons the desktop shows on each side of a title bar, left to
+    // right (WindowButtonLayout.h).
     QStringList windowButtonsLeft() const;
     QStringList windowButtonsRight() const;
 
+    // Opens an http or https address in the browser. The text is read
+    // tolerantly: a space, a lone '%', '"', '<', '|', '{' ... are
+    // percent-encoded, as a browser's address bar does. Answers "" on
+    // success, else the error text.
     Q_INVOKABLE QString openUrl(const QString &url);
+    // Shows a file selected in the system's file manager (never opens it);
+    // `path` must be the absolute path of an existing file. Answers "" on
+    // success, else the error text.
     Q_INVOKABLE QString showFile(const QString &path);
+    // A Yes/No question of `kind` "info", "warning" or "error";
+    // `callback(yes)` runs later. Another kind, or a callback that is not a
+    // function, is refused with a warning and nothing is asked.
     Q_INVOKABLE void askQuestion(const QString &title, const QString &message, const QString &kind,
                                  const QJSValue &callback);
+    // The folder picker; `callback(path)` runs later with the chosen folder,
+    // or "" when the person cancelled.
     Q_INVOKABLE void chooseFolder(const QString &title, const QJSValue &callback);
 
     // For the UI's C++: asks where to save a file (SaveFileChooser); the

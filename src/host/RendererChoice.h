@@ -5,21 +5,14 @@
 
 namespace morvanta {
 
-// How the windows are drawn: Qt Quick's default (OpenGL on Linux), or Qt
-// Quick's software renderer.
-//
-// On a machine without a graphics processor, OpenGL is itself drawn by the
-// processor (Mesa's llvmpipe): setting it up loads a compiler and compiles
-// shaders, and took more than half of what Today's first frame waited for
-// on such machines, where the software renderer draws the same screens
-// (plain rectangles, text and painted icons; no shader effects) with
-// QPainter at a fraction of that. So the software renderer is chosen when
-// no graphics device can be opened, or when software OpenGL is forced; a
-// machine with a usable graphics device keeps OpenGL.
-//
-// An explicit choice always wins: with QT_QUICK_BACKEND or QSG_RHI_BACKEND
-// set (QSG_RHI_BACKEND=opengl forces OpenGL), nothing is changed. Only the
-// desktop platforms (xcb, Wayland) are considered.
+// How the windows are drawn: Qt Quick's default (OpenGL on Linux) or its
+// software renderer. Without a graphics processor OpenGL is itself drawn by
+// the processor (Mesa's llvmpipe), and setting it up took more than half of
+// what Today's first frame waited for, while the software renderer draws
+// the same screens (no shader effects) at a fraction of that. So it is
+// chosen when no graphics device can be opened or software OpenGL is
+// forced. An explicit QT_QUICK_BACKEND or QSG_RHI_BACKEND (opengl forces
+// OpenGL) always wins; only the desktop platforms (xcb, Wayland) count.
 enum class Renderer { Default, Software };
 
 struct RendererFacts {

@@ -10,19 +10,11 @@ class QQmlEngine;
 
 namespace morvanta {
 
-// The window operations the UI may use on the main window, and nothing
-// more. The window has no system title bar, so the UI's own title bar drags
-// it with startMove() and offers minimise, maximise and close.
-//
-// QML sees it as the singleton `WindowShell` of the Morvanta module:
-//   WindowShell.startMove()       begin a system move (call on mouse press)
-//   WindowShell.isMaximized()     WindowShell.isFullScreen()
-//   WindowShell.minimize()        WindowShell.maximize()
-//   WindowShell.toggleMaximize()  WindowShell.close()
-//   onResized                     every size change and every window state
-//                                 change (so a maximise by the system is seen)
-//
-// Without a window every operation does nothing and the queries answer false.
+// The window operations the UI may use on the main window, and nothing more
+// (the QML singleton `WindowShell`). The window has no system title bar, so
+// the UI's own title bar moves it with startMove() (called on a mouse press)
+// and offers minimise, maximise and close. Without a window every operation
+// does nothing and the queries answer false.
 class WindowShell : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +32,8 @@ public:
     Q_INVOKABLE void close();
 
 signals:
+    // Every size change and every window state change (so that a maximise
+    // by the system is seen).
     void resized();
 
 private:

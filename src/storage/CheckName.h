@@ -15,6 +15,16 @@ inline constexpr std::size_t longestSchema = 255;
 // temporary whose name is longer still (fileio::longestReplaceableName).
 inline constexpr std::size_t longestId = fileio::longestReplaceableName - std::string_view(".json").size();
 
+// A record's file is named by its id and ".json". The id of the record file
+// `name`, or nothing for a name that is not one (".json" alone names none).
+inline std::optional<std::string_view> recordIdOfFile(std::string_view name)
+{
+    constexpr std::string_view extension = ".json";
+    if (name.size() <= extension.size() || !name.ends_with(extension))
+        return std::nullopt;
+    return name.substr(0, name.size() - extension.size());
+}
+
 // Refuses a schema or id that could leave its folder: two dots in a row, a
 // slash, a backslash or a colon (a drive or device prefix). Then refuses a
 // control character (U+0000 to U+001F and U+007F: a NUL would cut the file

@@ -81,10 +81,6 @@ inline constexpr std::size_t longestReplaceableName = 255 - temporaryNameExtra;
 // temporary file is left behind.
 std::optional<std::string> replaceFile(const std::filesystem::path &path, const std::string &bytes);
 
-// What replaceFileIf() found right before it would have put the new file in
-// place.
-enum class Precondition { Holds, Changed };
-
 // replaceFile(), but `stillSame` is asked at the last moment before the
 // rename (after the new bytes are on disk, so the slow part is behind it):
 // when it answers false nothing is replaced, no temporary is left and

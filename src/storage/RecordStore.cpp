@@ -108,20 +108,14 @@ std::optional<std::string> prepareSchemaFolder(const fs::path &database, const f
     return std::nullopt;
 }
 
-// The id of a listed file: its name without ".json", when the extension is
-// exactly "json". A name that starts with a dot and has no other dot has no
-// extension (".json" itself is never listed).
+// The id of a listed record file (recordIdOfFile); one that is not UTF-8
+// reads as empty.
 std::optional<std::string> recordIdOf(std::string_view name)
 {
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
+    const auto id = recordIdOfFile(name);
+    if (!id)
         return std::nullopt;
-    if (name.substr(dot + 1) != "json")
-        return std::nullopt;
-    std::string id(name.substr(0, dot));
-    if (!jsonformat::isValidUtf8(id))
-        id.clear();
-    return id;
+    return jsonformat::isValidUtf8(*id) ? std::string(*id) : std::string();
 }
 
 struct Listing {

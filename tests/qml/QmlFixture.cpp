@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QMetaEnum>
 
+#include "ui/ModelRows.h"
 #include "ui/frame/EngineServices.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/StoreClient.h"
@@ -140,6 +141,11 @@ QVariantMap accessibleNode(QAccessibleInterface *node, int depth)
 }
 
 } // namespace
+
+QVariantList QmlFixture::modelRows(QAbstractItemModel *model) const
+{
+    return model ? ::modelRows(*model) : QVariantList();
+}
 
 QVariant QmlFixture::accessibleTree(QObject *item) const
 {

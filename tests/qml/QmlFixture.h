@@ -17,6 +17,7 @@
 #include "support/TempStore.h"
 #include "ui/frame/AppContext.h"
 
+#include <QAbstractItemModel>
 #include <QJSValue>
 #include <QObject>
 #include <QStringList>
@@ -93,6 +94,9 @@ namespace morvanta::testing {
 //                                     for a screen reader are passed through.
 //                                     Turns accessibility on first: create the
 //                                     items after the first call.
+//   Fixture.modelRows(model)          a list model's rows as a JS array of
+//                                     {roleName: value} (roles without a
+//                                     value left out), as a view reads them
 class QmlFixture : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Fixture)
@@ -135,6 +139,7 @@ public:
     Q_INVOKABLE void replaceRecordFile(const QString &schema, const QString &id, const QString &text);
     Q_INVOKABLE void removeRecordFile(const QString &schema, const QString &id);
     Q_INVOKABLE QVariant accessibleTree(QObject *item) const;
+    Q_INVOKABLE QVariantList modelRows(QAbstractItemModel *model) const;
     Q_INVOKABLE QString clipboard(const QString &format) const;
     Q_INVOKABLE void setClipboardText(const QString &text);
     Q_INVOKABLE void setFontPointSize(qreal points);

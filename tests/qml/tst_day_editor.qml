@@ -472,7 +472,7 @@ TestCase {
         tryVerify(() => editor.ready)
         tryVerify(() => editor.dayList.active)
         tryVerify(() => !editor.dayList.loading)
-        verify(editor.dayList.days.some(day => day.id === "2025-05-05"), "the new day's record is listed")
+        verify(Fixture.modelRows(editor.dayList.days).some(day => day.dateId === "2025-05-05"), "the new day's record is listed")
         settle()
     }
 

@@ -84,7 +84,7 @@ TestCase {
         tryCompare(editor.notesBox, "text", "Notes from the laptop")
         verify(editor.day.inOffice)
         // The office panel's list of every day follows too.
-        tryVerify(() => Array.from(editor.dayList.days).some(day => day.id === "2025-05-05" && day.inOffice))
+        tryVerify(() => Fixture.modelRows(editor.dayList.days).some(day => day.dateId === "2025-05-05" && day.inOffice))
         verify(!editor.notesNotice.visible)
 
         // Replaced again after the watched file was replaced once.

@@ -62,14 +62,14 @@ TestCase {
     function storedDays() {
         const list = createTemporaryObject(dayList, testCase);
         tryVerify(() => !list.loading);
-        return list.days;
+        return Fixture.modelRows(list.days);
     }
 
     function clearDays() {
         const list = createTemporaryObject(dayList, testCase);
         tryVerify(() => !list.loading);
-        for (const day of list.days)
-            list.deleteDay(day.id);
+        for (const day of Fixture.modelRows(list.days))
+            list.deleteDay(day.dateId);
         settle();
         compare(storedDays().length, 0);
     }
@@ -77,7 +77,7 @@ TestCase {
     // The stored record of a day as the day access reads it. Only for days
     // that have one: the day access stores a new record otherwise.
     function storedRecord(dateId) {
-        verify(storedDays().some(day => day.id === dateId), dateId + " is stored");
+        verify(storedDays().some(day => day.dateId === dateId), dateId + " is stored");
         const day = createTemporaryObject(dayAccess, testCase, { dateId: dateId });
         tryVerify(() => day.hasDay);
         return day.day;
@@ -252,7 +252,7 @@ TestCase {
         keyClick(Qt.Key_Return);
         settle();
         tryCompare(Router, "path", "/history/" + id);
-        compare(storedDays()[0].id, id);
+        compare(storedDays()[0].dateId, id);
         compare(storedRecord(id).dayType, "work");
     }
 

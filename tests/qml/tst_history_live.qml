@@ -45,8 +45,8 @@ TestCase {
     function init() {
         const list = createTemporaryObject(dayList, testCase);
         tryVerify(() => !list.loading);
-        for (const day of list.days)
-            list.deleteDay(day.id);
+        for (const day of Fixture.modelRows(list.days))
+            list.deleteDay(day.dateId);
         settle();
     }
 

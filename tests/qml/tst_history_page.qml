@@ -62,14 +62,14 @@ TestCase {
     function storedIds() {
         const list = createTemporaryObject(dayList, testCase);
         tryVerify(() => !list.loading);
-        return list.days.map(day => day.id);
+        return Fixture.modelRows(list.days).map(day => day.dateId);
     }
 
     function clearDays() {
         const list = createTemporaryObject(dayList, testCase);
         tryVerify(() => !list.loading);
-        for (const day of list.days)
-            list.deleteDay(day.id);
+        for (const day of Fixture.modelRows(list.days))
+            list.deleteDay(day.dateId);
         settle();
         compare(storedIds(), []);
     }

@@ -139,8 +139,8 @@ TestCase {
         compare(Router.path, data.from)
     }
 
-    // Every route shows its screen: the screens other than Today are made
-    // from their files when first shown.
+    // Every route of the route table shows its screen, again when it is
+    // shown a second time.
     function test_everyRouteShowsItsScreen_data() {
         return [
             { tag: "today", path: "/", page: "todayPage" },
@@ -158,7 +158,7 @@ TestCase {
     function test_everyRouteShowsItsScreen(data) {
         const main = makeMain(data.path)
         tryVerify(() => findChild(main, data.page) !== null, 2000, data.page + " is shown")
-        // Made once: coming back shows the same kind of screen again.
+        // Coming back shows the same kind of screen again.
         Router.navigate("/")
         tryVerify(() => findChild(main, "todayPage") !== null)
         Router.navigate(data.path)

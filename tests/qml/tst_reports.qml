@@ -55,8 +55,8 @@ TestCase {
     function clearDays() {
         const list = createTemporaryObject(dayList, testCase);
         tryVerify(() => !list.loading);
-        for (const day of list.days)
-            list.deleteDay(day.id);
+        for (const day of Fixture.modelRows(list.days))
+            list.deleteDay(day.dateId);
         settle();
     }
 

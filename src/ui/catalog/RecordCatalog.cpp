@@ -61,11 +61,6 @@ RecordCatalog::RecordCatalog(UnsavedWrites &writes, std::string schema, QStringL
 {
 }
 
-Json RecordCatalog::recordsJson() const
-{
-    return Json(m_records);
-}
-
 void RecordCatalog::start()
 {
     if (m_started)
@@ -267,20 +262,6 @@ Json RecordCatalog::normalizedOrder(const Json &order)
             return static_cast<std::int64_t>(value);
     }
     return order;
-}
-
-RecordCatalog::Done RecordCatalog::fromScript(const QJSValue &done)
-{
-    if (!done.isCallable()) {
-        if (!done.isUndefined() && !done.isNull())
-            qCWarning(lcMorvanta, "The last argument of an update must be a function");
-        return {};
-    }
-    return [done](bool ok) {
-        const QJSValue result = QJSValue(done).call({QJSValue(ok)});
-        if (result.isError())
-            qCWarning(lcMorvanta, "Update callback failed: %s", qPrintable(result.toString()));
-    };
 }
 
 void RecordCatalog::updateAndList(const QString &id, RecordChangeFn change, Json shown, Done done)

@@ -4,7 +4,6 @@
 #include "storage/Outcome.h"
 
 #include <QAbstractListModel>
-#include <QJSValue>
 #include <QQmlParserStatus>
 #include <QSet>
 #include <QStringList>
@@ -19,27 +18,13 @@ namespace morvanta {
 
 class UnsavedWrites;
 
-// One screen's copy of the records of a schema whose records carry an
-// `order`: the labels, the trackers. The copy is listed when the object is
-// made (in QML: when the component is complete) and after each operation,
-// and is kept sorted by `order` with a stable sort, so records of equal order
-// keep the store's listing order. Records without a numeric `order` come
-// last.
-//
-// Every write works its change out from the record as it is on disk at the
-// moment of writing (StoreClient::dbUpdate), so a change that another
-// computer made to the synchronised folder since the listing is kept: an
-// update sets only the fields it changes, a renumbering only `order`, and a
-// new record is created only where no file is. A record deleted on another
-// computer is not brought back by an update or a renumbering.
-//
-// QML sees it two ways: as a list of maps (each record with its `id`; the
-// subclasses name it `labels` or `trackers`) for look-ups and for passing on
-// to other components, and as a list model whose rows keep their identity by
-// record id, so a relisting moves, inserts and removes rows instead of
-// rebuilding every delegate (rows in edit mode stay in edit mode). Roles:
-// `recordId`, `record` (the whole map) and one role per field the subclass
-// names.
+// One screen's copy of the records of a schema ordered by `order` (labels,
+// trackers): listed when made (in QML: when complete) and after each
+// operation, sorted stably by `order` (records without a number last). Each
+// write works its change out from the record as it is on disk, so what
+// another computer changed meanwhile is kept and a record it deleted is not
+// brought back. As a list model its rows keep their identity by record id
+// across listings; roles `recordId`, `record` and one per field.
 class RecordCatalog : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
     QML_ANONYMOUS
@@ -59,8 +44,6 @@ public:
 
     // The records as shown, each with its `id`.
     const std::vector<Json> &records() const { return m_records; }
-    // The same records as a JSON array (the form the link rule takes).
-    Json recordsJson() const;
 
     // The first listing; later calls do nothing.
     void start();
@@ -156,10 +139,6 @@ protected:
     static Json normalizedOrder(const Json &order);
 
     void logFailure(const char *what, const Outcome &outcome) const;
-
-    // A QML callback as a Done: called with the outcome; none for a value
-    // that is not a function.
-    static Done fromScript(const QJSValue &done);
 
 private:
     void applyListing(const Json &listing);

@@ -48,16 +48,9 @@ std::string referenceLink(const std::string &linkBase, const std::string &refere
 // The add form passes no task.
 std::string preselectedTrackerId(const Json &task, const Json &trackers);
 
-// The same rules for QML: the singleton `TrackerLinks` of
-// `import Morvanta`. `task` is a task map, `trackers` a list of
-// tracker maps (UseTrackers.trackers).
-//   TrackerLinks.trackerOf(task, trackers)      tracker map, or null
-//   TrackerLinks.linkBase(task, trackers)       url, or "" when none
-//   TrackerLinks.referenceLink(base, reference) base + reference, or ""
-//                                               when there is no base
-//   TrackerLinks.preselectedTracker(task, trackers)   id or ""
-//   TrackerLinks.isLinkBase(url), TrackerLinks.suggestedLinkBase(url),
-//   TrackerLinks.startsLinkBase(url)            as above
+// The same rules for QML, as the singleton `TrackerLinks`: `task` is a task
+// map, `trackers` a list of tracker maps (UseTrackers.trackers); none reads
+// as null or "".
 class TrackerLinks : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,6 +1,7 @@
 #include "UseLabels.h"
 
 #include "Slugify.h"
+#include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/UnsavedWrites.h"
@@ -27,13 +28,7 @@ QString UseLabels::defaultEmoji()
 
 void UseLabels::addLabel(const QString &emoji, const QString &name, const QJSValue &done)
 {
-    addLabel(emoji, name, std::function<void()>([done]() {
-                 if (!done.isCallable())
-                     return;
-                 const QJSValue result = QJSValue(done).call();
-                 if (result.isError())
-                     qCWarning(lcMorvanta, "addLabel: callback failed: %s", qPrintable(result.toString()));
-             }));
+    addLabel(emoji, name, jsCallback<>(done, "UseLabels.addLabel"));
 }
 
 void UseLabels::addLabel(const QString &emoji, const QString &name, std::function<void()> done)
@@ -89,7 +84,7 @@ void UseLabels::storeNew(const QString &emoji, const QString &name, const QStrin
 
 void UseLabels::updateLabel(const QString &id, const QVariantMap &changes, const QJSValue &done)
 {
-    updateLabel(id, variantToJson(changes), fromScript(done));
+    updateLabel(id, variantToJson(changes), jsCallback<bool>(done, "UseLabels.updateLabel"));
 }
 
 void UseLabels::updateLabel(const QString &id, const Json &changes, Done done)

@@ -1,5 +1,6 @@
 #include "UseTrackers.h"
 
+#include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/UnsavedWrites.h"
 
@@ -59,7 +60,7 @@ QString UseTrackers::addTracker(const QString &title, const QString &url)
 
 void UseTrackers::updateTracker(const QVariantMap &tracker, const QJSValue &done)
 {
-    updateTracker(variantToJson(tracker), fromScript(done));
+    updateTracker(variantToJson(tracker), jsCallback<bool>(done, "UseTrackers.updateTracker"));
 }
 
 void UseTrackers::updateTracker(const Json &tracker, Done done)

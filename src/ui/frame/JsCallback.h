@@ -2,11 +2,26 @@
 
 #include "Log.h"
 
+#include "storage/Outcome.h"
+
 #include <QJSValue>
 
 #include <functional>
 
 namespace morvanta {
+
+// How a callback's argument reaches the script: as the matching JS value;
+// an Outcome as its error text ("" on success), the QML convention for an
+// answer that can fail.
+inline QJSValue jsArgument(const Outcome &outcome)
+{
+    return QJSValue(outcome.ok ? QString() : QString::fromStdString(outcome.error));
+}
+template <typename T>
+QJSValue jsArgument(const T &value)
+{
+    return QJSValue(value);
+}
 
 // A function handed over from QML as a C++ callback. Null or undefined gives
 // an empty function (the caller did not ask for an answer); anything else
@@ -22,7 +37,7 @@ std::function<void(Args...)> jsCallback(const QJSValue &function, const char *wh
         return {};
     }
     return [function, who](Args... args) {
-        const QJSValue result = QJSValue(function).call({QJSValue(args)...});
+        const QJSValue result = QJSValue(function).call({jsArgument(args)...});
         if (result.isError())
             qCWarning(lcMorvanta) << who << ": callback failed:" << result.toString();
     };

@@ -13,17 +13,10 @@ namespace morvanta {
 class Router;
 class UnsavedWrites;
 
-// The add-day form: a date (today's when the form is made), a day type
-// ("work") and the refusal text. `submit` adds the day unless it already
-// has a record, then opens its page in place of the form:
-//
-//   AddDayForm { id: form }
-//   TextField { text: form.date; onTextEdited: form.date = text }
-//   Text { visible: form.error !== ""; text: form.error }
-//   Button { enabled: form.canSubmit; onClicked: form.submit() }
-//
-// The new record is an office day of the chosen type with three empty
-// lists and no notes.
+// The add-day form: a date (today's when made), a day type ("work") and the
+// refusal text. submit() adds the day, an office day of that type with three
+// empty lists and no notes, unless it already has a record, then opens its
+// page in place of the form.
 class AddDayForm : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -65,8 +58,8 @@ public:
 
     // Checks for an existing record, writes the new one and replaces the
     // current page with "/history/<date>". Does nothing while it cannot
-    // submit or the date names no day. Failures of the store go to the diagnostic log only; the
-    // form keeps what was entered.
+    // submit or the date names no day. Failures of the store go to the
+    // diagnostic log only; the form keeps what was entered.
     Q_INVOKABLE void submit();
 
     // The record a new day gets.

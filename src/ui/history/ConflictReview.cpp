@@ -1,6 +1,7 @@
 #include "ConflictReview.h"
 
 #include "ui/frame/AppContext.h"
+#include "ui/frame/JsCallback.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/UnsavedWrites.h"
 #include "ui/records/DayFormat.h"
@@ -303,23 +304,12 @@ void ConflictReview::finish(Done done, const QString &error)
 
 void ConflictReview::keep(const QString &dateId, const QString &versionId, const QJSValue &done)
 {
-    keep(dateId, versionId, toDone(done));
+    keep(dateId, versionId, jsCallback<const QString &>(done, "ConflictReview.keep"));
 }
 
 void ConflictReview::merge(const QString &dateId, const QJSValue &done)
 {
-    merge(dateId, toDone(done));
-}
-
-ConflictReview::Done ConflictReview::toDone(const QJSValue &callback)
-{
-    if (!callback.isCallable())
-        return {};
-    return [callback](const QString &error) mutable {
-        const QJSValue result = callback.call({QJSValue(error)});
-        if (result.isError())
-            qCWarning(lcMorvanta) << "Conflict callback failed:" << result.toString();
-    };
+    merge(dateId, jsCallback<const QString &>(done, "ConflictReview.merge"));
 }
 
 void ConflictReview::setLoading(bool loading)

@@ -20,32 +20,22 @@ class UnsavedWrites;
 
 // The review of the days that have copies beside their record (left by a
 // sync client): every version of each such day, read in full, and the two
-// ways to settle a day.
-//
-//   ConflictReview { id: review; dayList: useDays }
-//   review.days        [{dateId, heading, versions: [{id, file, isDayRecord,
-//                        modified, readable, reason, dayType, dayTypeText,
-//                        inOffice, tasks, blockers, questions, notes}]}],
-//                      newest day first, the day's own record first, then
-//                      its copies in name order; tasks, blockers and
-//                      questions are lists of titles (a done task's title
-//                      starts with "✓ ")
-//   review.keep(dateId, versionId, error => ...)
-//   review.merge(dateId, error => ...)
-//
-// Both read every version of the day again, so they act on the files as
-// they are now, write the day's record first and only then delete the
-// copies that went into it: a crash in between loses nothing (the copies
-// show again). A copy that can no longer be read stops the step before
-// anything is written. `keep` takes one version as the day's record;
-// `merge` writes mergeDayVersions() of the day's record and its copies.
-// The callbacks get "" on success, else the reason; the day list is read
-// again either way, which also reloads the review.
+// ways to settle one: keep() makes one version the day's record, merge()
+// writes mergeDayVersions() of them all. Both read the versions again, write
+// the day's record and only then delete the copies that went into it, so a
+// crash in between loses nothing; a copy that can no longer be read stops
+// the step before anything is written. `done` gets "" or the reason; the day
+// list is read again either way, which reloads the review.
 class ConflictReview : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(morvanta::UseDays *dayList READ dayList WRITE setDayList NOTIFY dayListChanged)
+    // Newest day first: {dateId, heading, versions: [{id, file, isDayRecord,
+    // modified, readable, reason, dayType, dayTypeText, inOffice, tasks,
+    // blockers, questions, notes}]}, the day's own record first, then its
+    // copies by name; tasks, blockers and questions are lists of titles (a
+    // done task's starts with "✓ ").
     Q_PROPERTY(QVariantList days READ days NOTIFY daysChanged)
     // True until the versions of the listed conflicts have been read.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -96,7 +86,6 @@ private:
     void setLoading(bool loading);
     void setBusy(bool busy);
     QStringList versionIds(const QString &dateId) const;
-    static Done toDone(const QJSValue &callback);
 
     UnsavedWrites *m_writes = nullptr;
     QPointer<UseDays> m_dayList;

@@ -12,18 +12,11 @@ namespace morvanta {
 class Platform;
 class StoreClient;
 
-// History's "Export…": asks where to save (the platform's save dialog, with
-// CSV and iCalendar as the file types), then writes the days of the range
-// on show, or every day without a range, in the chosen format. The days are
-// read through the store like the screens read them and the file is
-// written by the store's thread, crash-safely.
-//
-//   DayExportAction { id: exporter }
-//   Button { text: qsTr("Export…"); onClicked: exporter.run(history.rangeFrom, history.rangeTo) }
-//   Text { text: exporter.message; color: exporter.failed ? Style.red : Style.mutedForeground }
-//
-// The format is the file name's suffix when it is .csv or .ics, else the
-// chosen file type, whose suffix is then added.
+// History's "Export…": asks where to save (CSV or iCalendar) and writes the
+// days of the range on show, or every day, in the format of the file name's
+// suffix when it is .csv or .ics, else of the chosen file type, whose suffix
+// is then added. The days are read as the screens read them and the file is
+// written crash-safely on the store's thread.
 class DayExportAction : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

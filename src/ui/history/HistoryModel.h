@@ -13,27 +13,18 @@
 
 namespace morvanta {
 
-// The History list's state: the day list (UseDays's, followed through
-// `dayList`, or set as `days`), the picked date range, the filtered list
-// and its pages of ten. Its rows are the days of the current page.
-//
-//   HistoryModel { id: history; dayList: useDays }
-//   RangeCalendar { onDayClicked: dateId => history.pickDay(dateId) }
-//   Repeater { model: history }    // rows of the current page
-//   Text { visible: history.hasPages; text: history.pageText }
-//
-// Whenever the shown list is replaced (a new day list, a range picked or
-// cleared) the page goes back to the first. A day list that changed
-// because the days folder changed on disk (UseDays::followedFolder) is no
-// such replacement: the range and the page stay (the page becomes the last
-// one when there are no longer as many), and the rows are reset only when
-// the ones on show change. Each other change of the shown rows resets the
-// model.
 // What a screen reader says of a day besides its date: the location and
 // the counts, "Office, 2 of 5 tasks completed, 1 blocker, no questions,
 // notes".
 QString spokenDaySummary(const DaySummary &day);
 
+// The History list's state: the day list (followed through `dayList`, or
+// set as `days`), the picked range, the filtered list and its pages of ten;
+// its rows are the current page. Replacing the shown list (a new day list, a
+// range picked or cleared) goes back to the first page. A day list that
+// changed on disk (UseDays::followedFolder) keeps the range and the page
+// (the last one when there are fewer now) and resets the rows only when
+// those on show change.
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

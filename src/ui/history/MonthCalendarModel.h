@@ -8,18 +8,11 @@
 
 namespace morvanta {
 
-// The one-month grid of a date field's calendar: which month it shows, its
-// caption and, as its rows, its day cells. Weeks start on Sunday, like the
-// range calendar's. Any day can be picked, past or future, and the months
-// can be paged without limit.
-//
-//   MonthCalendarModel { id: month; selected: field.text }
-//   month.showSelected()     // on opening: the selected day's month
-//   month.previousMonth(); month.nextMonth()
-//   MonthGrid { days: month }
-//
-// The rows have the roles of CalendarDaysModel; of the range flags only
-// `isToday` and `isSelected` are ever set.
+// The one-month grid of a date field's calendar: the month shown, its
+// caption and its day cells as rows (CalendarDaysModel's roles; of the flags
+// only `isToday` and `isSelected` are set). Any day can be picked and the
+// months paged without limit; weeks start on Sunday like the range
+// calendar's.
 // The base is named with its namespace: QML's type registration looks the
 // base up by the name moc records, as written here.
 class MonthCalendarModel : public morvanta::CalendarDaysModel {

@@ -9,20 +9,13 @@
 
 namespace morvanta {
 
-// The two month grids of the range calendar: which months they show, their
-// captions and their day cells. Weeks start on Sunday whatever the locale.
-// The grids open on the months of the range, the month of its last day on
-// the right, or without a range on the month before the current one and
-// the current one; the next-month button stays disabled while the left
-// grid shows the current month (or later).
-//
-// Its rows are the two months, left then right, with the roles `label`
-// ("March 2025"), `year`, `month` and `days`: the month's day cells as a
-// CalendarDaysModel, whose `isFuture` marks the days that cannot be picked
-// and `isRangeStart`, `isRangeEnd` (both on a one-day range) and `inRange`
-// (strictly between the two ends) the range.
-//
-//   Repeater { model: calendarModel; MonthGrid { required property var days ... } }
+// The two month grids of the range calendar, left then right, as rows with
+// the roles `label` ("March 2025"), `year`, `month` and `days` (the month's
+// CalendarDaysModel; `isFuture` marks the days that cannot be picked). The
+// grids open on the months of the range, its last day's on the right, else
+// on the previous and the current month; next stays disabled while the left
+// grid shows the current month or later. Weeks start on Sunday whatever the
+// locale.
 class RangeCalendarModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

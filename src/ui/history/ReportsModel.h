@@ -15,27 +15,15 @@
 
 namespace morvanta {
 
-// The Reports table, recomputed whenever the day list, a target or the
-// selected year changes. Its rows are the month rows of the shown year,
-// newest first; each recomputation resets the model.
-//
-//   ReportsModel {
-//       dayList: useDays            (or days: a list of summary maps)
-//       daysTarget: settings.inOfficeTargetDays ?? 0
-//       weekdaysTarget: settings.inOfficeTargetWeekdays ?? 0
-//   }
-//
-// A month row has the roles `monthId`, `label`, the nine figures
-// (`recordedDays` … `weekdaysDue`) and `cells`, the texts under `columns`.
-// `yearRow` is a map with the same keys but `monthId`, or null without
-// records. `widestCells` gives, per column, the longest text of that column
-// in the month rows and the year row (most characters, the first of
-// equals): what the table measures to size its columns.
-//
-// `forecast` is the current month's forecast (OfficeForecast.h) while the
-// shown year is the year of `today` (today's Date id unless set) and a
-// target is above 0: a map {label, lines}, `label` "Forecast · March 2025",
-// `lines` maps {text, tone} as OfficeFigures gives them; null otherwise.
+// The Reports table of the selected year, recomputed (and reset) whenever
+// the day list, a target or the year changes. Its rows are the months,
+// newest first, with `monthId`, `label`, the nine figures and `cells` (the
+// texts under `columns`). `yearRow` has the same keys but `monthId` (null
+// without records); `widestCells` is each column's longest text (most
+// characters, the first of equals), which the table measures to size its
+// columns. `forecast` is {label: "Forecast · March 2025", lines: [{text,
+// tone}]} (OfficeForecast.h) while the shown year is that of `today` and a
+// target is above 0, else null.
 class ReportsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

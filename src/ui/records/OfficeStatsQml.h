@@ -7,9 +7,8 @@
 namespace morvanta {
 
 // The office-attendance functions for QML, as the singleton `OfficeStats`
-// of `import Morvanta`. Entries are maps with `id` and `inOffice`
-// (a UseDays list will do); figures are maps with the field names of
-// MonthStats and TargetFigures.
+// of `import Morvanta`. Entries are maps with `id` and `inOffice`;
+// figures are maps with the field names of MonthStats and TargetFigures.
 //
 //   const month = OfficeStats.computeMonthStats(entries, "2025-01")
 //   const targets = OfficeStats.computeTargets(month, 40, 60)

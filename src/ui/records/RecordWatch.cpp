@@ -1,5 +1,7 @@
 #include "RecordWatch.h"
 
+#include "storage/CheckName.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,13 +35,19 @@ constexpr std::uint32_t folderEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | 
 
 bool isRecordName(const char *name)
 {
-    const std::string_view text(name);
-    return text.size() > 5 && text.substr(text.size() - 5) == ".json";
+    return recordIdOfFile(name).has_value();
 }
 
-std::int64_t nanoseconds(const timespec &time)
+// A folder by its device and inode only: its times change with every
+// temporary file written in it.
+fileio::FileIdentity folderIdentity(const struct stat &st)
 {
-    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+bool sameFile(const fileio::FileIdentity &a, const fileio::FileIdentity &b)
+{
+    return a.device == b.device && a.inode == b.inode;
 }
 
 } // namespace
@@ -157,32 +165,25 @@ QString RecordWatch::folder() const
 
 RecordWatch::Snapshot RecordWatch::snapshot() const
 {
-    const auto identityOf = [](const struct stat &st) {
-        return Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                        static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
-    };
     Snapshot entries;
-    struct stat st {};
     if (m_mode == Mode::File) {
-        if (::stat(QFile::encodeName(m_path).constData(), &st) == 0)
-            entries.emplace_back(std::string(), identityOf(st));
+        if (const auto identity = fileio::identityOf(QFile::encodeName(m_path).constData()))
+            entries.emplace_back(std::string(), *identity);
         return entries;
     }
     if (m_mode != Mode::Folder)
         return entries;
     const QByteArray path = QFile::encodeName(m_path);
     std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(path.constData()), &::closedir);
+    struct stat st {};
     if (!dir || ::fstat(::dirfd(dir.get()), &st) != 0)
         return entries;
-    // The folder itself by its device and inode only: its times change with
-    // every temporary file written in it.
-    entries.emplace_back(std::string(), Identity{static_cast<std::uint64_t>(st.st_dev),
-                                                 static_cast<std::uint64_t>(st.st_ino)});
+    entries.emplace_back(std::string(), folderIdentity(st));
     while (const dirent *entry = ::readdir(dir.get())) {
         if (!isRecordName(entry->d_name))
             continue;
-        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0)
-            entries.emplace_back(entry->d_name, identityOf(st));
+        if (const auto identity = fileio::identityAt(::dirfd(dir.get()), entry->d_name))
+            entries.emplace_back(entry->d_name, *identity);
     }
     // A name never repeats within a folder; the order makes two snapshots
     // comparable whatever order the folder lists its entries in.
@@ -211,8 +212,8 @@ void RecordWatch::syncWatch()
         startPolling();
         return;
     }
-    const Identity folderNow{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-    if (m_folderWatch >= 0 && m_watchedFolder.sameFile(folderNow))
+    const Identity folderNow = folderIdentity(st);
+    if (m_folderWatch >= 0 && sameFile(m_watchedFolder, folderNow))
         return;
     dropWatch();
     const int watch = ::inotify_add_watch(m_inotify, dir.constData(), folderEvents);

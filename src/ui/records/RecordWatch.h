@@ -1,11 +1,12 @@
 #pragma once
 
+#include "storage/FileIo.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,45 +15,19 @@ class QSocketNotifier;
 
 namespace morvanta {
 
-// Follows record files on disk that others change behind the program's
-// back: a sync client writes a temporary file and renames it over a
-// record, leaves copies beside it, deletes files, or rewrites one in place.
-// `changed()` tells that the watched entries are no longer what they were;
-// the caller reads them again.
+// Follows record files (`*.json`) that others change behind the program's
+// back: a sync client renames a temporary over a record, leaves copies,
+// deletes files or rewrites one in place. `changed()` means the entries are
+// no longer what the caller last saw (markSeen()); the caller reads them
+// again. Files under other names (temporaries) count only once renamed.
 //
-//   RecordWatch watch;
-//   connect(&watch, &RecordWatch::changed, this, [this] { reload(); });
-//   watch.watchFolder("/home/me/Planner/days");   // its *.json entries
-//   watch.watchFile("/home/me/Planner/days/2025-03-14.json");
-//
-// Only the `*.json` entries count: files being written under other names
-// (temporaries) give no signal until they are renamed to a record name.
-//
-// A folder is watched with one inotify watch on the folder itself: it
-// names the entry of every event, entries added, removed or renamed as well
-// as a file rewritten in place, so no file needs a watch of its own. A file
-// is followed through the same watch on its folder, counting only the
-// events that name it: a rename over the file, or the file removed and
-// written again, is seen like a write in place. The folder itself being
-// removed, renamed or replaced ends that watch; the path is watched again
-// at once when a folder is back under it, and polled otherwise.
-//
-// Events are settled for 200 ms after the last one (never more than a
-// second after the first): a burst gives one `changed()`. It is not
-// emitted when the entries' identities (device, inode, size, modification
-// and change times) are what the caller last saw (markSeen()) and no file
-// was rewritten in place since: writes the caller made itself and has
-// already read back give no second signal.
-//
-// When the folder cannot be watched (it does not exist yet, the system
-// refuses the watch, or it has no inotify) the entries' identities are
-// compared every three seconds instead, while the application is the
-// active one (`polling()`).
-// A folder that was missing is watched as soon as a poll finds it.
-//
-// The watch ends with stop(), another watchFolder() or watchFile(), or the
-// object's destruction. It knows nothing of stores or settings: callers
-// give paths.
+// A folder, or the folder of a followed file, has one inotify watch; one
+// removed or replaced is watched again once back, and polled meanwhile.
+// Events settle for 200 ms (at most a second after the first), so a burst
+// gives one signal, and none when the entries' identities are still what
+// markSeen() took and nothing was rewritten in place. Where no watch can be
+// had the entries are compared every three seconds while the application is
+// active (`polling()`). It knows nothing of stores or settings.
 class RecordWatch : public QObject {
     Q_OBJECT
 public:
@@ -91,16 +66,7 @@ signals:
 private:
     enum class Mode { None, Folder, File };
 
-    struct Identity {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modifiedNs = 0;
-        std::int64_t changedNs = 0;
-
-        bool sameFile(const Identity &other) const { return device == other.device && inode == other.inode; }
-        friend bool operator==(const Identity &, const Identity &) = default;
-    };
+    using Identity = fileio::FileIdentity;
     // The watched entries by name within the watched folder, sorted by name;
     // the folder itself (in folder mode) first, under an empty name and only
     // by its device and inode. In file mode, the file alone. Kept compact:

@@ -3,6 +3,7 @@
 
 #include "storage/SweepUnlisted.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/JsCallback.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
 #include "ui/frame/UnsavedWrites.h"
@@ -215,11 +216,10 @@ void UseDays::load(Done done, Cause cause)
 
         // A load that follows the folder tells only what it changed.
         const bool onlyChanges = cause == Cause::Folder && !m_loading;
-        const bool daysDiffer = !onlyChanges || list != m_days;
+        const bool daysDiffer = !onlyChanges || list != m_dayModel.summaries();
         const bool filesDiffer = !onlyChanges || modified != m_modified || conflicts != m_conflicts ||
                                  unreadable != m_unreadable || others != m_otherFiles;
         m_followedFolder = cause == Cause::Folder;
-        m_days = std::move(list);
         m_modified = std::move(modified);
         m_conflicts = std::move(conflicts);
         m_unreadable = std::move(unreadable);
@@ -230,8 +230,10 @@ void UseDays::load(Done done, Cause cause)
         m_unreadableVariant.clear();
         for (const UnreadableRecord &file : m_unreadable)
             m_unreadableVariant.append(QVariant::fromValue(file));
-        if (daysDiffer)
+        if (daysDiffer) {
+            m_dayModel.setSummaries(std::move(list));
             emit daysChanged();
+        }
         if (filesDiffer)
             emit filesChanged();
         if (m_loading) {
@@ -278,21 +280,12 @@ void UseDays::deleteDay(const QString &dateId, Done done)
 
 void UseDays::reload(const QJSValue &callback)
 {
-    reload(toDone(callback));
+    reload(jsCallback<const Outcome &>(callback, "UseDays.reload"));
 }
 
 void UseDays::deleteDay(const QString &dateId, const QJSValue &callback)
 {
-    deleteDay(dateId, toDone(callback));
-}
-
-UseDays::Done UseDays::toDone(const QJSValue &callback)
-{
-    if (!callback.isCallable())
-        return {};
-    return [callback](const Outcome &outcome) {
-        callback.call({QJSValue(outcome.ok ? QString() : QString::fromStdString(outcome.error))});
-    };
+    deleteDay(dateId, jsCallback<const Outcome &>(callback, "UseDays.deleteDay"));
 }
 
 } // namespace morvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DaySummary.h"
+#include "DaySummaryModel.h"
 #include "RecordKind.h"
 #include "RecordWatch.h"
 
@@ -66,47 +67,24 @@ public:
     friend bool operator==(const UnreadableRecord &, const UnreadableRecord &) = default;
 };
 
-// Every day record in summary form, newest first. Loads once when made
-// (in QML when the component is complete), again on `reload`, after a
-// deletion and when the days folder changes on disk (below). `loading` is
-// true until the first load has finished; a reload keeps the old list on
-// show until the new one replaces it.
+// Every day record of the days folder in summary form (`days`, newest
+// first), and what the folder holds besides: the days with copies left by a
+// sync client (`conflictDays`, newest first), the files that could not be
+// used or lack a list (`unreadableFiles`) and the other files (`otherFiles`),
+// both by file name. Only records named exactly by a real date are days, so
+// History, Reports and the office figures count each date once.
 //
-// The days folder is read with `db_scan`, and only the records named
-// exactly by a real date (classifyRecordId: Day) are days: copies left by
-// sync clients and other files never reach `days`, so History, Reports and
-// the office figures count each date once. What was left out is told apart
-// for a notice and a review, each list refreshed with every load:
-// - `conflictDays`: the days that have copies (DayCopies), newest first;
-// - `unreadableFiles`: the files that could not be read or parsed, and day
-//   records without their `tasks`, `blockers` or `questions` list
-//   (UnreadableRecord), in file-name order;
-// - `otherFiles`: the names of the other files (".json" included), in order;
-// with their counts.
-//
-// A failing `db_scan` (no settings, a folder that cannot be listed) stops
-// the load: the failure goes to the diagnostic log, every list is kept and
-// `loading` stays as it was.
-//
-// Made in QML, while active (and once started) it follows on disk the days
-// folder of the database that the application's settings context names,
-// with a RecordWatch: when a sync client or another program adds, replaces,
-// rewrites or deletes a record file there, the lists are loaded again by
-// themselves. Such a load replaces only the lists that changed and emits
-// nothing when none did; `followedFolder()` then tells the lists' users
-// that the change came from the folder, not from a load the program asked
-// for. A new database folder in the settings is followed (and read) at
-// once; while inactive nothing is followed, and becoming active again reads
-// what changed meanwhile.
-//
-//   UseDays { id: useDays }
-//   useDays.deleteDay(dateId, error => { if (error) console.warn(error) })
-//   Text { visible: useDays.conflictDayCount > 0; text: useDays.conflictDays[0].dateId }
+// Loads when made (in QML: when complete), on reload(), after a deletion,
+// and by itself when the days folder of the settings' database changes on
+// disk while active (RecordWatch); becoming active again reads what changed
+// meanwhile. A load the folder caused emits only for the lists that changed
+// (followedFolder()). `loading` is true until the first load has finished; a
+// failing scan is logged and keeps every list as it was.
 class UseDays : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QVariantList days READ days NOTIFY daysChanged)
+    Q_PROPERTY(morvanta::DaySummaryModel *days READ days CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QVariantList conflictDays READ conflictDaysVariant NOTIFY filesChanged)
     Q_PROPERTY(QVariantList unreadableFiles READ unreadableFilesVariant NOTIFY filesChanged)
@@ -140,8 +118,8 @@ public:
     // The first load; does nothing when already started.
     void start();
 
-    QVariantList days() const { return daySummariesToVariant(m_days); }
-    const std::vector<DaySummary> &summaries() const { return m_days; }
+    DaySummaryModel *days() { return &m_dayModel; }
+    const std::vector<DaySummary> &summaries() const { return m_dayModel.summaries(); }
     bool loading() const { return m_loading; }
 
     const std::vector<DayCopies> &conflicts() const { return m_conflicts; }
@@ -172,6 +150,7 @@ public:
     Q_INVOKABLE void deleteDay(const QString &dateId, const QJSValue &callback = QJSValue());
 
 signals:
+    // The day list was replaced (days and summaries() hold the new one).
     void daysChanged();
     void loadingChanged();
     void activeChanged();
@@ -186,12 +165,11 @@ private:
     // started, nothing otherwise. With `readNew`, a folder newly followed
     // is read at once.
     void follow(bool readNew);
-    static Done toDone(const QJSValue &callback);
 
     UnsavedWrites *m_writes = nullptr;
     QPointer<SettingsContext> m_settings;
     RecordWatch m_watch;
-    std::vector<DaySummary> m_days;
+    DaySummaryModel m_dayModel;
     std::vector<DayCopies> m_conflicts;
     std::vector<UnreadableRecord> m_unreadable;
     QStringList m_otherFiles;

@@ -13,29 +13,15 @@ class SettingsWriter;
 class UnsavedWrites;
 
 // The database folder section (DatabaseLocation.qml): the folder shown and
-// whether it has been saved.
-//
-// A database folder is an absolute path. A chosen one that starts with
-// "~/" is taken in the home folder, and a "file://" URL of this computer as
-// the path it names; anything else that is not an absolute path is refused.
-// Choosing a folder makes sure it exists and can hold the record store
-// (`ensure_database_dir`); only then is it shown, and `saved` goes back to
-// false. A folder that is refused or could not be prepared leaves the
-// section as it was and says why in `problem`, until a folder is taken.
-// Save writes `database` = {url: folder} into the settings record: built on
-// the stored record, read just before (the Settings screen), or, in the
-// setup wizard (`buildOnStored` false), as a record holding `database` alone
-// where there is no settings file (see SettingsWriter::saveDatabase). Save
-// refuses a folder that is not an absolute path (one stored by hand) the
-// same way.
-//
-// QML:
-//   DatabaseFolder { id: location; folder: initialPath; buildOnStored: true }
-//   location.useFolder(path)     after the folder dialog
-//   location.save()              when location.canSave
-//   location.folder, .saved, .canSave, .busy
-//   location.problem             why the last folder was not taken ("" if it was)
-//   onSaveSucceeded: ...         the operation the screen gives
+// whether it has been saved. A folder is an absolute path; a chosen one
+// starting with "~/" is taken in the home folder and a "file://" URL of this
+// computer as its path, anything else is refused. useFolder() makes sure the
+// folder can hold the record store (`ensure_database_dir`) before showing
+// it (`saved` goes back to false); one refused or not prepared leaves the
+// section as it was, with the reason in `problem` until a folder is taken.
+// save() writes it through SettingsWriter::saveDatabase (`buildOnStored`
+// false in the setup wizard) and refuses a folder that is not an absolute
+// path (one stored by hand) the same way.
 class DatabaseFolder : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -73,6 +59,7 @@ signals:
     void busyChanged();
     void buildOnStoredChanged();
     void problemChanged();
+    // The folder is saved: the screen goes on.
     void saveSucceeded();
 
 private:

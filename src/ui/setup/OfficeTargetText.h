@@ -51,18 +51,7 @@ QString storedTargetText(const QVariant &stored);
 // decimal separator is read as by readTargetText.
 QString stepTarget(const QString &text, int steps, const QString &decimalPoint = QString());
 
-// The same rules for QML: the singleton `OfficeTargetText` of
-// `import Morvanta`.
-//   OfficeTargetText.read(text[, decimalPoint])
-//                                        the value to store
-//   OfficeTargetText.fit(text[, decimalPoint])
-//                                        how it was made to fit: "kept",
-//                                        "rounded", "raised", "lowered" or
-//                                        "unreadable"
-//   OfficeTargetText.text(value)         the shortest decimal text
-//   OfficeTargetText.storedText(value)   the first text of a field
-//   OfficeTargetText.step(text, steps[, decimalPoint])
-//                                        the text after arrow-key steps
+// The same rules for QML, as the singleton `OfficeTargetText`.
 class OfficeTargetTextQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(OfficeTargetText)
@@ -74,6 +63,7 @@ public:
     {
         return readTarget(text, decimalPoint);
     }
+    // "kept", "rounded", "raised", "lowered" or "unreadable".
     Q_INVOKABLE QString fit(const QString &text, const QString &decimalPoint = QString()) const;
     Q_INVOKABLE QString text(double value) const { return targetText(value); }
     Q_INVOKABLE QString storedText(const QVariant &stored) const { return storedTargetText(stored); }

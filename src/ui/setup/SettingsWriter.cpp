@@ -1,6 +1,7 @@
 #include "SettingsWriter.h"
 
 #include "ui/frame/AppContext.h"
+#include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
@@ -23,20 +24,9 @@ SettingsWriter::SettingsWriter(UnsavedWrites &writes, SettingsContext *context, 
 {
 }
 
-SettingsWriter::Done SettingsWriter::fromScript(const QJSValue &done)
-{
-    if (!done.isCallable())
-        return {};
-    return [done](bool ok) {
-        const QJSValue result = QJSValue(done).call({QJSValue(ok)});
-        if (result.isError())
-            qCWarning(lcMorvanta, "Settings write: callback failed: %s", qPrintable(result.toString()));
-    };
-}
-
 void SettingsWriter::writeKey(const QString &key, const QVariant &value, const QJSValue &done)
 {
-    writeKey(key.toStdString(), variantToJson(value), fromScript(done));
+    writeKey(key.toStdString(), variantToJson(value), jsCallback<bool>(done, "SettingsWriter.writeKey"));
 }
 
 void SettingsWriter::writeKey(const std::string &key, Json value, Done done)
@@ -84,7 +74,7 @@ void SettingsWriter::saveLabelDisplay(const QString &mode)
 
 void SettingsWriter::saveDatabase(const QString &folder, bool buildOnStored, const QJSValue &done)
 {
-    saveDatabase(folder, buildOnStored, fromScript(done));
+    saveDatabase(folder, buildOnStored, jsCallback<bool>(done, "SettingsWriter.saveDatabase"));
 }
 
 void SettingsWriter::saveDatabase(const QString &folder, bool buildOnStored, Done done)

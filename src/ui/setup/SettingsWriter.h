@@ -18,34 +18,13 @@ namespace morvanta {
 class SettingsContext;
 class UnsavedWrites;
 
-// Writes one key of the settings record without turning back a change that
-// another control made a moment earlier, or that another computer made to
-// the synchronised file: the key is replaced in the record as the store
-// finds it at the moment of writing, on the store's thread
-// (StoreClient::updateSettings), and the file is replaced only if it is
-// still the one that was read. When there is no record, nothing is written.
-//
-// A write, once started, is finished also when the writer goes away in the
-// meantime (a field that leaves the screen with the focus in it); only its
-// callback is then dropped.
-//
-// QML:
-//   SettingsWriter { id: writer }
-//   writer.writeKey(key, value[, done])      done(ok) when the write is over;
-//                                            ok is false when nothing was
-//                                            written (no record, a failure)
-//   writer.saveLabelDisplay(mode)            writes `labelDisplay` with the
-//                                            diagnostic log lines and then
-//                                            refreshes the settings context
-//   writer.saveDatabase(folder, buildOnStored[, done])
-//                                            writes `database` = {url: folder}
-//                                            into the stored record; where
-//                                            there is no settings file nothing
-//                                            is written when buildOnStored,
-//                                            else (the setup wizard) a record
-//                                            holding `database` alone. A
-//                                            settings file that cannot be read
-//                                            is never written over.
+// Writes keys of the settings record without turning back a change that
+// another control or another computer made a moment earlier: the key is
+// replaced in the record as the store finds it, on the store's thread
+// (UnsavedWrites::updateSettings), and the file only if it is still the one
+// that was read. Without a record nothing is written. A write once started
+// is finished even when the writer goes away meanwhile (a field that leaves
+// the screen with the focus in it); only its callback is dropped.
 class SettingsWriter : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -62,8 +41,15 @@ public:
     void classBegin() override;
     void componentComplete() override {}
 
+    // `done(ok)` when the write is over; false when nothing was written (no
+    // record, a failure).
     Q_INVOKABLE void writeKey(const QString &key, const QVariant &value, const QJSValue &done = QJSValue());
+    // Writes `labelDisplay`, then refreshes the settings context.
     Q_INVOKABLE void saveLabelDisplay(const QString &mode);
+    // Writes `database` = {url: folder} into the stored record. Where there
+    // is no settings file nothing is written when `buildOnStored`, else (the
+    // setup wizard) a record holding `database` alone. A settings file that
+    // cannot be read is never written over.
     Q_INVOKABLE void saveDatabase(const QString &folder, bool buildOnStored, const QJSValue &done = QJSValue());
 
     // The same for C++ callers.
@@ -81,8 +67,6 @@ private:
     // `done` for a request that outlives this writer: runs only while the
     // writer exists.
     Done guarded(Done done);
-
-    static Done fromScript(const QJSValue &done);
 
     UnsavedWrites *m_writes = nullptr;
     QPointer<SettingsContext> m_context;

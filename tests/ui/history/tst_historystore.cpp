@@ -122,10 +122,10 @@ void TestHistoryStore::useDaysNewestFirstWithSummaries()
     QCOMPARE(days.summaries()[2].inOffice, std::optional<bool>(false));
 
     // What QML sees.
-    const QVariantMap first = days.days().first().toMap();
-    QCOMPARE(first.value("id").toString(), QStringLiteral("2025-03-01"));
+    const QVariantMap first = modelRow(*days.days(), 0);
+    QCOMPARE(first.value("dateId").toString(), QStringLiteral("2025-03-01"));
     QVERIFY(!first.contains("inOffice"));
-    QCOMPARE(days.days().at(1).toMap().value("completedTaskCount").toInt(), 1);
+    QCOMPARE(modelRow(*days.days(), 1).value("completedTaskCount").toInt(), 1);
 }
 
 void TestHistoryStore::useDaysEmptyStore()
@@ -135,7 +135,7 @@ void TestHistoryStore::useDaysEmptyStore()
     UseDays days(f.writes);
     f.waitIdle();
     QVERIFY(!days.loading());
-    QVERIFY(days.days().isEmpty());
+    QCOMPARE(days.days()->rowCount(), 0);
 }
 
 void TestHistoryStore::useDaysBrokenRecordIsSetAside()
@@ -238,7 +238,7 @@ void TestHistoryStore::historyFollowsDeletion()
         store(dateIdOf(QDate(2025, 1, i)).toStdString(), emptyDay(i % 2 == 0));
     UseDays days(f.writes);
     HistoryModel history;
-    connect(&days, &UseDays::daysChanged, &history, [&] { history.setDays(days.days()); });
+    connect(&days, &UseDays::daysChanged, &history, [&] { history.setSummaries(days.summaries()); });
     f.waitIdle();
     QCOMPARE(history.pageCount(), 2);
     history.older();
@@ -425,9 +425,29 @@ void TestHistoryStore::qmlFacing()
         import Morvanta
         QtObject {
             property UseDays useDays: UseDays {}
-            property HistoryModel history: HistoryModel { days: useDays.days }
+            // The day list's rows as the list of summaries that `days` takes.
+            function summaries(days) {
+                const list = [];
+                for (let row = 0; row < days.count; ++row) {
+                    const at = days.index(row, 0);
+                    const day = {
+                        id: days.data(at, DaySummaryModel.DateIdRole),
+                        taskCount: days.data(at, DaySummaryModel.TaskCountRole),
+                        completedTaskCount: days.data(at, DaySummaryModel.CompletedTaskCountRole),
+                        blockerCount: days.data(at, DaySummaryModel.BlockerCountRole),
+                        questionCount: days.data(at, DaySummaryModel.QuestionCountRole),
+                        hasNotes: days.data(at, DaySummaryModel.HasNotesRole)
+                    };
+                    const inOffice = days.data(at, DaySummaryModel.InOfficeRole);
+                    if (inOffice !== undefined)
+                        day.inOffice = inOffice;
+                    list.push(day);
+                }
+                return list;
+            }
+            property HistoryModel history: HistoryModel { days: summaries(useDays.days) }
             property ReportsModel reports: ReportsModel {
-                days: useDays.days; daysTarget: 40; weekdaysTarget: 60
+                days: summaries(useDays.days); daysTarget: 40; weekdaysTarget: 60
             }
             property ReportsModel listed: ReportsModel {
                 dayList: useDays; daysTarget: 40; weekdaysTarget: 60

@@ -5,9 +5,11 @@
 #include "ui/frame/SettingsContext.h"
 #include "ui/records/OfficeStats.h"
 #include "ui/records/UseDays.h"
+#include "ui/ModelRows.h"
 #include "storage/RecordStore.h"
 
 #include <QQmlComponent>
+#include <QSignalSpy>
 #include <QQmlEngine>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -33,6 +35,8 @@ private slots:
     void followsTheFolderOnDisk_data();
     void followsTheFolderOnDisk();
     void followingStopsAndMoves();
+    void dayModelAppliesOnlyTheDifference_data();
+    void dayModelAppliesOnlyTheDifference();
 };
 
 namespace {
@@ -93,7 +97,7 @@ void TestUseDays::copiesAndDamagedFilesStayOutOfTheDays()
     QCOMPARE(ids(days.summaries()),
              (QStringList{"2025-01-16", "2025-01-15", "2025-01-14", "2025-01-10", "2025-01-09", "2025-01-08",
                           "2025-01-07", "2025-01-06", "2025-01-03", "2025-01-02", "2024-12-20"}));
-    QCOMPARE(days.days().size(), 11);
+    QCOMPARE(days.days()->rowCount(), 11);
 
     const MonthStats january = computeMonthStats(days.summaries(), QStringLiteral("2025-01"));
     QCOMPARE(january.recordedDays, 10);
@@ -242,7 +246,7 @@ void TestUseDays::qmlSeesTheLists()
             property string unreadable: useDays.unreadableCount > 0
                 ? useDays.unreadableFiles[1].file + ": " + useDays.unreadableFiles[1].reason : ""
             property string other: useDays.otherCount > 0 ? useDays.otherFiles[0] : ""
-            property int dayCount: useDays.days.length
+            property int dayCount: useDays.days.count
         }
     )", QUrl());
     std::unique_ptr<QObject> root(component.create());
@@ -376,6 +380,76 @@ void TestUseDays::followingStopsAndMoves()
     QCOMPARE(days.summaries().front().id, QStringLiteral("2024-06-01"));
     TempStore::writeFile(other / "days" / "2024-06-02.json", day(false));
     QTRY_COMPARE_WITH_TIMEOUT(days.summaries().size(), std::size_t(2), 2000);
+}
+
+namespace {
+
+// Days by date, newest first; a date with "*" has one task (a changed row).
+std::vector<DaySummary> summariesOf(const QStringList &days)
+{
+    std::vector<DaySummary> out;
+    for (QString day : days) {
+        const bool changed = day.endsWith(QLatin1Char('*'));
+        day.chop(changed ? 1 : 0);
+        out.push_back(DaySummary{day, true, changed ? 1 : 0});
+    }
+    return out;
+}
+
+} // namespace
+
+void TestUseDays::dayModelAppliesOnlyTheDifference_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    // What a view is told, in order: rows removed, inserted or changed.
+    QTest::addColumn<QStringList>("told");
+    const QString a = "2025-01-01", b = "2025-01-02", c = "2025-01-03", d = "2025-01-04", e = "2025-01-05";
+    QTest::newRow("first list") << QStringList{} << QStringList{c, b, a} << QStringList{"insert 0-2"};
+    QTest::newRow("all gone") << QStringList{c, b, a} << QStringList{} << QStringList{"remove 0-2"};
+    QTest::newRow("the same") << QStringList{c, b, a} << QStringList{c, b, a} << QStringList{};
+    QTest::newRow("new days on top") << QStringList{b, a} << QStringList{d, c, b, a} << QStringList{"insert 0-1"};
+    QTest::newRow("a day between") << QStringList{c, a} << QStringList{c, b, a} << QStringList{"insert 1-1"};
+    QTest::newRow("the oldest gone") << QStringList{c, b, a} << QStringList{c} << QStringList{"remove 1-2"};
+    QTest::newRow("neighbours changed") << QStringList{c, b, a} << QStringList{c + "*", b + "*", a}
+                                        << QStringList{"change 0-1"};
+    QTest::newRow("everything at once")
+        << QStringList{d, c, b} << QStringList{e, d + "*", b, a}
+        << QStringList{"insert 0-0", "change 1-1", "remove 2-2", "insert 3-3"};
+}
+
+void TestUseDays::dayModelAppliesOnlyTheDifference()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, told);
+    DaySummaryModel model;
+    model.setSummaries(summariesOf(before));
+    QStringList log;
+    connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+            [&](const QModelIndex &, int first, int last) { log << QStringLiteral("remove %1-%2").arg(first).arg(last); });
+    connect(&model, &QAbstractItemModel::rowsInserted, &model,
+            [&](const QModelIndex &, int first, int last) { log << QStringLiteral("insert %1-%2").arg(first).arg(last); });
+    connect(&model, &QAbstractItemModel::dataChanged, &model, [&](const QModelIndex &from, const QModelIndex &to) {
+        log << QStringLiteral("change %1-%2").arg(from.row()).arg(to.row());
+    });
+    connect(&model, &QAbstractItemModel::modelReset, &model, [&] { log << QStringLiteral("reset"); });
+    QSignalSpy counted(&model, &DaySummaryModel::countChanged);
+
+    model.setSummaries(summariesOf(after));
+    QCOMPARE(log, told);
+    QCOMPARE(counted.count(), before.size() == after.size() ? 0 : 1);
+    QCOMPARE(model.summaries(), summariesOf(after));
+    // What a view reads.
+    const QVariantList rows = modelRows(model);
+    QCOMPARE(rows.size(), after.size());
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const QVariantMap shown = rows[row].toMap();
+        const DaySummary &day = model.summaries()[static_cast<std::size_t>(row)];
+        QCOMPARE(shown.value("dateId").toString(), day.id);
+        QCOMPARE(shown.value("taskCount").toInt(), day.taskCount);
+        QCOMPARE(shown.value("inOffice"), QVariant(true));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUseDays)

@@ -19,47 +19,30 @@ Rectangle {
     // without an entry shows an empty content area. The screen is sized to
     // the content area's width; its implicitHeight decides whether the area
     // scrolls.
-    //
-    // Today is compiled with this scene, for its first frame. Every other
-    // screen is compiled when it is first shown: compiling them all at
-    // start-up, with everything they use, delayed Today's first frame by
-    // tens of milliseconds. Their files are named by their place among the
-    // module's files, the same place the module's own types load them from.
-    readonly property var screenFiles: ({
-        "history": "../../history/qml/HistoryPage.qml",
-        "addDay": "../../history/qml/AddDayPage.qml",
-        "conflicts": "../../history/qml/ConflictsPage.qml",
-        "day": "../../history/qml/DayPage.qml",
-        "reports": "../../history/qml/ReportsPage.qml",
-        "labels": "../../catalog/qml/LabelsPage.qml",
-        "settings": "../../setup/qml/SettingsPage.qml",
-        "setupWizard": "../../setup/qml/SetupWizard.qml"
+    readonly property var screens: ({
+        "today": todayScreen,
+        "history": historyScreen,
+        "addDay": addDayScreen,
+        "conflicts": conflictsScreen,
+        "day": dayScreen,
+        "reports": reportsScreen,
+        "labels": labelsScreen,
+        "settings": settingsScreen,
+        "setupWizard": setupWizardScreen
     })
-    // The screens' components once made, by route name.
-    property var madeScreens: ({})
-
-    function screenFor(name) {
-        if (name === "today")
-            return todayScreen;
-        const file = screenFiles[name];
-        if (file === undefined)
-            return null;
-        let made = madeScreens[name];
-        if (made === undefined) {
-            made = Qt.createComponent(Qt.resolvedUrl(file), Component.PreferSynchronous, main);
-            if (made.status === Component.Error) {
-                console.warn("The screen", name, "could not be made:", made.errorString());
-                made = null;
-            }
-            madeScreens[name] = made;
-        }
-        return made;
-    }
 
     readonly property bool hasRoute: Router.routeName !== ""
-    readonly property Component screen: hasRoute ? screenFor(Router.routeName) : null
+    readonly property Component screen: hasRoute ? (screens[Router.routeName] ?? null) : null
 
     Component { id: todayScreen; TodayPage {} }
+    Component { id: historyScreen; HistoryPage {} }
+    Component { id: addDayScreen; AddDayPage {} }
+    Component { id: conflictsScreen; ConflictsPage {} }
+    Component { id: dayScreen; DayPage {} }
+    Component { id: reportsScreen; ReportsPage {} }
+    Component { id: labelsScreen; LabelsPage {} }
+    Component { id: settingsScreen; SettingsPage {} }
+    Component { id: setupWizardScreen; SetupWizard {} }
 
     color: Style.background
     Accessible.role: Accessible.Pane

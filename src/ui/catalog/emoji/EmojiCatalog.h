@@ -8,21 +8,16 @@
 
 namespace morvanta {
 
-// What the emoji picker offers, read from the emoji table (EmojiTable.h).
+// What the emoji picker offers, built once on first use from the emoji table
+// (EmojiTable.h) and never changed. An emoji is named by its index in the
+// table; the picker lists the base forms (no skin tone) by category in
+// Unicode's order and reaches a skin-tone form through withTone() or forms().
 //
-// An emoji is named by its index in the table. The picker lists the base
-// forms (those without a skin tone), category by category in Unicode's
-// order; a skin-tone form is reached through its base with withTone() or
-// forms(). Categories are the table's groups.
-//
-// Search: the query and every emoji's name and keywords are cut into words
-// at anything that is not a letter or a digit, and compared without case
-// and without accents ("cafe" finds "café"). An emoji matches when every
-// word of the query begins one of its words. Emoji matched by their name
-// alone come first, then those that needed their keywords; each part in
-// table order.
-//
-// The catalog is built once, on first use, and never changes.
+// Search cuts the query and each emoji's name and keywords into words at
+// anything but letters and digits and compares them without case or accents
+// ("cafe" finds "café"): every word of the query must begin one of the
+// emoji's words. Matches by name come before matches by keyword, each part
+// in table order.
 class EmojiCatalog {
 public:
     static const EmojiCatalog &instance();

@@ -8,26 +8,12 @@
 
 namespace morvanta {
 
-// The grid of the emoji picker: the emoji of one category, or the results
-// of a search while the query holds a word (EmojiCatalog.h says how search
-// matches). Each emoji is shown in the chosen skin tone where it has a
-// form in that tone.
-//
-// QML (`import Morvanta`):
-//
-//   EmojiModel {
-//       category: 0            index into categories
-//       query: searchField.text
-//       skinTone: 0            0 = the default (yellow) form, 1..5 = the tones
-//   }
-//
-//   categories   [{name, icon}] in Unicode's order ("Smileys & Emotion", ...)
-//   skinTones    [{emoji, name}] six samples for the tone choice, tone 0 first
-//   searching    the query holds a word: the rows are search results
-//   title        the category's name, or "Search results"
-//   count        number of rows
-//   roles        emoji (the text to insert), name, hasSkinTones
-//   emojiAt(row), nameAt(row)   the same for one row ("" out of range)
+// The grid of the emoji picker: the emoji of one category, or the results of
+// a search while the query holds a word (EmojiCatalog says how search
+// matches), each in the chosen skin tone where it has a form in it.
+// `categories` are [{name, icon}] in Unicode's order, `skinTones` six
+// samples [{emoji, name}] for the tone choice, tone 0 (the default yellow
+// form) first; `title` is the category's name or "Search results".
 class EmojiModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -42,6 +28,7 @@ class EmojiModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY rowsChanged)
 
 public:
+    // `emoji` is the text to insert.
     enum Role { EmojiRole = Qt::UserRole + 1, NameRole, HasSkinTonesRole };
 
     explicit EmojiModel(QObject *parent = nullptr);
@@ -62,6 +49,7 @@ public:
     QString title() const;
     int count() const { return int(m_rows.size()); }
 
+    // The roles of one row; "" out of range.
     Q_INVOKABLE QString emojiAt(int row) const;
     Q_INVOKABLE QString nameAt(int row) const;
 
