@@ -1,10 +1,9 @@
 #include "PortalColorScheme.h"
 
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include "PortalSetting.h"
+
+#include <QDBusVariant>
 #include <QEvent>
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -12,9 +11,6 @@ namespace morvanta {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
 
@@ -59,44 +55,18 @@ PortalColorScheme::PortalColorScheme(QObject *parent) : ColorSchemeSource(parent
 
 PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject *parent) : PortalColorScheme(parent)
 {
-    follow(std::move(bus));
+    follow(new PortalSetting(appearanceNamespace, colorSchemeKey, std::move(bus), this));
 }
 
 PortalColorScheme::PortalColorScheme(QFuture<QDBusConnection> bus, QObject *parent) : PortalColorScheme(parent)
 {
-    auto *watcher = new QFutureWatcher<QDBusConnection>(this);
-    connect(watcher, &QFutureWatcher<QDBusConnection>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        if (watcher->future().resultCount() > 0)
-            follow(watcher->result());
-    });
-    watcher->setFuture(std::move(bus));
+    follow(new PortalSetting(appearanceNamespace, colorSchemeKey, std::move(bus), this));
 }
 
-void PortalColorScheme::follow(QDBusConnection bus)
+void PortalColorScheme::follow(PortalSetting *setting)
 {
-    m_bus = std::move(bus);
-    if (!m_bus.isConnected())
-        return;
-
-    // Subscribed with no sender named: for a named one Qt first asks the bus
-    // who owns the name and waits for the answer on this thread. Only the
-    // portal sends this signal from this path.
-    m_bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
-
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
-                                                       QStringLiteral("Read"));
-    read << appearanceNamespace << colorSchemeKey;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(read), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
-        call->deleteLater();
-        const QDBusMessage reply = call->reply();
-        // No portal, or one without this setting: the palette keeps deciding.
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return;
-        setPortalPreference(decodeColorScheme(reply.arguments().constFirst()));
-    });
+    connect(setting, &PortalSetting::valueChanged, this,
+            [this](const QVariant &value) { setPortalPreference(decodeColorScheme(value)); });
 }
 
 bool PortalColorScheme::prefersDark() const
@@ -109,12 +79,6 @@ bool PortalColorScheme::eventFilter(QObject *watched, QEvent *event)
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
         update();
     return ColorSchemeSource::eventFilter(watched, event);
-}
-
-void PortalColorScheme::onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)
-{
-    if (nameSpace == appearanceNamespace && key == colorSchemeKey)
-        setPortalPreference(decodeColorScheme(QVariant::fromValue(value)));
 }
 
 void PortalColorScheme::setPortalPreference(ColorSchemePreference preference)

@@ -9,6 +9,8 @@
 
 namespace morvanta {
 
+class PortalSetting;
+
 // What the desktop's appearance setting says.
 enum class ColorSchemePreference { NoPreference, Dark, Light };
 
@@ -19,14 +21,10 @@ enum class ColorSchemePreference { NoPreference, Dark, Light };
 // preference.
 ColorSchemePreference decodeColorScheme(const QVariant &value);
 
-// The colour-scheme preference of the desktop, read from the settings portal
-// (org.freedesktop.portal.Settings on the session bus) and followed through
-// its SettingChanged signal. The first read is asynchronous, so start-up
-// never waits for the portal; nor for the bus itself when it is given as a
-// future (connecting can mean starting a bus daemon first). Until the
-// portal answers, and whenever it has no preference or does not answer at
-// all, the application palette decides: a dark window colour (lightness
-// below 128) means dark.
+// The colour-scheme preference of the desktop, as the settings portal has it
+// (PortalSetting), followed while it changes. Until the portal answers, and
+// whenever it has no preference or does not answer at all, the application
+// palette decides: a dark window colour (lightness below 128) means dark.
 class PortalColorScheme : public ColorSchemeSource {
     Q_OBJECT
 public:
@@ -39,16 +37,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private slots:
-    void onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
-
 private:
     explicit PortalColorScheme(QObject *parent);
-    void follow(QDBusConnection bus);
+    void follow(PortalSetting *setting);
     void setPortalPreference(ColorSchemePreference preference);
     void update();
 
-    QDBusConnection m_bus{QString()};
     ColorSchemePreference m_portal = ColorSchemePreference::NoPreference;
     bool m_dark = false;
 };

@@ -133,20 +133,6 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
         return {};
     const DaySummary &day = m_shown[pageBegin() + static_cast<std::size_t>(index.row())];
     switch (role) {
-    case DateIdRole:
-        return day.id;
-    case InOfficeRole:
-        return day.inOffice ? QVariant(*day.inOffice) : QVariant();
-    case TaskCountRole:
-        return day.taskCount;
-    case CompletedTaskCountRole:
-        return day.completedTaskCount;
-    case BlockerCountRole:
-        return day.blockerCount;
-    case QuestionCountRole:
-        return day.questionCount;
-    case HasNotesRole:
-        return day.hasNotes;
     case DateLabelRole:
         return formatDayLabel(day.id);
     case TasksTextRole:
@@ -161,27 +147,22 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
     case SpokenSummaryRole:
         return spokenDaySummary(day);
     default:
-        return {};
+        return DaySummaryModel::summaryData(day, role);
     }
 }
 
 QHash<int, QByteArray> HistoryModel::roleNames() const
 {
-    return {
-        {DateIdRole, "dateId"},
-        {InOfficeRole, "inOffice"},
-        {TaskCountRole, "taskCount"},
-        {CompletedTaskCountRole, "completedTaskCount"},
-        {BlockerCountRole, "blockerCount"},
-        {QuestionCountRole, "questionCount"},
-        {HasNotesRole, "hasNotes"},
+    QHash<int, QByteArray> names = DaySummaryModel::summaryRoleNames();
+    names.insert({
         {DateLabelRole, "dateLabel"},
         {TasksTextRole, "tasksText"},
         {BlockersTextRole, "blockersText"},
         {QuestionsTextRole, "questionsText"},
         {SpokenDateRole, "spokenDate"},
         {SpokenSummaryRole, "spokenSummary"},
-    };
+    });
+    return names;
 }
 
 QString HistoryModel::pageText() const

@@ -2,6 +2,7 @@
 
 #include "DateRange.h"
 #include "ui/records/DaySummary.h"
+#include "ui/records/DaySummaryModel.h"
 #include "ui/records/UseDays.h"
 
 #include <QAbstractListModel>
@@ -52,13 +53,13 @@ public:
     // or the number); for screen readers `spokenDate` (formatSpokenDate)
     // and `spokenSummary` (spokenDaySummary).
     enum Role {
-        DateIdRole = Qt::UserRole + 1,
-        InOfficeRole,
-        TaskCountRole,
-        CompletedTaskCountRole,
-        BlockerCountRole,
-        QuestionCountRole,
-        HasNotesRole,
+        DateIdRole = DaySummaryModel::DateIdRole,
+        InOfficeRole = DaySummaryModel::InOfficeRole,
+        TaskCountRole = DaySummaryModel::TaskCountRole,
+        CompletedTaskCountRole = DaySummaryModel::CompletedTaskCountRole,
+        BlockerCountRole = DaySummaryModel::BlockerCountRole,
+        QuestionCountRole = DaySummaryModel::QuestionCountRole,
+        HasNotesRole = DaySummaryModel::HasNotesRole,
         DateLabelRole,
         TasksTextRole,
         BlockersTextRole,

@@ -14,8 +14,12 @@ QVariant DaySummaryModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.parent().isValid() || index.row() < 0 || index.row() >= count())
         return {};
     const DaySummary &day = m_days[static_cast<std::size_t>(index.row())];
+    return summaryData(day, role == Qt::DisplayRole ? DateIdRole : role);
+}
+
+QVariant DaySummaryModel::summaryData(const DaySummary &day, int role)
+{
     switch (role) {
-    case Qt::DisplayRole:
     case DateIdRole:
         return day.id;
     case InOfficeRole:
@@ -36,6 +40,11 @@ QVariant DaySummaryModel::data(const QModelIndex &index, int role) const
 }
 
 QHash<int, QByteArray> DaySummaryModel::roleNames() const
+{
+    return summaryRoleNames();
+}
+
+QHash<int, QByteArray> DaySummaryModel::summaryRoleNames()
 {
     return {
         {DateIdRole, "dateId"},

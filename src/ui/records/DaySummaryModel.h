@@ -39,6 +39,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // A role above of `day` (an invalid value for any other role), and the
+    // roles' names: for other models whose rows are day summaries.
+    static QVariant summaryData(const DaySummary &day, int role);
+    static QHash<int, QByteArray> summaryRoleNames();
+
     int count() const { return static_cast<int>(m_days.size()); }
     const std::vector<DaySummary> &summaries() const { return m_days; }
     // Shows `days`, which must be sorted by id, newest first, each id once.
