@@ -81,7 +81,7 @@ QVariant RecoveredChanges::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> RecoveredChanges::roleNames() const
 {
-    return {{TextRole, "text"}};
+    return {{TextRole, "description"}};
 }
 
 void RecoveredChanges::save()

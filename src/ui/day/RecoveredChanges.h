@@ -12,7 +12,7 @@ class UnsavedWrites;
 // The changes an earlier run of the program kept in its journal and never
 // got onto disk (the disk was full, the session ended, the program was
 // killed while notes were typed), offered back at start: one row per change
-// (`text`: "Added task “…” to Saturday, January 2", "Notes of …"). save()
+// (`description`: "Added task “…” to Saturday, January 2", "Notes of …"). save()
 // applies them as change operations to the records as they are now, so
 // another computer's later edits survive; discard() forgets them.
 class RecoveredChanges : public QAbstractListModel, public QQmlParserStatus {

@@ -171,7 +171,7 @@ Item {
         onActivated: editor.undo()
     }
     Shortcut {
-        sequences: [StandardKey.Redo, "Ctrl+Shift+Z"]
+        sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]
         enabled: day.canRedo
         onActivated: editor.redo()
     }

@@ -13,10 +13,17 @@ Rectangle {
 
     visible: shown
     implicitHeight: shown ? column.implicitHeight + 2 * Style.space3 : 0
-    color: Style.alpha(Style.amber, Style.dark ? 0.25 : 0.12)
-    border.width: 1
-    border.color: Style.alpha(Style.amber, 0.6)
+    // Drawn over the screen: opaque, with the amber tint on top.
+    color: Style.background
     radius: Style.radiusMd
+
+    Rectangle {
+        anchors.fill: parent
+        color: Style.alpha(Style.amber, Style.dark ? 0.25 : 0.12)
+        border.width: 1
+        border.color: Style.alpha(Style.amber, 0.6)
+        radius: Style.radiusMd
+    }
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: qsTr("Changes from the last run were not saved")
@@ -46,16 +53,16 @@ Rectangle {
             objectName: "recoveredLines"
             model: changes
             Text {
-                required property string text
+                required property string description
                 objectName: "recoveredLine"
                 width: column.width // qmllint disable unqualified
-                text: "• " + text
+                text: "• " + description
                 font.pixelSize: Style.fontNote
                 color: Style.foreground
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: description
             }
         }
         Row {
