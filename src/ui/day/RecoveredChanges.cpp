@@ -3,6 +3,7 @@
 #include "DayChange.h"
 
 #include "ui/frame/AppContext.h"
+#include "ui/frame/FieldsChange.h"
 #include "ui/frame/Journal.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/StoreProblems.h"
@@ -96,6 +97,9 @@ void RecoveredChanges::save()
         if (target.schema.empty()) {
             if (op == "set" && data.is_object())
                 m_writes->saveSettings(data, nullptr, {});
+            else if (op == "fields")
+                m_writes->updateSettings(applyFieldsChange(entry.change, "There are no settings to change"), nullptr,
+                                         {}, entry.change);
             continue;
         }
         if (target.schema == daysSchema) {
@@ -108,7 +112,11 @@ void RecoveredChanges::save()
                 }
             }
         }
-        if (op == "set" && !data.is_null())
+        if (op == "fields")
+            m_writes->dbUpdate(target.schema, target.id,
+                               applyFieldsChange(entry.change, "The record was deleted meanwhile"), Json(), nullptr, {},
+                               entry.change);
+        else if (op == "set" && !data.is_null())
             m_writes->dbSet(target.schema, target.id, data, nullptr, {});
         else if (op == "delete")
             m_writes->dbDelete(target.schema, target.id, nullptr, {});
