@@ -87,7 +87,8 @@ void UseTrackers::updateTracker(const Json &tracker, Done done)
     if (at >= 0 && listed == data)
         return finish(true);
     // Only the fields changed here go to the tracker as it is on disk.
-    updateAndList(id, changedFields(listed, data), trackerGone, std::move(data), std::move(done));
+    const Json change = changedFields(listed, data);
+    updateAndList(id, change, trackerGone, std::move(data), std::move(done));
 }
 
 void UseTrackers::deleteTracker(const QString &id)
