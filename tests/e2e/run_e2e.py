@@ -86,6 +86,7 @@ def start(home, extra_env=None):
     runtime = os.path.join(home, "runtime")
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     env.update(XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_RUNTIME_DIR=runtime,
+               XDG_STATE_HOME=os.path.join(home, "state"),
                QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="morvanta.route.debug=true",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.update(extra_env or {})
@@ -397,6 +398,106 @@ def failed_save_case():
             fail(case, "the notice stays after the task was saved")
         process.send_signal(signal.SIGTERM)
         ended(case, process, log, expected_lines=("morvanta: Failed to save day",))
+
+
+def journal_path(home):
+    return os.path.join(home, "state", "morvanta")
+
+
+def journal_text(home):
+    text = ""
+    folder = journal_path(home)
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+            text += f.read()
+    return text
+
+
+def save_offered(case, home, database, expect, on_disk):
+    """Starts the program again on the same folders: the changes an earlier
+    run left unsaved are offered, naming `expect`; "Save them" writes them."""
+    process, log = start(home)
+    app = desktop.application(process.pid)
+    if app is None:
+        fail(case, "the program is not in the accessibility tree")
+        finish(case, process, log)
+        return
+    line = desktop.wait_find(lambda: app, lambda node: expect in (node.name or ""))
+    if line is None:
+        fail(case, f"the unsaved change is not offered at the next start ({expect!r})")
+        finish(case, process, log)
+        return
+    save = desktop.wait_find(lambda: app, desktop.named("Save them", pyatspi.ROLE_PUSH_BUTTON))
+    if save is None:
+        fail(case, "no Save them button")
+        finish(case, process, log)
+        return
+    desktop.click(save)
+    if not wait_for(lambda: on_disk(today_record(database) or {}), limit=20):
+        fail(case, f"the offered change did not reach the disk: {today_record(database)}")
+    def offered():
+        button = desktop.find(app, desktop.named("Save them", pyatspi.ROLE_PUSH_BUTTON))
+        return button is not None and button.getState().contains(pyatspi.STATE_SHOWING)
+
+    if not wait_for(lambda: not offered(), limit=10):
+        fail(case, "the offer stays after the changes were saved")
+    process.send_signal(signal.SIGTERM)
+    ended(case, process, log)
+
+
+def journal_after_logout_case():
+    case = "a change the disk refused survives the logout and is offered at the next start"
+    with tempfile.TemporaryDirectory() as home:
+        process, log, database, app = open_today(case, home)
+        add = app and desktop.wait_find(lambda: app, desktop.named("Add a task…"))
+        if add is None:
+            fail(case, "the add-task field is not in the accessibility tree")
+            finish(case, process, log)
+            return
+        away = database + ".away"
+        os.rename(database, away)
+        if not click_into(case, add):
+            finish(case, process, log)
+            return
+        title = "Task typed while the disk refused it"
+        desktop.type_text(title)
+        desktop.key("Return")
+        if desktop.wait_find(lambda: app, desktop.named("Changes not saved")) is None:
+            fail(case, "no notice says that the change is not saved")
+        process.send_signal(signal.SIGTERM)
+        try:
+            status = process.wait(20)
+        except subprocess.TimeoutExpired:
+            fail(case, f"the program did not end within 20 s after SIGTERM{stacks(process)}")
+            process.kill()
+            return
+        if status == 0:
+            fail(case, "the program ended with status 0 although a change was not saved")
+        if not any("Ending with changes that could not be saved" in line for line in log_lines(log)):
+            fail(case, "the log does not say that changes were left unsaved")
+        os.rename(away, database)
+        if title not in journal_text(home):
+            fail(case, "the journal does not hold the task")
+        save_offered(case, home, database, f"Added task “{title}”",
+                     lambda record: any(t.get("title") == title for t in record.get("tasks", [])))
+
+
+def notes_survive_kill_case():
+    case = "notes typed and never left survive SIGKILL"
+    with tempfile.TemporaryDirectory() as home:
+        process, log, database, app = open_today(case, home)
+        text = "Half a thought, never left"
+        if app is None or not type_notes(case, app, text):
+            finish(case, process, log)
+            return
+        # A second after typing pauses the notes are in the journal.
+        if not wait_for(lambda: text in journal_text(home), limit=10):
+            fail(case, "the notes being typed did not reach the journal")
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+        if (today_record(database) or {}).get("notes") == text:
+            fail(case, "the notes were written to the record without leaving the box")
+        save_offered(case, home, database, "Notes of ", lambda record: record.get("notes") == text)
 
 
 def hung_file_system_case():
@@ -858,6 +959,15 @@ def keyboard_only_case():
                  wait_for(lambda: titles() == ["First task", "Third task, edited"], limit=10))
             node = focused(app)
             step("the focus is lost after the delete", node is not None and node.getRole() == pyatspi.ROLE_LIST_ITEM)
+            step("no Undo is offered after the delete",
+                 desktop.wait_find(lambda: app, desktop.named("Undo", pyatspi.ROLE_PUSH_BUTTON)) is not None)
+            # Ctrl+Z puts it back at its place; Ctrl+Shift+Z deletes it again.
+            desktop.key("ctrl+z")
+            step(f"Ctrl+Z did not bring the task back: {titles()}",
+                 wait_for(lambda: titles() == ["First task", "Third task, edited", "Second task"], limit=10))
+            desktop.key("ctrl+shift+z")
+            step(f"Ctrl+Shift+Z did not delete it again: {titles()}",
+                 wait_for(lambda: titles() == ["First task", "Third task, edited"], limit=10))
         # A blocker, a question, the office and notes.
         for placeholder, key, text in (("Add a blocker…", "W", "aiting for access"),
                                        ("Add a question…", "W", "ho reviews this?")):
@@ -966,6 +1076,8 @@ today_case()
 today_case("prepared database, drawn with OpenGL", {"QSG_RHI_BACKEND": "opengl"}, "e2e-today-opengl.png")
 notes_kept_on_close_cases()
 failed_save_case()
+journal_after_logout_case()
+notes_survive_kill_case()
 hung_file_system_case()
 synced_folder_case()
 other_computer_changes_today_case()

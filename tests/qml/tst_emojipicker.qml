@@ -255,6 +255,9 @@ TestCase {
     function test_tabGoesRoundThePicker(data) {
         const picker = openPicker();
         typeText(data.query);
+        // The grid takes the search's answer when it lays itself out: wait
+        // for it, a busy machine may draw later than the keys arrive.
+        tryCompare(part("emojiGrid"), "activeFocusOnTab", data.order.length > 0);
         const order = data.order.slice();
         for (let i = 0; i < picker.model.skinTones.length; ++i)
             order.push("emojiTone" + i);

@@ -3,6 +3,7 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
+#include "ui/frame/FieldsChange.h"
 #include "ui/frame/UnsavedWrites.h"
 
 #include <algorithm>
@@ -264,9 +265,11 @@ Json RecordCatalog::normalizedOrder(const Json &order)
     return order;
 }
 
-void RecordCatalog::updateAndList(const QString &id, RecordChangeFn change, Json shown, Done done)
+void RecordCatalog::updateAndList(const QString &id, const Json &change, const QString &whenGone, Json shown,
+                                  Done done)
 {
-    m_writes->dbUpdate(m_schema, id.toStdString(), std::move(change), std::move(shown), this,
+    m_writes->dbUpdate(m_schema, id.toStdString(), applyFieldsChange(change, whenGone.toStdString()), std::move(shown),
+                       this,
                        [this, done = std::move(done)](const Outcome &outcome) {
                            if (!outcome.ok) {
                                logFailure("update", outcome);
@@ -281,10 +284,11 @@ void RecordCatalog::updateAndList(const QString &id, RecordChangeFn change, Json
                                if (done)
                                    done(ok);
                            });
-                       });
+                       },
+                       change);
 }
 
-RecordChangeFn RecordCatalog::changedFields(const Json &base, const Json &wanted, const QString &whenGone)
+Json RecordCatalog::changedFields(const Json &base, const Json &wanted)
 {
     Json set = Json::object();
     std::vector<std::string> removed;
@@ -301,20 +305,7 @@ RecordChangeFn RecordCatalog::changedFields(const Json &base, const Json &wanted
                 removed.push_back(it.key());
         }
     }
-    return [set = std::move(set), removed = std::move(removed), reason = whenGone.toStdString()](const Json &current) {
-        if (current.is_null())
-            return RecordChange::refuse(reason);
-        if (!current.is_object())
-            return RecordChange::refuse("The stored value is not a record");
-        Json next = current;
-        for (auto it = set.begin(); it != set.end(); ++it)
-            next[it.key()] = it.value();
-        for (const std::string &key : removed)
-            next.erase(key);
-        if (next == current)
-            return RecordChange::keep();
-        return RecordChange::write(std::move(next));
-    };
+    return fieldsChange(std::move(set), removed);
 }
 
 RecordChangeFn RecordCatalog::createOnly(Json data, const QString &whenTaken)

@@ -118,14 +118,15 @@ protected:
     // failed or the change was refused; a refusal (the record deleted on
     // another computer) goes to the diagnostic log with its reason, and the
     // list is listed again.
-    void updateAndList(const QString &id, RecordChangeFn change, Json shown, Done done);
+    // `change` is a fields change (FieldsChange.h); a record gone from disk
+    // refuses it with `whenGone`.
+    void updateAndList(const QString &id, const Json &change, const QString &whenGone, Json shown, Done done);
 
-    // A change that gives the record on disk the fields in which `wanted`
-    // differs from `base` (both records without `id`): fields set or changed
-    // in `wanted` are set, fields of `base` missing from `wanted` are
-    // removed, and every other field stays as it is on disk. With no record
-    // on disk it refuses with `whenGone`.
-    static RecordChangeFn changedFields(const Json &base, const Json &wanted, const QString &whenGone);
+    // The fields change that gives the record on disk the fields in which
+    // `wanted` differs from `base` (both records without `id`): fields set
+    // or changed in `wanted` are set, fields of `base` missing from `wanted`
+    // are removed, and every other field stays as it is on disk.
+    static Json changedFields(const Json &base, const Json &wanted);
     // A change that creates the record `data` where there is no record, and
     // refuses with `whenTaken` where there is one.
     static RecordChangeFn createOnly(Json data, const QString &whenTaken);

@@ -125,8 +125,8 @@ void UseLabels::updateLabel(const QString &id, const Json &changes, Done done)
     if (data == shown)
         return finish(true);
     // Only the fields changed here go to the label as it is on disk.
-    RecordChangeFn change = changedFields(shown, data, labelGone);
-    updateAndList(id, std::move(change), std::move(data), std::move(done));
+    const Json change = changedFields(shown, data);
+    updateAndList(id, change, labelGone, std::move(data), std::move(done));
 }
 
 void UseLabels::deleteLabel(const QString &id)

@@ -87,8 +87,8 @@ void UseTrackers::updateTracker(const Json &tracker, Done done)
     if (at >= 0 && listed == data)
         return finish(true);
     // Only the fields changed here go to the tracker as it is on disk.
-    RecordChangeFn change = changedFields(listed, data, trackerGone);
-    updateAndList(id, std::move(change), std::move(data), std::move(done));
+    const Json change = changedFields(listed, data);
+    updateAndList(id, change, trackerGone, std::move(data), std::move(done));
 }
 
 void UseTrackers::deleteTracker(const QString &id)

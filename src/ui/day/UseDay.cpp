@@ -1,7 +1,10 @@
 #include "UseDay.h"
 
+#include "DayChange.h"
+
 #include "ui/frame/AppContext.h"
 #include "ui/frame/JsCallback.h"
+#include "ui/frame/Journal.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
@@ -149,6 +152,13 @@ void UseDay::setDateId(const QString &dateId)
     m_dateId = dateId;
     ++m_dateSerial;
     ++m_loadSerial;
+    dropDraft();
+    // The history belongs to the day it was made on.
+    if (!m_undo.empty() || !m_redo.empty()) {
+        m_undo.clear();
+        m_redo.clear();
+        emit undoChanged();
+    }
     showNothing();
     emit dateIdChanged();
     if (m_started)
@@ -386,80 +396,116 @@ void UseDay::answerLater(Done done, bool value)
         this, [done = std::move(done), value] { done(value); }, Qt::QueuedConnection);
 }
 
-void UseDay::change(Change apply, const QString &whenGone, Done done)
+void UseDay::change(const DayChange &dayChange, Done done, Step step)
 {
     if (!m_day) {
         answerLater(std::move(done), false);
         return;
     }
     DayRecord next = *m_day;
-    if (apply(next) == Verdict::Gone) {
+    if (dayChange.apply(next) == DayChange::Result::Gone) {
         // A reorder that finds nothing to move writes nothing.
         answerLater(std::move(done), true);
         return;
+    }
+    // What takes it back, worked out on the record as it was shown.
+    if (step != Step::Silent) {
+        if (std::optional<DayChange> inverse = dayChange.inverse(*m_day)) {
+            auto &stack = step == Step::Undo ? m_redo : m_undo;
+            stack.push_back({dayChange, *inverse});
+            if (step == Step::New)
+                m_redo.clear();
+            emit undoChanged();
+        }
     }
     // The id travels with the request: a change always lands under the Date
     // id the record was loaded for, whatever is shown when it is handled.
     const QString id = next.id();
     UntouchedDays::of(*m_writes).forget(id);
-    const std::string reason = whenGone.toStdString();
-    // A record that is gone from disk (deleted elsewhere, or a folder on its
-    // way back) comes back as it was last known here, with the change: a
-    // record is never made smaller by a file that is missing.
-    const Json lastKnown = m_stored;
-    const RecordChangeFn onDisk = [apply, id, reason, lastKnown](const Json &stored) {
-        if (!stored.is_null() && !stored.is_object())
-            return RecordChange::refuse("The stored value is not a day record");
-        const Json &base = stored.is_null() ? lastKnown : stored;
-        DayRecord record = base.is_object() ? DayRecord::fromStored(base, id) : DayRecord::newDay(id);
-        // Written also when unchanged: every change is one write.
-        if (apply(record) == Verdict::Gone)
-            return RecordChange::refuse(reason);
-        return RecordChange::write(record.stored());
-    };
+    const RecordChangeFn onDisk = dayChange.onDisk(id, m_stored);
     const Json shown = next.stored();
     m_day = std::move(next);
     publish();
 
     const quint64 dateSerial = m_dateSerial;
-    m_writes->dbUpdate(daysSchema, id.toStdString(), onDisk, shown, this,
-                       [this, id, dateSerial, done = std::move(done)](const Outcome &outcome) {
-        const auto answer = [&done](bool value) {
-            if (done)
-                done(value);
-        };
-        if (!outcome.ok) {
-            // Still shown: the log keeps it and writes it again.
-            qCWarning(lcMorvanta) << "Failed to save day" << id << errorText(outcome);
-            answer(false);
-            return;
-        }
-        const Json &refused = outcome.value.value("refused", Json());
-        if (dateSerial != m_dateSerial || !m_day || m_day->id() != id) {
+    m_writes->dbUpdate(
+        daysSchema, id.toStdString(), onDisk, shown, this,
+        [this, id, dateSerial, done = std::move(done)](const Outcome &outcome) {
+            const auto answer = [&done](bool value) {
+                if (done)
+                    done(value);
+            };
+            if (!outcome.ok) {
+                // Still shown: the log keeps it and writes it again.
+                qCWarning(lcMorvanta) << "Failed to save day" << id << errorText(outcome);
+                answer(false);
+                return;
+            }
+            const Json &refused = outcome.value.value("refused", Json());
+            if (dateSerial != m_dateSerial || !m_day || m_day->id() != id) {
+                answer(refused.is_null());
+                return;
+            }
+            if (refused.is_string()) {
+                qCInfo(lcMorvanta) << "Day" << id << "- a change no longer applied:"
+                                   << QString::fromStdString(refused.get<std::string>());
+                setRefusal(QString::fromStdString(refused.get<std::string>()));
+            }
+            showStored(outcome.value.value("record", Json()));
             answer(refused.is_null());
-            return;
-        }
-        if (refused.is_string()) {
-            qCInfo(lcMorvanta) << "Day" << id << "- a change no longer applied:"
-                               << QString::fromStdString(refused.get<std::string>());
-            setRefusal(QString::fromStdString(refused.get<std::string>()));
-        }
-        showStored(outcome.value.value("record", Json()));
-        answer(refused.is_null());
-    });
+        },
+        dayChange.toJson());
+}
+
+void UseDay::undo()
+{
+    if (m_undo.empty() || !m_day)
+        return;
+    const UndoStep step = m_undo.back();
+    m_undo.pop_back();
+    emit undoChanged();
+    change(step.inverse, {}, Step::Undo);
+}
+
+void UseDay::redo()
+{
+    if (m_redo.empty() || !m_day)
+        return;
+    const UndoStep step = m_redo.back();
+    m_redo.pop_back();
+    emit undoChanged();
+    change(step.inverse, {}, Step::Redo);
+}
+
+QString UseDay::undoText() const
+{
+    return m_undo.empty() || !m_day ? QString() : m_undo.back().change.describe(m_day->id());
+}
+
+void UseDay::keepNotesDraft(const QString &text)
+{
+    Journal *journal = m_writes ? m_writes->journal() : nullptr;
+    if (!journal || !m_day)
+        return;
+    Json draft = DayChange::setNotes(text).toJson();
+    draft["draft"] = true;
+    const quint64 seq = journal->append(std::string(daysSchema) + '/' + m_day->id().toStdString(), draft);
+    dropDraft();
+    m_draftSeq = seq;
+}
+
+void UseDay::dropDraft()
+{
+    if (m_draftSeq != 0 && m_writes && m_writes->journal())
+        m_writes->journal()->done(m_draftSeq);
+    m_draftSeq = 0;
 }
 
 // ---- changes ------------------------------------------------------------
 
 void UseDay::setInOffice(bool inOffice, Done done)
 {
-    change(
-        [inOffice](DayRecord &day) {
-            // Written even when unchanged, like every other setting of it.
-            day.setInOffice(inOffice);
-            return Verdict::Changed;
-        },
-        {}, std::move(done));
+    change(DayChange::setInOffice(inOffice), std::move(done));
 }
 
 void UseDay::setDayType(const QString &key, Done done)
@@ -469,22 +515,13 @@ void UseDay::setDayType(const QString &key, Done done)
         answerLater(std::move(done), false);
         return;
     }
-    change(
-        [key](DayRecord &day) {
-            day.setDayType(key);
-            return Verdict::Changed;
-        },
-        {}, std::move(done));
+    change(DayChange::setDayType(key), std::move(done));
 }
 
 void UseDay::setNotes(const QString &text, Done done)
 {
-    change(
-        [text](DayRecord &day) {
-            day.setNotes(text);
-            return Verdict::Changed;
-        },
-        {}, std::move(done));
+    change(DayChange::setNotes(text), std::move(done));
+    dropDraft();
 }
 
 namespace {
@@ -499,73 +536,44 @@ bool hasItem(const DayRecord &day, DayList list, const std::string &itemId)
     return false;
 }
 
-QString goneText(DayList list, const char *what)
-{
-    const char *item = list == DayList::Tasks ? "task" : list == DayList::Blockers ? "blocker" : "question";
-    return QStringLiteral("This %1 was deleted on another computer, so %2 was not saved.")
-        .arg(QLatin1String(item), QLatin1String(what));
-}
-
 } // namespace
 
 void UseDay::add(List list, const QString &title, const TaskFields &task, Done done)
 {
     const DayList kind = dayList(list);
     const QString itemId = newItemId();
-    const Json item = kind == DayList::Tasks
-                          ? makeTask(itemId, title, task.ticket, task.epic, task.tracker, task.labels)
-                          : Json{{"id", itemId.toStdString()}, {"title", title.toStdString()}};
-    change(
-        [kind, item](DayRecord &day) {
-            // Sent again after a failed write: the item is there already.
-            if (hasItem(day, kind, item.value("id", std::string())))
-                return Verdict::Unchanged;
-            day.appendItem(kind, item);
-            return Verdict::Changed;
-        },
-        {}, std::move(done));
+    Json item = kind == DayList::Tasks ? makeTask(itemId, title, task.ticket, task.epic, task.tracker, task.labels)
+                                       : Json{{"id", itemId.toStdString()}, {"title", title.toStdString()}};
+    change(DayChange::add(kind, std::move(item)), std::move(done));
 }
 
 void UseDay::update(List list, const QString &itemId, const Json &changes, Done done)
 {
     const DayList kind = dayList(list);
-    const std::string id = itemId.toStdString();
     // An id that matches no item here writes the record unchanged; an item
     // shown here that is gone from disk was deleted elsewhere.
-    const bool shown = m_day && hasItem(*m_day, kind, id);
-    change(
-        [kind, itemId, id, changes, shown](DayRecord &day) {
-            if (!hasItem(day, kind, id))
-                return shown ? Verdict::Gone : Verdict::Unchanged;
-            day.updateItem(kind, itemId, changes);
-            return Verdict::Changed;
-        },
-        goneText(kind, "the change"), std::move(done));
+    const bool shown = m_day && hasItem(*m_day, kind, itemId.toStdString());
+    change(DayChange::update(kind, itemId, changes, shown).titled(titleOf(kind, itemId)), std::move(done));
 }
 
 void UseDay::remove(List list, const QString &itemId, Done done)
 {
-    const DayList kind = dayList(list);
-    const std::string id = itemId.toStdString();
-    change(
-        [kind, itemId, id](DayRecord &day) {
-            // Deleted elsewhere too: nothing left to do.
-            if (!hasItem(day, kind, id))
-                return Verdict::Unchanged;
-            day.deleteItem(kind, itemId);
-            return Verdict::Changed;
-        },
-        {}, std::move(done));
+    change(DayChange::remove(dayList(list), itemId).titled(titleOf(dayList(list), itemId)), std::move(done));
 }
 
 void UseDay::move(List list, const QString &movedId, const QString &targetId, Done done)
 {
-    const DayList kind = dayList(list);
-    change(
-        [kind, movedId, targetId](DayRecord &day) {
-            return day.reorderItems(kind, movedId, targetId) ? Verdict::Changed : Verdict::Gone;
-        },
-        goneText(kind, "the move"), std::move(done));
+    change(DayChange::move(dayList(list), movedId, targetId).titled(titleOf(dayList(list), movedId)), std::move(done));
+}
+
+QString UseDay::titleOf(DayList list, const QString &itemId) const
+{
+    if (!m_day)
+        return {};
+    for (const Json &item : m_day->items(list))
+        if (item.is_object() && item.value("id", std::string()) == itemId.toStdString())
+            return QString::fromStdString(item.value("title", std::string()));
+    return {};
 }
 
 void UseDay::importPreviousDay(Done done)
@@ -606,21 +614,10 @@ void UseDay::importPreviousDay(Done done)
             // record on disk have become something else by the time it is
             // written (another computer's change), it is not replaced.
             const Json imported = DayRecord::importedFrom(outcome.value, id).stored();
-            const Json replaced = m_day->stored();
-            change(
-                [imported, replaced](DayRecord &day) {
-                    if (day.stored() == imported)
-                        return Verdict::Unchanged;
-                    if (day.stored() != replaced)
-                        return Verdict::Gone;
-                    day = DayRecord::fromStored(imported, day.id());
-                    return Verdict::Changed;
-                },
-                QStringLiteral("The day was changed on another computer, so nothing was imported."),
-                [done = std::move(done)](bool) {
-                    if (done)
-                        done(true);
-                });
+            change(DayChange::import(imported, m_day->stored()), [done = std::move(done)](bool) {
+                if (done)
+                    done(true);
+            });
             emit dayLoaded();
         });
 }

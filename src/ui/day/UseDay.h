@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DayChange.h"
 #include "DayItemModel.h"
 #include "ui/records/DayRecord.h"
 
@@ -50,6 +51,13 @@ class UseDay : public QObject, public QQmlParserStatus {
     // Why the latest change was not stored because it no longer applied to
     // the record on disk ("" when none, or after clearRefusal()).
     Q_PROPERTY(QString refusal READ refusal NOTIFY refusalChanged)
+    // Ctrl+Z and Ctrl+Shift+Z: the changes made here to the shown day can
+    // be taken back and made again, last first, as change operations, so an
+    // undo after another computer's edit takes back only what was done here.
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY undoChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY undoChanged)
+    // What undo() would take back, for people ("Deleted a task from …").
+    Q_PROPERTY(QString undoText READ undoText NOTIFY undoChanged)
     Q_PROPERTY(morvanta::DayItemModel *tasks READ tasks CONSTANT)
     Q_PROPERTY(morvanta::DayItemModel *blockers READ blockers CONSTANT)
     Q_PROPERTY(morvanta::DayItemModel *questions READ questions CONSTANT)
@@ -100,6 +108,15 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void clearRefusal();
 
+    bool canUndo() const { return !m_undo.empty(); }
+    bool canRedo() const { return !m_redo.empty(); }
+    QString undoText() const;
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+    // The notes as typed so far, kept in the journal (not in the record)
+    // until setNotes() writes them, so a crash does not lose them.
+    Q_INVOKABLE void keepNotesDraft(const QString &text);
+
     void setInOffice(bool inOffice, Done done);
     void setDayType(const QString &key, Done done);
     void setNotes(const QString &text, Done done);
@@ -139,6 +156,7 @@ signals:
     void unsavedChanged();
     void loadProblemChanged();
     void refusalChanged();
+    void undoChanged();
     // The record on disk changed under the held one (a refresh, or an answer
     // of the store that found another computer's change): `fields` names
     // the top-level fields whose value is now different ("notes", "tasks",
@@ -146,17 +164,13 @@ signals:
     void dayRefreshed(const QStringList &fields);
 
 private:
-    // What one change did to a record.
-    enum class Verdict {
-        Changed,
-        // Nothing to do: the record already is as the change wants it.
-        Unchanged,
-        // The change no longer applies (its item is gone).
-        Gone,
+    // How a change enters the undo history: as a new one, as an undo (its
+    // inverse can be redone), as a redo, or not at all.
+    enum class Step { New, Undo, Redo, Silent };
+    struct UndoStep {
+        DayChange change;
+        DayChange inverse;
     };
-    // Runs on the record shown here and again, on the store's thread, on the
-    // record as it is on disk, so it holds only values (never `this`).
-    using Change = std::function<Verdict(DayRecord &)>;
 
     void followFile();
     void load();
@@ -170,7 +184,9 @@ private:
     // Shows the record as stored with what is still unsaved on top; tells
     // views which fields changed when that is not what was shown.
     void showStored(Json stored);
-    void change(Change apply, const QString &whenGone, Done done);
+    void change(const DayChange &dayChange, Done done, Step step = Step::New);
+    QString titleOf(DayList list, const QString &itemId) const;
+    void dropDraft();
     void answerLater(Done done, bool value);
 
     UnsavedWrites *m_writes = nullptr;
@@ -185,6 +201,10 @@ private:
     // id); null when there is none.
     Json m_stored;
     bool m_started = false;
+    std::vector<UndoStep> m_undo;
+    std::vector<UndoStep> m_redo;
+    // The journal's number of the notes draft kept (0: none).
+    quint64 m_draftSeq = 0;
     // Bumped by every load and every change of Date id; an answer carrying
     // an older value belongs to a load that no longer counts.
     quint64 m_loadSerial = 0;

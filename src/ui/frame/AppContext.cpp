@@ -7,6 +7,8 @@
 #include "StoreClient.h"
 #include "StoreProblems.h"
 #include "UnsavedWrites.h"
+#include "Journal.h"
+#include "Log.h"
 #include "ThemeHolder.h"
 
 #include <QQmlEngine>
@@ -15,6 +17,7 @@ namespace morvanta {
 
 AppContext::AppContext(const CommandRouter &commands, ColorSchemeSource &scheme, QObject *parent)
     : QObject(parent),
+      m_journal(std::make_unique<Journal>(Journal::defaultFolder())),
       m_client(new StoreClient(commands, this)),
       m_writes(new UnsavedWrites(*m_client, this)),
       m_router(new Router(this)),
@@ -22,6 +25,9 @@ AppContext::AppContext(const CommandRouter &commands, ColorSchemeSource &scheme,
       m_theme(new ThemeHolder(*m_writes, scheme, this)),
       m_problems(new StoreProblems(*m_client, *m_writes, this))
 {
+    m_writes->setJournal(m_journal.get());
+    for (const QString &problem : m_journal->problems())
+        qCWarning(lcMorvanta).noquote() << problem;
 }
 
 AppContext::~AppContext() = default;

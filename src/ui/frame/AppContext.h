@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QQmlEngine;
 
 namespace morvanta {
@@ -13,6 +15,7 @@ class SettingsContext;
 class StoreClient;
 class StoreProblems;
 class ThemeHolder;
+class Journal;
 class UnsavedWrites;
 
 // The UI's shared objects for one window: the store client and its log of
@@ -35,6 +38,8 @@ public:
 
     StoreClient &client() { return *m_client; }
     UnsavedWrites &writes() { return *m_writes; }
+    // The journal of this run's unsaved changes in the state folder.
+    Journal &journal() { return *m_journal; }
     Router &router() { return *m_router; }
     SettingsContext &settings() { return *m_settings; }
     ThemeHolder &theme() { return *m_theme; }
@@ -44,6 +49,7 @@ public:
     void start();
 
 private:
+    std::unique_ptr<Journal> m_journal;
     StoreClient *m_client;
     UnsavedWrites *m_writes;
     Router *m_router;

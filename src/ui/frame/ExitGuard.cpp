@@ -16,7 +16,7 @@ namespace morvanta {
 ExitGuard::ExitGuard(QQuickWindow &window, StoreClient &client, UnsavedWrites &writes, QuestionDialog &questions,
                      QObject *parent)
     : QObject(parent), m_window(&window), m_client(client), m_writes(writes), m_questions(questions),
-      m_boundMs(finishBoundMs), m_endLoop([] { QCoreApplication::exit(0); })
+      m_boundMs(finishBoundMs), m_endLoop([this] { QCoreApplication::exit(m_status); })
 {
     window.installEventFilter(this);
     m_bound.setSingleShot(true);
@@ -97,7 +97,10 @@ void ExitGuard::storeIdle()
     for (const UnsavedWrites::Unsaved &u : m_writes.unsaved())
         lost << StoreProblems::describe(u.command, u.args);
     if (!m_askFirst) {
+        // They stay in the journal and are offered at the next start; the
+        // status says that the program did not end with everything saved.
         qCCritical(lcMorvanta).noquote() << "Ending with changes that could not be saved:" << lost.join(", ");
+        m_status = 1;
         leave();
         return;
     }

@@ -25,7 +25,8 @@ class UnsavedWrites;
 //     window is asked whether to quit anyway, naming what would be lost
 //     (No keeps the program running); a signal cannot be answered, so the
 //     loss is logged instead;
-//  4. the event loop ends with status 0.
+//  4. the event loop ends with status 0, or 1 when a signal ended it with
+//     changes unsaved (they stay in the journal for the next start).
 // Steps 1 to 3 are bounded by finishBoundMs: past it what is still pending
 // is logged as abandoned and the loop ends anyway; deadline() then tells
 // how long the store may still take before the process ends without it.
@@ -44,12 +45,13 @@ public:
     void quitBySignal(int signalNumber);
 
     bool isQuitting() const { return m_quitting; }
+    int exitStatus() const { return m_status; }
     // Until when the store may finish what it was asked once the loop has
     // ended: the bound from the moment the end was asked for (or confirmed).
     QDeadlineTimer deadline() const { return m_deadline; }
     void setBoundMs(int milliseconds) { m_boundMs = milliseconds; }
-    // What ends the event loop (by default QCoreApplication::exit(0)); tests
-    // that go on running replace it.
+    // What ends the event loop (by default QCoreApplication::exit() with
+    // exitStatus()); tests that go on running replace it.
     void setEndLoop(std::function<void()> endLoop) { m_endLoop = std::move(endLoop); }
 
     // Takes the focus from the item that has it, so that it commits its text.
@@ -75,6 +77,7 @@ private:
     bool m_quitting = false;
     bool m_askFirst = false;
     bool m_waiting = false;
+    int m_status = 0;
     int m_boundMs;
     QTimer m_bound;
     std::function<void()> m_endLoop;

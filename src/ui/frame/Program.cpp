@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "StoreClient.h"
 
+#include <QCoreApplication>
 #include <QQuickView>
 
 #include <csignal>
@@ -54,8 +55,12 @@ bool Program::finish()
     if (!m_ui)
         return true;
     const QStringList left = m_ui->client().pendingDescriptions();
-    if (m_ui->client().finish(deadline))
+    if (m_ui->client().finish(deadline)) {
+        // The answers of what was carried out meanwhile: the log and the
+        // journal learn that it is on disk.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         return true;
+    }
     qCCritical(lcMorvanta).noquote() << "The store did not finish in time; abandoned:"
                                      << (left.isEmpty() ? QStringLiteral("nothing queued") : left.join(", "));
     return false;

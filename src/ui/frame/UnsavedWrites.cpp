@@ -1,5 +1,7 @@
 #include "UnsavedWrites.h"
 
+#include "Journal.h"
+
 #include <algorithm>
 
 namespace morvanta {
@@ -41,14 +43,15 @@ void UnsavedWrites::dbSet(const std::string &schema, const std::string &id, Json
     Change change;
     change.kind = Kind::Set;
     change.data = std::move(data);
-    add(entryFor(schema, id), std::move(change), context, std::move(cb));
+    const Json journaled{{"op", "set"}, {"data", change.data}};
+    add(entryFor(schema, id), std::move(change), context, std::move(cb), journaled);
 }
 
 void UnsavedWrites::dbDelete(const std::string &schema, const std::string &id, QObject *context, Callback cb)
 {
     Change change;
     change.kind = Kind::Delete;
-    add(entryFor(schema, id), std::move(change), context, std::move(cb));
+    add(entryFor(schema, id), std::move(change), context, std::move(cb), Json{{"op", "delete"}});
 }
 
 void UnsavedWrites::saveSettings(Json config, QObject *context, Callback cb)
@@ -56,23 +59,24 @@ void UnsavedWrites::saveSettings(Json config, QObject *context, Callback cb)
     Change change;
     change.kind = Kind::Set;
     change.data = std::move(config);
-    add(entryFor({}, {}), std::move(change), context, std::move(cb));
+    const Json journaled{{"op", "set"}, {"data", change.data}};
+    add(entryFor({}, {}), std::move(change), context, std::move(cb), journaled);
 }
 
 void UnsavedWrites::dbUpdate(const std::string &schema, const std::string &id, RecordChangeFn apply, Json shown,
-                             QObject *context, Callback cb)
+                             QObject *context, Callback cb, Json journaled)
 {
     Change change;
     change.apply = std::move(apply);
     change.shown = std::move(shown);
-    add(entryFor(schema, id), std::move(change), context, std::move(cb));
+    add(entryFor(schema, id), std::move(change), context, std::move(cb), journaled);
 }
 
-void UnsavedWrites::updateSettings(RecordChangeFn apply, QObject *context, Callback cb)
+void UnsavedWrites::updateSettings(RecordChangeFn apply, QObject *context, Callback cb, Json journaled)
 {
     Change change;
     change.apply = std::move(apply);
-    add(entryFor({}, {}), std::move(change), context, std::move(cb));
+    add(entryFor({}, {}), std::move(change), context, std::move(cb), journaled);
 }
 
 void UnsavedWrites::dbGet(const std::string &schema, const std::string &id, QObject *context, Callback cb)
@@ -90,8 +94,12 @@ void UnsavedWrites::dbGet(const std::string &schema, const std::string &id, QObj
     m_client.send(std::move(request));
 }
 
-void UnsavedWrites::add(Entry &entry, Change change, QObject *context, Callback cb)
+void UnsavedWrites::add(Entry &entry, Change change, QObject *context, Callback cb, const Json &journaled)
 {
+    // Kept before it is sent: whatever ends the program from here on, it
+    // is offered again at the next start until the store has written it.
+    if (m_journal && !journaled.is_null())
+        change.journalSeq = m_journal->append(entry.key, journaled);
     const bool wasUnsaved = isUnsaved(entry);
     if (change.kind == Kind::Update) {
         // An unsaved deletion is overtaken: the record is shown and changed
@@ -175,12 +183,20 @@ void UnsavedWrites::settle(const std::string &key, const std::vector<quint64> &s
         wholeRecord = wholeRecord || c.kind != Kind::Update;
         c.sending = false;
         c.failed = !outcome.ok;
-        return outcome.ok || c.superseded;
+        const bool gone = outcome.ok || c.superseded;
+        if (gone)
+            forget(c);
+        return gone;
     });
     // A whole-record write or a deletion answered: what it took the place
     // of is gone for good, on disk or not.
     if (wholeRecord)
-        std::erase_if(entry.changes, [](const Change &c) { return c.superseded && !c.sending; });
+        std::erase_if(entry.changes, [this](const Change &c) {
+            const bool gone = c.superseded && !c.sending;
+            if (gone)
+                forget(c);
+            return gone;
+        });
     if (!outcome.ok)
         entry.error = outcome.error;
     const bool nowUnsaved = isUnsaved(entry);
@@ -189,6 +205,12 @@ void UnsavedWrites::settle(const std::string &key, const std::vector<quint64> &s
     updateRetryTimer();
     if (wasUnsaved != nowUnsaved || !outcome.ok)
         emit changed();
+}
+
+void UnsavedWrites::forget(const Change &change)
+{
+    if (m_journal && change.journalSeq != 0)
+        m_journal->done(change.journalSeq);
 }
 
 Outcome UnsavedWrites::overlay(const Entry &entry, Outcome outcome) const

@@ -19,6 +19,8 @@ namespace morvanta {
 // them. Whatever reads a record through here (dbGet, pendingOn) sees it
 // with the changes still in the log applied, so a screen never takes an
 // older file for the record, nor is left empty while the folder is away.
+class Journal;
+
 class UnsavedWrites : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +38,10 @@ public:
     explicit UnsavedWrites(StoreClient &client, QObject *parent = nullptr);
 
     StoreClient &client() const { return m_client; }
+    // Where every change is kept until the store has written it (none: not
+    // kept beyond this run).
+    void setJournal(Journal *journal) { m_journal = journal; }
+    Journal *journal() const { return m_journal; }
 
     void dbSet(const std::string &schema, const std::string &id, Json data, QObject *context, Callback cb);
     void dbDelete(const std::string &schema, const std::string &id, QObject *context, Callback cb);
@@ -44,9 +50,11 @@ public:
     // as it is when the change is carried out, so another computer's change
     // made meanwhile is kept. `shown` is the record as the caller shows it
     // after the change; a read answers it while the file cannot be read.
+    // `journaled` is the change as data for the journal (null: a change
+    // that is not kept beyond this run).
     void dbUpdate(const std::string &schema, const std::string &id, RecordChangeFn change, Json shown,
-                  QObject *context, Callback cb);
-    void updateSettings(RecordChangeFn change, QObject *context, Callback cb);
+                  QObject *context, Callback cb, Json journaled = Json());
+    void updateSettings(RecordChangeFn change, QObject *context, Callback cb, Json journaled = Json());
 
     // The record with the changes still in the log applied.
     void dbGet(const std::string &schema, const std::string &id, QObject *context, Callback cb);
@@ -79,6 +87,8 @@ private:
         bool failed = false;
         // A whole-record write came after it while it was on its way.
         bool superseded = false;
+        // Its number in the journal (0: not there).
+        quint64 journalSeq = 0;
     };
     struct Entry {
         std::string key;
@@ -88,7 +98,8 @@ private:
         std::string error;
     };
 
-    void add(Entry &entry, Change change, QObject *context, Callback cb);
+    void add(Entry &entry, Change change, QObject *context, Callback cb, const Json &journaled);
+    void forget(const Change &change);
     void send(Entry &entry, QObject *context, Callback cb);
     void settle(const std::string &key, const std::vector<quint64> &serials, const Outcome &outcome);
     Outcome overlay(const Entry &entry, Outcome outcome) const;
@@ -98,6 +109,7 @@ private:
     void updateRetryTimer();
 
     StoreClient &m_client;
+    Journal *m_journal = nullptr;
     std::vector<Entry> m_entries;
     quint64 m_nextSerial = 0;
     QTimer m_retryTimer;

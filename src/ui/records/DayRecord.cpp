@@ -276,6 +276,16 @@ void DayRecord::appendItem(DayList list, Json item)
     mutableItems(list).push_back(std::move(item));
 }
 
+void DayRecord::insertItem(DayList list, Json item, const QString &beforeId)
+{
+    Json &items = mutableItems(list);
+    const std::ptrdiff_t at = beforeId.isEmpty() ? -1 : indexOf(items, beforeId.toStdString());
+    if (at < 0)
+        items.push_back(std::move(item));
+    else
+        items.insert(items.begin() + at, std::move(item));
+}
+
 void DayRecord::updateItem(DayList list, const QString &itemId, const Json &changes)
 {
     if (!changes.is_object())

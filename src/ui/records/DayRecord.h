@@ -81,6 +81,9 @@ public:
     void setNotes(const QString &text);
     // Appends the item at the end of the list.
     void appendItem(DayList list, Json item);
+    // Inserts the item before the item `beforeId`, or at the end when there
+    // is no such item.
+    void insertItem(DayList list, Json item, const QString &beforeId);
     // Merges `changes` into the item with that id. Only the fields an item
     // of that list has are taken, never `id`; null removes an optional
     // field, and so does the empty text (an optional text is never stored

@@ -5,6 +5,7 @@
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
+#include "ui/frame/FieldsChange.h"
 #include "ui/frame/UnsavedWrites.h"
 
 namespace morvanta {
@@ -36,13 +37,14 @@ void SettingsWriter::writeKey(const std::string &key, Json value, Done done)
             done(false);
         return;
     }
+    const Json journaled = fieldsChange(Json{{key, value}});
     readModifyWrite(
         *m_writes,
         [key, value = std::move(value)](Json &record) {
             record[key] = value;
             return true;
         },
-        guarded(std::move(done)));
+        guarded(std::move(done)), false, journaled);
 }
 
 void SettingsWriter::saveLabelDisplay(const QString &mode)
@@ -107,7 +109,7 @@ SettingsWriter::Done SettingsWriter::guarded(Done done)
 // The requests belong to the log of unsaved changes itself (it lives as long as the
 // window), so they are never dropped half-way.
 void SettingsWriter::readModifyWrite(UnsavedWrites &writes, std::function<bool(Json &)> change, Done done,
-                                     bool createWhenNone)
+                                     bool createWhenNone, const Json &journaled)
 {
     RecordChangeFn onDisk = [change = std::move(change), createWhenNone](const Json &current) {
         // Without a record there is nothing to build on.
@@ -123,7 +125,7 @@ void SettingsWriter::readModifyWrite(UnsavedWrites &writes, std::function<bool(J
             qCWarning(lcMorvanta).noquote() << "Failed to save settings:" << QString::fromStdString(outcome.error);
         if (done)
             done(outcome.ok && outcome.value.value("written", false));
-    });
+    }, journaled);
 }
 
 } // namespace morvanta

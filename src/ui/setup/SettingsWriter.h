@@ -61,9 +61,10 @@ private:
     // should be written) and writes it back, as described above; with
     // `createWhenNone`, where there is no settings file it edits an empty
     // record instead. `change` runs on the store's thread, perhaps more than
-    // once: it may only use what it holds.
+    // once: it may only use what it holds. `journaled` is the change as
+    // data for the journal (null: not kept beyond this run).
     static void readModifyWrite(UnsavedWrites &writes, std::function<bool(Json &)> change, Done done,
-                                bool createWhenNone = false);
+                                bool createWhenNone = false, const Json &journaled = Json());
     // `done` for a request that outlives this writer: runs only while the
     // writer exists.
     Done guarded(Done done);

@@ -104,6 +104,17 @@ Rectangle {
         z: 2
     }
 
+    // Changes an earlier run never saved, offered over whatever screen is
+    // shown first.
+    RecoveredNotice {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Style.space3
+        height: implicitHeight
+        z: 3
+    }
+
     // Ctrl+Q ends the program the same way as closing its window: what is
     // being typed is saved first.
     Shortcut {

@@ -65,6 +65,9 @@ Item {
     readonly property alias notesNotice: notesNotice
     readonly property alias refusalNotice: refusalNotice
     readonly property alias standUp: standUp
+    readonly property alias undoNotice: undoNotice
+    // A deletion or an import was just made: the notice offers to undo it.
+    property bool offerUndo: false
 
     // The notes text as last taken from or written to the record.
     property string notesSynced: ""
@@ -90,7 +93,7 @@ Item {
                              qsTr("Importing will overwrite the current day's record with data from the previous day. Continue?"),
                              "warning", yes => {
                                  if (yes && target)
-                                     target.importPreviousDay()
+                                     target.importPreviousDay(imported => editor.offerUndo = imported)
                              })
     }
 
@@ -141,6 +144,47 @@ Item {
         dateId: editor.dateId
         onDayLoaded: editor.fillNotes()
         onDayRefreshed: fields => editor.followRefresh(fields)
+        onDateIdChanged: editor.offerUndo = false
+        onUndoChanged: {
+            if (!canUndo)
+                editor.offerUndo = false
+        }
+    }
+    // Deletes an item of `list` and offers to take it back.
+    function removeItem(list, id) {
+        day.remove(list, id)
+        offerUndo = true
+    }
+    function undo() {
+        offerUndo = false
+        day.undo()
+    }
+    function redo() {
+        offerUndo = false
+        day.redo()
+    }
+    // Ctrl+Z and Ctrl+Shift+Z; a text field being edited takes them for its
+    // own text first.
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        enabled: day.canUndo
+        onActivated: editor.undo()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]
+        enabled: day.canRedo
+        onActivated: editor.redo()
+    }
+    // The notes as they are typed go to the journal a second after typing
+    // pauses, so that a crash does not take them along; the record is
+    // written when the box is left, as always.
+    Timer {
+        id: notesDraft
+        interval: 1000
+        onTriggered: {
+            if (day.hasDay && notesBox.text !== notesSynced)
+                day.keepNotesDraft(notesBox.text)
+        }
     }
     UseLabels {
         id: labelList
@@ -225,6 +269,15 @@ Item {
             shown: day.refusal !== ""
             text: day.refusal
             onDismissed: day.clearRefusal()
+        }
+        UndoNotice {
+            id: undoNotice
+            objectName: "undoNotice"
+            width: parent.width
+            shown: editor.offerUndo && day.canUndo
+            text: day.undoText
+            onUndo: editor.undo()
+            onDismissed: editor.offerUndo = false
         }
 
         // Heading: the date, the Today actions, the office switch.
@@ -394,7 +447,7 @@ Item {
                     labels: labelList.labels // qmllint disable unqualified
                     trackers: trackerList.trackers // qmllint disable unqualified
                     updateTask: (id, changes, done) => day.update(UseDay.Tasks, id, changes, done)
-                    deleteTask: id => day.remove(UseDay.Tasks, id)
+                    deleteTask: id => editor.removeItem(UseDay.Tasks, id)
                 }
                 onReorderRequested: (movedId, targetId) => day.move(UseDay.Tasks, movedId, targetId)
                 emptyName: "tasksEmpty"
@@ -434,7 +487,7 @@ Item {
                     frame: sortFrame // qmllint disable unqualified
                     blocker: item
                     updateBlocker: (id, changes, done) => day.update(UseDay.Blockers, id, changes, done)
-                    deleteBlocker: id => day.remove(UseDay.Blockers, id)
+                    deleteBlocker: id => editor.removeItem(UseDay.Blockers, id)
                 }
                 onReorderRequested: (movedId, targetId) => day.move(UseDay.Blockers, movedId, targetId)
                 emptyName: "blockersEmpty"
@@ -468,7 +521,7 @@ Item {
                     frame: sortFrame // qmllint disable unqualified
                     question: item
                     updateQuestion: (id, changes, done) => day.update(UseDay.Questions, id, changes, done)
-                    deleteQuestion: id => day.remove(UseDay.Questions, id)
+                    deleteQuestion: id => editor.removeItem(UseDay.Questions, id)
                 }
                 onReorderRequested: (movedId, targetId) => day.move(UseDay.Questions, movedId, targetId)
                 emptyName: "questionsEmpty"
@@ -534,8 +587,14 @@ Item {
             Connections {
                 target: notesBox.area
                 function onActiveFocusChanged() {
-                    if (!notesBox.area.activeFocus)
+                    if (!notesBox.area.activeFocus) {
+                        notesDraft.stop()
                         editor.writeNotes()
+                    }
+                }
+                function onTextChanged() {
+                    if (notesBox.area.activeFocus)
+                        notesDraft.restart()
                 }
             }
         }

@@ -27,6 +27,8 @@ Popover {
         { keys: "Alt+Up, Alt+Down", action: qsTr("Move the focused item up or down") },
         { keys: "Enter, F2", action: qsTr("Edit the focused item") },
         { keys: "Delete", action: qsTr("Delete the focused item") },
+        { keys: "Ctrl+Z", action: qsTr("Undo the last change of the day") },
+        { keys: "Ctrl+Shift+Z, Ctrl+Y", action: qsTr("Redo it") },
         { keys: "Escape", action: qsTr("Cancel editing, close a panel") },
         { keys: "F1, Ctrl+?", action: qsTr("Keyboard shortcuts") },
         { keys: "Ctrl+Q", action: qsTr("Quit") }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "storage/FileUpdate.h"
+#include "ui/records/DayRecord.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace morvanta {
+
+// One change of a day record as data: what the day editor asks for, what the
+// journal keeps until the store has written it, and what undo applies. It
+// is applied to the record held on screen and again to the record as it is
+// on disk when the store writes, so it names items by id, never by place.
+class DayChange {
+public:
+    // What applying it did.
+    enum class Result {
+        Changed,
+        // The record already is as the change wants it.
+        Unchanged,
+        // It no longer applies: its item is gone, or the record is no longer
+        // the one it was made for.
+        Gone,
+    };
+
+    static DayChange setInOffice(bool inOffice);
+    static DayChange setDayType(const QString &key);
+    static DayChange setNotes(const QString &text);
+    static DayChange add(DayList list, Json item);
+    // `shown`: the item was on screen, so its absence from the record means
+    // it was deleted elsewhere (Gone) rather than never there (Unchanged).
+    static DayChange update(DayList list, const QString &itemId, Json changes, bool shown);
+    static DayChange remove(DayList list, const QString &itemId);
+    static DayChange move(DayList list, const QString &movedId, const QString &targetId);
+    // Puts `item` back before the item `beforeId` (at the end when that is
+    // gone or empty); unchanged when an item with its id is there already.
+    static DayChange insert(DayList list, Json item, const QString &beforeId);
+    // The top-level fields set to these values, a null value removing one.
+    static DayChange fields(Json values);
+    // The day replaced by `imported` while it still is `replaced`.
+    static DayChange import(Json imported, Json replaced);
+    // The day replaced by `record` whatever it holds.
+    static DayChange replace(Json record);
+
+    // The change as the journal keeps it, and back; nothing for a text that
+    // is not one of these changes.
+    Json toJson() const;
+    static std::optional<DayChange> fromJson(const Json &json);
+
+    Result apply(DayRecord &record) const;
+    // The change that takes this one back, given the record just before it
+    // was applied; nothing when it changed nothing there.
+    std::optional<DayChange> inverse(const DayRecord &before) const;
+    // For people: "Added task “Write the report” to Saturday, January 2".
+    QString describe(const QString &dateId) const;
+    // The text shown when it no longer applies on disk ("" for none).
+    QString whenGone() const;
+    // The change as the store applies it to the record of `dateId` on disk.
+    // A record gone from disk (deleted elsewhere, a folder on its way back)
+    // comes back as `lastKnown` with the change: a record is never made
+    // smaller by a file that is missing.
+    RecordChangeFn onDisk(const QString &dateId, const Json &lastKnown) const;
+    // Names the item for describe() when the change itself does not.
+    DayChange &titled(const QString &title);
+
+private:
+    explicit DayChange(Json data) : m_data(std::move(data)) {}
+    Json m_data;
+};
+
+} // namespace morvanta

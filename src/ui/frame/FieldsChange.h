@@ -1,0 +1,20 @@
+#pragma once
+
+#include "storage/FileUpdate.h"
+#include "storage/Outcome.h"
+
+#include <string>
+#include <vector>
+
+namespace morvanta {
+
+// A change of a record's top-level fields as data, for the journal:
+// {"op": "fields", "set": {KEY: VALUE, ...}, "remove": [KEY, ...]}.
+Json fieldsChange(Json set, const std::vector<std::string> &removed = {});
+
+// The change applied to the record as it is on disk: refused with
+// `whenGone` where there is no record (unless `createWhenNone`), kept when
+// it changes nothing.
+RecordChangeFn applyFieldsChange(const Json &change, std::string whenGone, bool createWhenNone = false);
+
+} // namespace morvanta
