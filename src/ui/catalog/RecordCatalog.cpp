@@ -4,6 +4,7 @@
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/FieldsChange.h"
+#include "ui/frame/RecentDeletion.h"
 #include "ui/frame/UnsavedWrites.h"
 
 #include <algorithm>
@@ -67,6 +68,13 @@ void RecordCatalog::start()
     if (m_started)
         return;
     m_started = true;
+    if (m_writes) {
+        // A deletion taken back: the record is listed again.
+        connect(&RecentDeletion::of(*m_writes), &RecentDeletion::restored, this, [this](const QString &schema) {
+            if (schema.toStdString() == m_schema)
+                list();
+        });
+    }
     list();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
+#include "ui/frame/RecentDeletion.h"
 #include "ui/frame/UnsavedWrites.h"
 
 namespace morvanta {
@@ -139,7 +140,12 @@ void UseLabels::deleteLabel(const QString &id)
         if (recordId(record) != id)
             others.push_back(record);
     }
-    writes()->dbDelete(schema(), id.toStdString(), this, [this, others = std::move(others)](const Outcome &outcome) {
+    const int at = indexOf(id);
+    const QString name =
+        at >= 0 ? QString::fromStdString(records()[static_cast<std::size_t>(at)].value("name", std::string())) : id;
+    RecentDeletion::of(*writes()).deleteRecord(schema(), id.toStdString(),
+                                               QStringLiteral("Deleted the label “%1”").arg(name), this,
+                                               [this, others = std::move(others)](const Outcome &outcome) {
         if (!outcome.ok) {
             // The label is still stored: closing the gap now would give two
             // labels the same order.

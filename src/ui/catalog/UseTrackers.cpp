@@ -2,6 +2,7 @@
 
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
+#include "ui/frame/RecentDeletion.h"
 #include "ui/frame/UnsavedWrites.h"
 
 #include <QUuid>
@@ -100,7 +101,12 @@ void UseTrackers::deleteTracker(const QString &id)
         if (recordId(record) != id)
             others.push_back(record);
     }
-    writes()->dbDelete(schema(), id.toStdString(), this, [this, others = std::move(others)](const Outcome &outcome) {
+    const int at = indexOf(id);
+    const QString title =
+        at >= 0 ? QString::fromStdString(records()[static_cast<std::size_t>(at)].value("title", std::string())) : id;
+    RecentDeletion::of(*writes()).deleteRecord(schema(), id.toStdString(),
+                                               QStringLiteral("Deleted the issue tracker “%1”").arg(title), this,
+                                               [this, others = std::move(others)](const Outcome &outcome) {
         if (!outcome.ok) {
             logFailure("delete from", outcome);
             return;

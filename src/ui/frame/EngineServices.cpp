@@ -1,5 +1,7 @@
 #include "EngineServices.h"
 
+#include "UnsavedWrites.h"
+
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -86,6 +88,12 @@ StoreProblems *StoreProblemsForeign::create(QQmlEngine *engine, QJSEngine *)
 {
     AppContext *ui = servicesOf(engine).ui;
     return keptByCpp(ui ? &ui->problems() : nullptr, "StoreProblems");
+}
+
+RecentDeletion *RecentDeletionForeign::create(QQmlEngine *engine, QJSEngine *)
+{
+    AppContext *ui = servicesOf(engine).ui;
+    return keptByCpp(ui ? &RecentDeletion::of(ui->writes()) : nullptr, "RecentDeletion");
 }
 
 Platform *PlatformForeign::create(QQmlEngine *engine, QJSEngine *)

@@ -5,6 +5,7 @@
 #include "AppContext.h"
 #include "Router.h"
 #include "SettingsContext.h"
+#include "RecentDeletion.h"
 #include "StoreProblems.h"
 #include "ThemeHolder.h"
 #include "host/Platform.h"
@@ -75,6 +76,15 @@ struct StoreProblemsForeign {
     QML_SINGLETON
 public:
     static StoreProblems *create(QQmlEngine *engine, QJSEngine *);
+};
+
+struct RecentDeletionForeign {
+    Q_GADGET
+    QML_FOREIGN(morvanta::RecentDeletion)
+    QML_NAMED_ELEMENT(RecentDeletion)
+    QML_SINGLETON
+public:
+    static RecentDeletion *create(QQmlEngine *engine, QJSEngine *);
 };
 
 struct PlatformForeign {

@@ -3,7 +3,10 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/Router.h"
+#include "ui/frame/RecentDeletion.h"
 #include "ui/frame/UnsavedWrites.h"
+#include "ui/records/DayFormat.h"
+#include "ui/records/DayRecord.h"
 
 namespace morvanta {
 
@@ -27,7 +30,10 @@ void DeleteDayAction::run(const QString &dateId)
     if (m_busy || !m_writes)
         return;
     setBusy(true);
-    m_writes->dbDelete("days", dateId.toStdString(), this, [this, dateId](const Outcome &outcome) {
+    const QString text =
+        QStringLiteral("Deleted %1").arg(formatDateSkeleton(parseDateId(dateId), "yMMMMEEEEd"));
+    RecentDeletion::of(*m_writes).deleteRecord("days", dateId.toStdString(), text, this,
+                                               [this, dateId](const Outcome &outcome) {
         setBusy(false);
         if (!outcome.ok) {
             qCWarning(lcMorvanta) << "Failed to delete day" << dateId << ':' << outcome.error.c_str();

@@ -6,7 +6,9 @@
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
+#include "ui/frame/RecentDeletion.h"
 #include "ui/frame/UnsavedWrites.h"
+#include "DayFormat.h"
 
 #include "DayRecord.h"
 #include "RecordKind.h"
@@ -60,6 +62,14 @@ void UseDays::start()
     if (m_started)
         return;
     m_started = true;
+    if (m_writes) {
+        // A deleted day written back: listed again at once, whether or not
+        // the folder is watched.
+        connect(&RecentDeletion::of(*m_writes), &RecentDeletion::restored, this, [this](const QString &schema) {
+            if (schema == QLatin1String(daysSchema))
+                load({});
+        });
+    }
     follow(false);
     load({});
 }
@@ -264,7 +274,10 @@ void UseDays::deleteDay(const QString &dateId, Done done)
             done(Outcome::failure("no store client"));
         return;
     }
-    m_writes->dbDelete("days", dateId.toStdString(), this, [this, done = std::move(done)](const Outcome &outcome) {
+    const QString text =
+        QStringLiteral("Deleted %1").arg(formatDateSkeleton(parseDateId(dateId), "yMMMMEEEEd"));
+    RecentDeletion::of(*m_writes).deleteRecord("days", dateId.toStdString(), text, this,
+                                               [this, done = std::move(done)](const Outcome &outcome) {
         if (!outcome.ok) {
             qCWarning(lcMorvanta) << "Failed to delete day:" << outcome.error.c_str();
             if (done)

@@ -5,7 +5,9 @@
 #include "ui/day/RecoveredChanges.h"
 #include "ui/day/UseDay.h"
 #include "ui/frame/Journal.h"
+#include "ui/frame/RecentDeletion.h"
 #include "ui/frame/UnsavedWrites.h"
+#include "ui/records/UseDays.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,7 @@ private slots:
     void twoRunsNeverShareAJournal();
     void anUnsavedChangeIsOfferedAndLandsOnTheRecordAsItIsNow();
     void theNotesBeingTypedSurviveACrash();
+    void aDeletedDayComesBackWithUndo();
 };
 
 namespace {
@@ -220,6 +223,37 @@ void TestJournal::theNotesBeingTypedSurviveACrash()
         f.writes.setJournal(nullptr);
     }
     QVERIFY(Journal(folderOf(f.store)).recovered().empty());
+}
+
+void TestJournal::aDeletedDayComesBackWithUndo()
+{
+    UiFixture f;
+    f.store.configure();
+    const std::string bytes = "{\n  \"blockers\": [],\n  \"dayType\": \"work\",\n  \"inOffice\": true,\n"
+                              "  \"notes\": \"kept\",\n  \"questions\": [],\n  \"tasks\": []\n}";
+    f.putRecord("days", "2027-01-01", bytes);
+    UseDays days(f.writes);
+    f.waitIdle();
+    RecentDeletion &deletion = RecentDeletion::of(f.writes);
+    QVERIFY(!deletion.available());
+    days.deleteDay("2027-01-01", UseDays::Done{});
+    f.waitIdle();
+    QCOMPARE(f.recordBytes("days", "2027-01-01"), std::string("<missing>"));
+    QVERIFY(deletion.available());
+    QCOMPARE(deletion.text(), QString("Deleted Friday, January 1, 2027"));
+    deletion.undo();
+    f.waitIdle();
+    QVERIFY(!deletion.available());
+    QCOMPARE(f.recordBytes("days", "2027-01-01"), bytes);
+    // Listed again, without waiting for the folder's watch.
+    QCOMPARE(days.summaries().size(), std::size_t(1));
+
+    // With the folder away there is nothing that could be written back.
+    std::filesystem::rename(f.store.database(), f.store.root() / "away");
+    days.deleteDay("2027-01-01", UseDays::Done{});
+    f.waitIdle();
+    QVERIFY(!deletion.available());
+    std::filesystem::rename(f.store.root() / "away", f.store.database());
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -104,6 +104,38 @@ Rectangle {
         z: 2
     }
 
+    // The record deleted last (a day, a label, an issue tracker) can be
+    // written back while this shows.
+    UndoNotice {
+        id: deletionNotice
+        objectName: "deletionNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Style.space3
+        height: implicitHeight
+        z: 3
+        shown: RecentDeletion.available
+        text: RecentDeletion.text
+        onUndo: RecentDeletion.undo()
+        onDismissed: RecentDeletion.dismiss()
+    }
+    Timer {
+        id: deletionTimer
+        // Long enough to read and reach; a newer deletion starts it again.
+        interval: 15000
+        onTriggered: RecentDeletion.dismiss()
+    }
+    Connections {
+        target: RecentDeletion
+        function onChanged() {
+            if (RecentDeletion.available)
+                deletionTimer.restart()
+            else
+                deletionTimer.stop()
+        }
+    }
+
     // Changes an earlier run never saved, offered over whatever screen is
     // shown first.
     RecoveredNotice {

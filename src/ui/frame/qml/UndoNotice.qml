@@ -3,7 +3,7 @@ import Morvanta
 
 // A short line after a change that is easy to regret (a deletion, an
 // import): what was done and an Undo button. It goes when the person
-// dismisses it or makes another change; Ctrl+Z works all the same.
+// dismisses it or the change can no longer be taken back.
 //
 //   UndoNotice { shown: …; text: day.undoText; onUndo: day.undo(); onDismissed: … }
 Rectangle {
@@ -17,10 +17,17 @@ Rectangle {
 
     visible: shown
     implicitHeight: shown ? Math.max(message.implicitHeight, buttons.implicitHeight) + 2 * Style.space2 : 0
-    color: Style.alpha(Style.blue, Style.dark ? 0.2 : 0.1)
-    border.width: 1
-    border.color: Style.alpha(Style.blue, 0.5)
+    // Opaque, with the tint on top: it may be drawn over a screen.
+    color: Style.background
     radius: Style.radiusMd
+
+    Rectangle {
+        anchors.fill: parent
+        color: Style.alpha(Style.blue, Style.dark ? 0.2 : 0.1)
+        border.width: 1
+        border.color: Style.alpha(Style.blue, 0.5)
+        radius: Style.radiusMd
+    }
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: notice.text
