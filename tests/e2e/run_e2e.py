@@ -500,6 +500,67 @@ def notes_survive_kill_case():
         save_offered(case, home, database, "Notes of ", lambda record: record.get("notes") == text)
 
 
+def history_deletion_undone_case():
+    case = "a day deleted in History comes back with Undo"
+    with tempfile.TemporaryDirectory() as home:
+        past = (datetime.date.today() - datetime.timedelta(days=3)).isoformat()
+        bytes_before = json.dumps(day_record(True, tasks=["Kept task"], notes="Kept notes"), indent=2)
+
+        def seed(database):
+            os.makedirs(os.path.join(database, "days"))
+            with open(os.path.join(database, "days", past + ".json"), "w") as f:
+                f.write(bytes_before)
+
+        process, log, database, app = open_today(case, home, seed)
+        ok = app is not None
+        history = ok and desktop.wait_find(lambda: app, desktop.named("History"))
+        if not history:
+            fail(case, "the History item is not in the accessibility tree")
+            finish(case, process, log)
+            return
+        desktop.click(history)
+        delete = desktop.wait_find(lambda: app, desktop.named("Delete day", pyatspi.ROLE_PUSH_BUTTON))
+        if delete is None:
+            fail(case, "History shows no Delete day button")
+            finish(case, process, log)
+            return
+        desktop.click(delete)
+        yes = desktop.wait_find(lambda: desktop.application(process.pid),
+                                lambda n: n.name in ("Yes", "&Yes") and n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        if yes is None:
+            fail(case, "the question has no Yes button")
+            finish(case, process, log)
+            return
+        # The first row's day goes (today's, or the seeded one).
+        files = {name: open(os.path.join(database, "days", name)).read()
+                 for name in os.listdir(os.path.join(database, "days"))}
+        desktop.click(yes)
+
+        def gone():
+            return [name for name in files if not os.path.exists(os.path.join(database, "days", name))]
+
+        if not wait_for(lambda: len(gone()) == 1, limit=10):
+            fail(case, f"no day's file went with the deletion: {sorted(os.listdir(os.path.join(database, 'days')))}")
+            finish(case, process, log)
+            return
+        path = os.path.join(database, "days", gone()[0])
+        bytes_before = files[gone()[0]]
+        undo = desktop.wait_find(lambda: app, desktop.named("Undo", pyatspi.ROLE_PUSH_BUTTON))
+        if undo is None:
+            fail(case, "no Undo is offered after the deletion")
+            finish(case, process, log)
+            return
+        screenshot(case, "e2e-history-undo.png")
+        desktop.click(undo)
+        if not wait_for(lambda: os.path.exists(path), limit=10):
+            fail(case, "Undo did not bring the day's file back")
+        else:
+            with open(path) as f:
+                if json.load(f) != json.loads(bytes_before):
+                    fail(case, "the day came back with other content")
+        finish(case, process, log, expected_lines=("morvanta: Writing back the deleted record",))
+
+
 def hung_file_system_case():
     case = "a file system that hangs does not keep the program alive"
     with tempfile.TemporaryDirectory() as home:
@@ -1078,6 +1139,7 @@ notes_kept_on_close_cases()
 failed_save_case()
 journal_after_logout_case()
 notes_survive_kill_case()
+history_deletion_undone_case()
 hung_file_system_case()
 synced_folder_case()
 other_computer_changes_today_case()
