@@ -4,6 +4,7 @@
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
+#include "ui/frame/SafetyCopies.h"
 #include "ui/frame/SettingsContext.h"
 #include "ui/frame/UnsavedWrites.h"
 #include "ui/records/RecordWatch.h"
@@ -607,6 +608,10 @@ void UseDay::importPreviousDay(Done done)
             // written (another computer's change), it is not replaced.
             const Json imported = DayRecord::importedFrom(outcome.value, id).stored();
             const Json replaced = m_day->stored();
+            // The day as it is goes into a snapshot and, as the file it
+            // replaces, into the Trash, before the import is written.
+            takeSnapshot(m_writes->client(), "import", {{daysSchema, id.toStdString()}});
+            trashCopy(m_writes->client(), daysSchema, id.toStdString());
             change(
                 [imported, replaced](DayRecord &day) {
                     if (day.stored() == imported)
