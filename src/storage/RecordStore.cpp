@@ -20,8 +20,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -832,17 +830,12 @@ Outcome RecordStore::dbTrashCopy(const std::string &schema, const std::string &i
     const fs::path file = db.path / schema / (id + ".json");
     if (!fileio::hasEntry(file))
         return Outcome::success(nullptr);
-    std::string bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            return Outcome::failure(kReadFailed + fileio::osError(errno));
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            return Outcome::failure(kReadFailed + fileio::osError(errno));
-    }
+    std::string cause;
+    const auto bytes = fileio::readFileBytes(file, cause);
+    if (!bytes)
+        return Outcome::failure(kReadFailed + cause);
     std::string why;
-    if (const auto trashed = trash::copyToTrash(absoluteOf(file), bytes, why))
+    if (const auto trashed = trash::copyToTrash(absoluteOf(file), *bytes, why))
         return Outcome::success(Json{{"trash", trashed->file.string()}});
     qCWarning(lcStorage).noquote() << "No copy of" << QString::fromStdString(file.string())
                                    << "in the Trash before it is replaced:" << QString::fromStdString(why);

@@ -15,8 +15,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,17 +47,14 @@ std::string g_dayLooked;
 
 std::optional<std::string> readBytes(const fs::path &path, std::string &error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fileio::osError(errno);
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = fileio::osError(errno);
-        return std::nullopt;
-    }
-    return bytes;
+    return fileio::readFileBytes(path, error);
+}
+
+// Whether `path` is a plain file (links followed): what a record can be.
+bool isPlainFile(const fs::path &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Writes a new file and flushes it.
@@ -335,7 +330,8 @@ Outcome SnapshotStore::take(const std::string &reason, const std::vector<Snapsho
         if (std::any_of(copies.begin(), copies.end(), [&](const Copy &c) { return c.relative == relative; }))
             continue;
         const fs::path file = db.path / relative;
-        if (!fileio::hasEntry(file))
+        // Nothing there, or something that is no record (a folder).
+        if (!isPlainFile(file))
             continue;
         std::string error;
         auto bytes = readBytes(file, error);

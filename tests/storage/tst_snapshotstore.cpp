@@ -132,6 +132,12 @@ void TestSnapshotStore::nothingToCopyTakesNothing()
     QVERIFY(taken.value.contains("name") && taken.value["name"].is_null());
     QVERIFY(!fs::exists(store.snapshots()) || fs::is_empty(store.snapshots()));
 
+    // A folder with a record's name is no record either.
+    fs::create_directories(store.database() / "days" / "2025-03-14.json");
+    const auto folder = SnapshotStore::take("import", kDay, false);
+    QVERIFY2(folder.ok, folder.error.c_str());
+    QVERIFY(folder.value["name"].is_null());
+
     const auto refused = SnapshotStore::take("import", {{"days", "../x"}}, false);
     QVERIFY(!refused.ok);
 }

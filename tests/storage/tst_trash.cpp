@@ -200,6 +200,10 @@ void TestTrash::copyLeavesTheRecordInPlace()
     const auto none = RecordStore::dbTrashCopy("days", "2025-03-15");
     QVERIFY(none.ok);
     QVERIFY(none.value.is_null());
+    fs::create_directories(store.database() / "days" / "folder.json");
+    const auto folder = RecordStore::dbTrashCopy("days", "folder");
+    QVERIFY(!folder.ok);
+    QCOMPARE(folder.error, std::string("Failed to read file: Is a directory (os error 21)"));
 }
 
 void TestTrash::withoutTrashTheRecordIsDeleted()
