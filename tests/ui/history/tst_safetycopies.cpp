@@ -47,6 +47,7 @@ private slots:
     void settlingCopiesKeepsEveryVersion_data();
     void settlingCopiesKeepsEveryVersion();
     void changeOfFolderKeepsTheSettings();
+    void firstChangeOfTheDayKeepsTheRecord();
 };
 
 void TestSafetyCopies::importKeepsTheReplacedDay()
@@ -127,6 +128,22 @@ void TestSafetyCopies::changeOfFolderKeepsTheSettings()
     QCOMPARE(saved, std::optional<bool>(true));
     QVERIFY(TempStore::readFile(f.store.settingsFile()) != before);
     QCOMPARE(TempStore::readFile(snapshotFor(f, "database") / "settings.json"), before);
+}
+
+void TestSafetyCopies::firstChangeOfTheDayKeepsTheRecord()
+{
+    UiFixture f;
+    f.store.configure();
+    f.putRecord("days", "2025-03-14", kMine);
+    UseDay day(f.writes, "2025-03-14");
+    f.waitIdle();
+    for (const char *notes : {"first", "second"}) {
+        day.setNotes(QString::fromLatin1(notes), UseDay::Done());
+        f.waitIdle();
+    }
+    QCOMPARE(f.storedRecord("days", "2025-03-14").value("notes", ""), "second");
+    // One snapshot for the day, of the record before its first change.
+    QCOMPARE(TempStore::readFile(snapshotFor(f, "day") / "days" / "2025-03-14.json"), std::string(kMine));
 }
 
 QTEST_MAIN(TestSafetyCopies)
