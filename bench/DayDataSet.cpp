@@ -107,6 +107,9 @@ DayDataSet::DayDataSet()
     const fs::path config = m_root / "config";
     fs::create_directories(config);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // The Trash and the snapshots, which writes and removals fill.
+    ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (m_root / "state").c_str(), 1);
 }
 
 DayDataSet::~DayDataSet()

@@ -9,6 +9,8 @@
 //
 // Everything happens under one temporary root made once per process:
 //   root/config   XDG_CONFIG_HOME; its settings file names root/db
+//   root/data     XDG_DATA_HOME, where the home Trash is
+//   root/state    XDG_STATE_HOME, where snapshots go
 //   root/db       the database folder, reset to the same small fixture
 //                 before every input so that each input runs on its own
 // Two arguments are folder paths that the UI takes from the user, not from
@@ -37,7 +39,9 @@
 // the settings file only; db_set adds or changes exactly
 // <database>/<schema>/<id>.json (creating its schema folder, never the
 // database folder, and a refused one may leave that folder); db_delete removes
-// exactly that file; ensure_database_dir adds folders only. Any difference
+// exactly that file, which may reappear in root/data/Trash, as db_trash_copy
+// may add a copy there; ensure_database_dir adds folders only; the writes
+// and snapshot_take may add snapshots under root/state. Any difference
 // aborts.
 
 #include "FuzzSupport.h"
@@ -77,7 +81,7 @@ std::vector<fs::path> databaseChoices()
 void resetFixture()
 {
     std::error_code ec;
-    for (const char *name : {"db", "db-new", "db-file", "dirs", "config"})
+    for (const char *name : {"db", "db-new", "db-file", "dirs", "config", "data", "state"})
         fs::remove_all(g_root / name, ec);
 
     fs::create_directories(g_config);
@@ -205,7 +209,13 @@ Snapshot snapshot()
 }
 
 const char *const kCommands[] = {"greet", "settings", "save_settings", "ensure_database_dir", "db_list",
-                                 "db_get", "db_get_previous", "db_set", "db_delete"};
+                                 "db_get", "db_get_previous", "db_set", "db_delete", "db_trash_copy",
+                                 "snapshot_take", "snapshot_list", "snapshot_preview", "snapshot_read"};
+
+bool under(const std::string &path, const std::string &folder)
+{
+    return path == folder || path.rfind(folder + "/", 0) == 0;
+}
 
 bool known(const std::string &command)
 {
@@ -241,6 +251,14 @@ void checkChanges(const std::string &command, bool ok, const std::string &databa
         if (before.count(path))
             continue;
         const bool folder = bytes == "/";
+        // The Trash takes what db_delete removes and what db_trash_copy
+        // copies; snapshots are taken before writes and when asked for.
+        if ((command == "db_delete" || command == "db_trash_copy") && ok && under(path, "data"))
+            continue;
+        if ((command == "db_set" || command == "db_delete" || command == "save_settings" ||
+             command == "snapshot_take") &&
+            under(path, "state"))
+            continue;
         bool allowed = false;
         if (command == "ensure_database_dir")
             allowed = folder && (path == "dirs" || path.rfind("dirs/", 0) == 0);
@@ -265,7 +283,8 @@ void checkAnswer(const std::string &command, const Json &args, const morvanta::O
         return;
     }
     if (!outcome.value.is_null() && command != "greet" && command != "settings" && command != "db_list" &&
-        command != "db_get" && command != "db_get_previous")
+        command != "db_get" && command != "db_get_previous" && command != "db_delete" &&
+        command != "db_trash_copy" && command.rfind("snapshot_", 0) != 0)
         fz::fail(command + " answered a value: " + fz::show(outcome.value));
     // Answers cross to the UI as JSON text.
     (void)outcome.value.dump(-1, ' ', false, Json::error_handler_t::strict);
@@ -306,6 +325,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     g_config = g_root / "config" / "morvanta";
     g_db = g_root / "db";
     ::setenv("XDG_CONFIG_HOME", (g_root / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (g_root / "data").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (g_root / "state").c_str(), 1);
     resetFixture();
     const auto settings = g_router.handle("settings", Json::object());
     if (!settings.ok || settings.value.at("database").at("url") != g_db.string())

@@ -5,6 +5,7 @@
 #include "storage/JsonFormat.h"
 #include "storage/RecordStore.h"
 #include "storage/SettingsStore.h"
+#include "storage/SnapshotStore.h"
 
 #include <functional>
 #include <memory>
@@ -88,7 +89,10 @@ const Command kCommands[] = {
      }},
     {"settings", {}, [](const Args &) { return SettingsStore::settings(); }},
     {"save_settings", {{"config", Type::Config}},
-     [](const Args &a) { return SettingsStore::saveSettings(a.config()); }},
+     [](const Args &a) {
+         SnapshotStore::beforeWrite({}, {});
+         return SettingsStore::saveSettings(a.config());
+     }},
     {"ensure_database_dir", {{"path", Type::String}},
      [](const Args &a) { return RecordStore::ensureDatabaseDir(a.str("path")); }},
     {"db_list", {{"schema", Type::String}}, [](const Args &a) { return RecordStore::dbList(a.str("schema")); }},
@@ -98,9 +102,44 @@ const Command kCommands[] = {
     {"db_get_previous", {{"schema", Type::String}, {"currentId", Type::String}},
      [](const Args &a) { return RecordStore::dbGetPrevious(a.str("schema"), a.str("currentId")); }},
     {"db_set", {{"schema", Type::String}, {"id", Type::String}, {"data", Type::Any}},
-     [](const Args &a) { return RecordStore::dbSet(a.str("schema"), a.str("id"), a.value("data")); }},
+     [](const Args &a) {
+         SnapshotStore::beforeWrite(a.str("schema"), a.str("id"));
+         return RecordStore::dbSet(a.str("schema"), a.str("id"), a.value("data"));
+     }},
     {"db_delete", {{"schema", Type::String}, {"id", Type::String}},
-     [](const Args &a) { return RecordStore::dbDelete(a.str("schema"), a.str("id")); }},
+     [](const Args &a) {
+         SnapshotStore::beforeWrite(a.str("schema"), a.str("id"));
+         return RecordStore::dbDelete(a.str("schema"), a.str("id"));
+     }},
+    // A copy of the record as it is now goes to the Trash, before a step
+    // that replaces it whole.
+    {"db_trash_copy", {{"schema", Type::String}, {"id", Type::String}},
+     [](const Args &a) { return RecordStore::dbTrashCopy(a.str("schema"), a.str("id")); }},
+    // Snapshots of records in the state folder (SnapshotStore): `records`
+    // is a list of {schema, id}, `settings` whether the settings file goes
+    // in too.
+    {"snapshot_take", {{"reason", Type::String}, {"records", Type::Any}, {"settings", Type::Any}},
+     [](const Args &a) {
+         const Json &list = a.value("records");
+         if (!list.is_array() || !a.value("settings").is_boolean())
+             return Outcome::failure("Invalid arguments for command snapshot_take: `records` must be a list of "
+                                     "{schema, id} and `settings` true or false");
+         std::vector<SnapshotRecord> records;
+         for (const Json &record : list) {
+             const auto schema = record.is_object() ? record.find("schema") : record.end();
+             const auto id = record.is_object() ? record.find("id") : record.end();
+             if (!record.is_object() || schema == record.end() || id == record.end() || !schema->is_string() ||
+                 !id->is_string())
+                 return Outcome::failure("Invalid arguments for command snapshot_take: every record must be "
+                                         "{schema, id} with two strings");
+             records.push_back({schema->get<std::string>(), id->get<std::string>()});
+         }
+         return SnapshotStore::take(a.str("reason"), records, a.value("settings").get<bool>());
+     }},
+    {"snapshot_list", {}, [](const Args &) { return SnapshotStore::list(); }},
+    {"snapshot_preview", {{"name", Type::String}},
+     [](const Args &a) { return SnapshotStore::preview(a.str("name")); }},
+    {"snapshot_read", {{"name", Type::String}}, [](const Args &a) { return SnapshotStore::read(a.str("name")); }},
     // An exported file (CSV, iCalendar) at a path the person chose: written
     // as records are, through a temporary file renamed over the old one.
     {"export_file", {{"path", Type::String}, {"text", Type::String}},
@@ -128,11 +167,13 @@ Outcome CommandRouter::handle(const std::string &command, const Json &args) cons
 
 Outcome CommandRouter::update(const std::string &schema, const std::string &id, const RecordChangeFn &change) const
 {
+    SnapshotStore::beforeWrite(schema, id);
     return RecordStore::dbUpdate(schema, id, change);
 }
 
 Outcome CommandRouter::updateSettings(const RecordChangeFn &change) const
 {
+    SnapshotStore::beforeWrite({}, {});
     return SettingsStore::updateSettings(change);
 }
 

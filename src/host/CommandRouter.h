@@ -15,6 +15,9 @@ namespace morvanta {
 // a missing key, a value of the wrong JSON type or one nested deeper than
 // jsonformat::maxNesting is refused, naming the command and the key, and
 // nothing is read or written. Keys a command does not take are ignored.
+// Every write of a record or of the settings (db_set, db_delete,
+// save_settings, update, updateSettings) gives SnapshotStore::beforeWrite
+// its turn first, which takes the snapshot of the first write of the day.
 class CommandRouter {
 public:
     Outcome handle(const std::string &command, const Json &args) const;

@@ -20,6 +20,10 @@ std::string osError(int errnum);
 // still fail to be read; it is never taken for a file that does not exist.
 bool hasEntry(const std::filesystem::path &path);
 
+// Reads a whole file's bytes, whatever they are. On failure (a folder among
+// them) answers nothing and sets `error` to the cause.
+std::optional<std::string> readFileBytes(const std::filesystem::path &path, std::string &error);
+
 // Reads a whole file. On failure answers nothing and sets `error` to the cause.
 // A file that is not well-formed UTF-8 fails with a cause saying so.
 std::optional<std::string> readUtf8File(const std::filesystem::path &path, std::string &error);

@@ -6,7 +6,9 @@
 #include "JsonFormat.h"
 #include "RecordDoc.h"
 #include "SettingsStore.h"
+#include "StorageLog.h"
 #include "SweepUnlisted.h"
+#include "Trash.h"
 
 #include <QString>
 
@@ -75,6 +77,15 @@ Folder folderFor(const std::string &schema, std::optional<RecordName> record = s
             return {{}, std::move(refusal)};
     }
     return databaseFolder();
+}
+
+// The Trash records where a file was; the database folder is absolute
+// (checkDatabaseFolder), this is for a path written by hand all the same.
+fs::path absoluteOf(const fs::path &path)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal();
 }
 
 bool existsAt(const fs::path &path)
@@ -796,9 +807,39 @@ Outcome RecordStore::dbDelete(const std::string &schema, const std::string &id)
         return Outcome::success(nullptr);
     if (S_ISDIR(st.st_mode))
         return Outcome::failure("Failed to delete file: " + fileio::osError(EISDIR));
+    // A plain file goes to the Trash, where the file manager can put it
+    // back; a link is only a name, and goes.
+    std::string why = "it is a symbolic link";
+    if (S_ISREG(st.st_mode)) {
+        if (const auto trashed = trash::moveToTrash(absoluteOf(file), why))
+            return Outcome::success(Json{{"trash", trashed->file.string()}});
+    }
     if (::unlink(file.c_str()) != 0)
         return Outcome::failure("Failed to delete file: " + fileio::osError(errno));
-    return Outcome::success(nullptr);
+    qCWarning(lcStorage).noquote() << "Deleted" << QString::fromStdString(file.string())
+                                   << "for good, not moved to the Trash:" << QString::fromStdString(why);
+    return Outcome::success(Json{{"trash", nullptr}});
+}
+
+Outcome RecordStore::dbTrashCopy(const std::string &schema, const std::string &id)
+{
+    const Folder db = folderFor(schema, RecordName{id, "id"});
+    if (db.error)
+        return db.failure().outcome();
+
+    const fs::path file = db.path / schema / (id + ".json");
+    if (!fileio::hasEntry(file))
+        return Outcome::success(nullptr);
+    std::string cause;
+    const auto bytes = fileio::readFileBytes(file, cause);
+    if (!bytes)
+        return Outcome::failure(kReadFailed + cause);
+    std::string why;
+    if (const auto trashed = trash::copyToTrash(absoluteOf(file), *bytes, why))
+        return Outcome::success(Json{{"trash", trashed->file.string()}});
+    qCWarning(lcStorage).noquote() << "No copy of" << QString::fromStdString(file.string())
+                                   << "in the Trash before it is replaced:" << QString::fromStdString(why);
+    return Outcome::success(Json{{"trash", nullptr}});
 }
 
 } // namespace morvanta

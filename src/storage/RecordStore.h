@@ -103,7 +103,16 @@ public:
     // Fails, writing nothing, when the file cannot be read or parsed, or
     // when it kept changing through every attempt.
     static Outcome dbUpdate(const std::string &schema, const std::string &id, const RecordChangeFn &change);
+    // Removes the record file: it goes to the desktop's Trash (Trash.h),
+    // answering {"trash": PATH} with its place there; where no Trash can be
+    // had it is deleted, answering {"trash": null}, and the diagnostic log
+    // says so. No file answers null.
     static Outcome dbDelete(const std::string &schema, const std::string &id);
+    // Puts a copy of the record file as it is now into the Trash, the file
+    // staying where it is: for a record that is about to be replaced whole.
+    // Answers as dbDelete does; where no Trash can be had nothing is copied
+    // and the diagnostic log says so.
+    static Outcome dbTrashCopy(const std::string &schema, const std::string &id);
 
     // Forgets every record the listings kept; the next listing reads every
     // file again.

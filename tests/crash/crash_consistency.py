@@ -200,7 +200,8 @@ def main():
     days = os.path.join(db, SCHEMA)
     # Records are written only into a database folder that is there.
     os.makedirs(db)
-    env = dict(os.environ, XDG_CONFIG_HOME=config_home, QT_QPA_PLATFORM="offscreen")
+    env = dict(os.environ, XDG_CONFIG_HOME=config_home, XDG_DATA_HOME=os.path.join(root, "data"),
+               XDG_STATE_HOME=os.path.join(root, "state"), QT_QPA_PLATFORM="offscreen")
 
     started = time.monotonic()
     # What is on disk, as far as the test knows: acknowledged values, or the

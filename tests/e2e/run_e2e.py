@@ -29,9 +29,12 @@
 8. Today's new, empty record meets the other computer's record of the day,
    which the sync client brings in as a conflict copy: the content wins by
    itself, the copy is gone and the window shows the other computer's day.
-9. At scale factor 2 (QT_SCALE_FACTOR=2) on the 1280 x 900 screen the window
+9. A past day deleted from History (its Delete day button, then Yes): its
+   file is in the Trash of XDG_DATA_HOME, the same bytes, with an
+   information file naming where it was and when it was deleted.
+10. At scale factor 2 (QT_SCALE_FACTOR=2) on the 1280 x 900 screen the window
    opens inside the screen, not at twice its 700 x 600 design size.
-10. The keyboard alone (key events, no pointer) sets the program up from
+11. The keyboard alone (key events, no pointer) sets the program up from
    the wizard on a folder that already holds days, plans today (three
    tasks, one moved up, one edited, one ticked, one deleted, a blocker, a
    question, the office, notes), opens History and a day from it, picks a
@@ -51,6 +54,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 import desktop
 import pyatspi
@@ -86,7 +90,7 @@ def start(home, extra_env=None):
     runtime = os.path.join(home, "runtime")
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     env.update(XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_RUNTIME_DIR=runtime,
-               XDG_STATE_HOME=os.path.join(home, "state"),
+               XDG_DATA_HOME=os.path.join(home, "data"), XDG_STATE_HOME=os.path.join(home, "state"),
                QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="morvanta.route.debug=true",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.update(extra_env or {})
@@ -788,6 +792,91 @@ def empty_new_day_gives_way_case():
         finish(case, process, log, expected_lines=("morvanta: Days folder:", "morvanta: Day "))
 
 
+def deleted_day_in_trash_case():
+    case = "a day deleted in History goes to the Trash"
+    with tempfile.TemporaryDirectory() as home:
+        day_id = "2025-01-06"
+        record = day_record(True, tasks=["Task of the day"], notes="Kept in the Trash")
+
+        def seed(database):
+            os.makedirs(os.path.join(database, "days"))
+            with open(os.path.join(database, "days", day_id + ".json"), "w") as f:
+                f.write(json.dumps(record, indent=2))
+
+        process, log, database, app = open_today(case, home, seed)
+        if app is None:
+            finish(case, process, log)
+            return
+        path = os.path.join(database, "days", day_id + ".json")
+        with open(path, "rb") as f:
+            original = f.read()
+        history = desktop.wait_find(lambda: app, desktop.named("History"))
+        if history is None:
+            fail(case, "the History item is not in the accessibility tree")
+            finish(case, process, log)
+            return
+        desktop.click(history)
+        spoken = spoken_date(datetime.date.fromisoformat(day_id))
+
+        def delete_button():
+            for row in nodes(app, pyatspi.ROLE_TABLE_ROW):
+                if spoken in [cell.name for cell in nodes(row, pyatspi.ROLE_TABLE_CELL)]:
+                    buttons = [b for b in nodes(row, pyatspi.ROLE_PUSH_BUTTON) if b.name == "Delete day"]
+                    return buttons[0] if buttons else None
+            return None
+
+        wait_for(lambda: delete_button() is not None, limit=10)
+        button = delete_button()
+        if button is None:
+            fail(case, f"History has no Delete day button in the row of {spoken}")
+            finish(case, process, log)
+            return
+        desktop.click(button)
+        question = desktop.wait_find(lambda: desktop.application(process.pid),
+                                     desktop.named("Are you sure you want to delete this day?"))
+        if question is None:
+            fail(case, "the question before deleting does not read \"Are you sure you want to delete this day?\"")
+        yes = desktop.wait_find(lambda: desktop.application(process.pid),
+                                lambda n: n.name in ("Yes", "&Yes") and n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        if yes is None:
+            fail(case, "the question has no Yes button")
+            finish(case, process, log)
+            return
+        desktop.click(yes)
+        trash = os.path.join(home, "data", "Trash")
+        trashed = os.path.join(trash, "files", day_id + ".json")
+        if not wait_for(lambda: not os.path.exists(path) and os.path.exists(trashed), limit=10):
+            fail(case, f"the day's file did not go to the Trash: in the folder {os.path.exists(path)}, "
+                       f"in the Trash {sorted(os.listdir(os.path.join(trash, 'files'))) if os.path.isdir(trash) else None}")
+        else:
+            with open(trashed, "rb") as f:
+                if f.read() != original:
+                    fail(case, "the file in the Trash is not the day's record as it was")
+            info_path = os.path.join(trash, "info", day_id + ".json.trashinfo")
+            try:
+                with open(info_path) as f:
+                    info = f.read()
+            except OSError as error:
+                info = f"<{error}>"
+            lines = info.split("\n")
+            fields = dict(line.split("=", 1) for line in lines[1:] if "=" in line)
+            if lines[0] != "[Trash Info]" or len(lines) != 4 or lines[3] != "":
+                fail(case, f"the information file is not three lines: {info!r}")
+            if urllib.parse.unquote(fields.get("Path", "")) != os.path.realpath(path) \
+                    and urllib.parse.unquote(fields.get("Path", "")) != path:
+                fail(case, f"the information file's Path is {fields.get('Path')!r}, the file was {path!r}")
+            if urllib.parse.quote(urllib.parse.unquote(fields.get("Path", "")), safe="/-._~") != fields.get("Path"):
+                fail(case, f"the Path is not percent-encoded: {fields.get('Path')!r}")
+            try:
+                deleted = datetime.datetime.strptime(fields.get("DeletionDate", ""), "%Y-%m-%dT%H:%M:%S")
+                if abs((datetime.datetime.now() - deleted).total_seconds()) > 120:
+                    fail(case, f"the DeletionDate {deleted} is not now")
+            except ValueError:
+                fail(case, f"the DeletionDate is {fields.get('DeletionDate')!r}")
+        screenshot(case, "e2e-deleted-day.png")
+        finish(case, process, log)
+
+
 def has_focus(node):
     try:
         return node.getState().contains(pyatspi.STATE_FOCUSED)
@@ -1144,6 +1233,7 @@ hung_file_system_case()
 synced_folder_case()
 other_computer_changes_today_case()
 empty_new_day_gives_way_case()
+deleted_day_in_trash_case()
 scale_two_case()
 keyboard_only_case()
 if failures:

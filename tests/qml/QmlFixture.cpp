@@ -7,6 +7,7 @@
 #include "ui/frame/EngineServices.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/StoreClient.h"
+#include "storage/SnapshotStore.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -260,6 +261,24 @@ QStringList QmlFixture::openedUrls() const
     for (const QUrl &url : m_urls.opened())
         urls << url.toString();
     return urls;
+}
+
+QString QmlFixture::takeSnapshot(const QString &reason, const QStringList &dayIds)
+{
+    std::vector<SnapshotRecord> records;
+    for (const QString &id : dayIds)
+        records.push_back({"days", id.toStdString()});
+    const Outcome taken = SnapshotStore::take(reason.toStdString(), records, false);
+    if (!taken.ok)
+        qWarning("takeSnapshot: %s", taken.error.c_str());
+    const Json &name = taken.ok ? taken.value.value("name", Json()) : Json();
+    return name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
+}
+
+void QmlFixture::clearSnapshots()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(SnapshotStore::folder(), ec);
 }
 
 } // namespace morvanta::testing

@@ -94,6 +94,11 @@ namespace morvanta::testing {
 //                                     for a screen reader are passed through.
 //                                     Turns accessibility on first: create the
 //                                     items after the first call.
+//   Fixture.takeSnapshot(reason, ids) takes a snapshot of the day records
+//                                     `ids` as they are on disk now, straight
+//                                     through the snapshot store; answers its
+//                                     name ("" when none was taken)
+//   Fixture.clearSnapshots()          removes every snapshot
 //   Fixture.modelRows(model)          a list model's rows as a JS array of
 //                                     {roleName: value} (roles without a
 //                                     value left out), as a view reads them
@@ -140,6 +145,8 @@ public:
     Q_INVOKABLE void removeRecordFile(const QString &schema, const QString &id);
     Q_INVOKABLE QVariant accessibleTree(QObject *item) const;
     Q_INVOKABLE QVariantList modelRows(QAbstractItemModel *model) const;
+    Q_INVOKABLE QString takeSnapshot(const QString &reason, const QStringList &dayIds);
+    Q_INVOKABLE void clearSnapshots();
     Q_INVOKABLE QString clipboard(const QString &format) const;
     Q_INVOKABLE void setClipboardText(const QString &text);
     Q_INVOKABLE void setFontPointSize(qreal points);

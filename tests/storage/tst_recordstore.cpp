@@ -851,11 +851,13 @@ void TestRecordStore::deleteRecord()
     QVERIFY(RecordStore::dbSet("days", "2025-01-01", Json::object()).ok);
     auto outcome = RecordStore::dbDelete("days", "2025-01-01");
     QVERIFY(outcome.ok);
-    QVERIFY(outcome.value.is_null());
+    // Where it went is tst_trash's business.
+    QVERIFY(outcome.value.value("trash", Json()).is_string());
     QVERIFY(!fs::exists(store.database() / "days" / "2025-01-01.json"));
     QVERIFY(fs::is_directory(store.database() / "days"));
     outcome = RecordStore::dbDelete("days", "2025-01-01");
     QVERIFY(outcome.ok);
+    QVERIFY(outcome.value.is_null());
     QVERIFY(RecordStore::dbDelete("nothing", "here").ok);
 }
 

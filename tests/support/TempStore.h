@@ -1,8 +1,10 @@
 #pragma once
 
-// A private settings folder, state folder and database folder for one test:
-// points XDG_CONFIG_HOME and XDG_STATE_HOME at a temporary folder for the
-// lifetime of the object.
+// A private settings folder and database folder for one test: points
+// XDG_CONFIG_HOME at a temporary folder for the lifetime of the object, and
+// XDG_DATA_HOME (the Trash) and XDG_STATE_HOME (snapshots) at folders of
+// another temporary folder, so that what the store puts there is neither
+// in the user's own folders nor among allEntries().
 
 #include <QByteArray>
 #include <QDir>
@@ -20,21 +22,25 @@ public:
     {
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_root.filePath("config").toUtf8());
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        m_hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         m_oldState = qgetenv("XDG_STATE_HOME");
         m_hadState = qEnvironmentVariableIsSet("XDG_STATE_HOME");
-        qputenv("XDG_STATE_HOME", m_root.filePath("state").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_root.filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", m_local.filePath("data").toUtf8());
+        qputenv("XDG_STATE_HOME", m_local.filePath("state").toUtf8());
     }
     ~TempStore()
     {
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-        if (m_hadState)
-            qputenv("XDG_STATE_HOME", m_oldState);
-        else
-            qunsetenv("XDG_STATE_HOME");
+        const auto restore = [](const char *name, bool had, const QByteArray &old) {
+            if (had)
+                qputenv(name, old);
+            else
+                qunsetenv(name);
+        };
+        restore("XDG_CONFIG_HOME", m_hadConfig, m_oldConfig);
+        restore("XDG_DATA_HOME", m_hadData, m_oldData);
+        restore("XDG_STATE_HOME", m_hadState, m_oldState);
     }
     TempStore(const TempStore &) = delete;
     TempStore &operator=(const TempStore &) = delete;
@@ -43,8 +49,17 @@ public:
     std::filesystem::path configDir() const { return root() / "config" / "morvanta"; }
     std::filesystem::path settingsFile() const { return configDir() / "settings.json"; }
     std::filesystem::path database() const { return root() / "db"; }
+    // $XDG_DATA_HOME/Trash and $XDG_STATE_HOME/morvanta/snapshots.
+    std::filesystem::path trash() const { return std::filesystem::path(m_local.path().toStdString()) / "data" / "Trash"; }
+    std::filesystem::path snapshots() const
+    {
+        return std::filesystem::path(m_local.path().toStdString()) / "state" / "morvanta" / "snapshots";
+    }
     // The program's state folder (its journal).
-    std::filesystem::path stateDir() const { return root() / "state" / "morvanta"; }
+    std::filesystem::path stateDir() const
+    {
+        return std::filesystem::path(m_local.path().toStdString()) / "state" / "morvanta";
+    }
 
     // Writes a settings file by hand. The file is replaced whole (written
     // beside it, then renamed over it): the program's store may read it at
@@ -96,8 +111,11 @@ public:
 
 private:
     QTemporaryDir m_root;
+    QTemporaryDir m_local;
     QByteArray m_oldConfig;
     bool m_hadConfig = false;
+    QByteArray m_oldData;
+    bool m_hadData = false;
     QByteArray m_oldState;
     bool m_hadState = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/frame/Journal.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
+#include "ui/frame/SafetyCopies.h"
 #include "ui/frame/SettingsContext.h"
 #include "ui/frame/UnsavedWrites.h"
 #include "ui/records/RecordWatch.h"
@@ -614,6 +615,10 @@ void UseDay::importPreviousDay(Done done)
             // record on disk have become something else by the time it is
             // written (another computer's change), it is not replaced.
             const Json imported = DayRecord::importedFrom(outcome.value, id).stored();
+            // The day as it is goes into a snapshot and, as the file it
+            // replaces, into the Trash, before the import is written.
+            takeSnapshot(m_writes->client(), "import", {{daysSchema, id.toStdString()}});
+            trashCopy(m_writes->client(), daysSchema, id.toStdString());
             change(DayChange::import(imported, m_day->stored()), [done = std::move(done)](bool) {
                 if (done)
                     done(true);

@@ -127,7 +127,8 @@ public:
     // Moves `movedId` to the place of `targetId` in the same list.
     void move(List list, const QString &movedId, const QString &targetId, Done done);
     // Replaces the day with the latest earlier record; answers true when it
-    // did, false when there was nothing to import.
+    // did, false when there was nothing to import. The day as it was goes
+    // into a snapshot and its file into the Trash first.
     void importPreviousDay(Done done);
 
     // The same for QML, with `done` a function or nothing. A task's fields

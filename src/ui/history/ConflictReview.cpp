@@ -3,6 +3,7 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/Log.h"
+#include "ui/frame/SafetyCopies.h"
 #include "ui/frame/UnsavedWrites.h"
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayMerge.h"
@@ -260,8 +261,12 @@ void ConflictReview::resolve(const QString &dateId,
             finish(done, error);
             return;
         }
-        // The day's record first: only once it holds the result do the
-        // copies go.
+        // Every version as it is goes into a snapshot first. Then the
+        // day's record: only once it holds the result do the copies go.
+        std::vector<std::pair<std::string, std::string>> touched;
+        for (const QString &id : versions.ids)
+            touched.emplace_back(daysSchema, id.toStdString());
+        takeSnapshot(m_writes->client(), "merge", touched);
         m_writes->dbSet(daysSchema, dateId.toStdString(), *record, this,
                         [this, dateId, copies, done](const Outcome &written) {
                             if (!written.ok) {

@@ -4,6 +4,7 @@
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
+#include "ui/frame/SafetyCopies.h"
 #include "ui/frame/SettingsContext.h"
 #include "ui/frame/FieldsChange.h"
 #include "ui/frame/UnsavedWrites.h"
@@ -86,6 +87,8 @@ void SettingsWriter::saveDatabase(const QString &folder, bool buildOnStored, Don
             done(false);
         return;
     }
+    // The settings as they are, which name the folder used so far.
+    takeSnapshot(m_writes->client(), "database", {}, true);
     Json database{{"url", folder.toStdString()}};
     readModifyWrite(
         *m_writes,

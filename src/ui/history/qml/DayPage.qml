@@ -26,7 +26,7 @@ Item {
         const id = page.dateId;
         const life = lifetime;
         Platform.askQuestion(qsTr("Delete day"),
-                             qsTr("Are you sure you want to delete this day? This action cannot be undone."),
+                             qsTr("Are you sure you want to delete this day?"),
                              "warning", yes => {
                                  if (yes && life.alive)
                                      action.run(id);

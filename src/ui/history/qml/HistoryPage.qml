@@ -35,7 +35,7 @@ Item {
         const life = lifetime;
         const place = historyTable.rowIndexOf(dateId);
         Platform.askQuestion(qsTr("Delete day"),
-                             qsTr("Are you sure you want to delete this day? This action cannot be undone."),
+                             qsTr("Are you sure you want to delete this day?"),
                              "warning", yes => {
                                  if (yes && life.alive) {
                                      page.focusAfterDelete = Math.max(0, place);

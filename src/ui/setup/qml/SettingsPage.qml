@@ -2,8 +2,8 @@ import QtQuick
 import Morvanta
 
 // The Settings screen at "/settings": the theme, the label display mode,
-// the database folder, the two office-attendance targets and the issue
-// trackers, one section under another. Every control writes its own key of
+// the database folder, the snapshots, the two office-attendance targets and
+// the issue trackers, one section under another. Every control writes its own key of
 // the settings record when it is used (each reading the stored record just
 // before); there is no Save for the screen as a whole. Draws nothing until
 // its copy of the settings record has been read; the tracker list fills
@@ -79,6 +79,10 @@ Item {
                         ? record.database.url : "";
                 }
                 buildOnStored: true
+            }
+
+            SnapshotSection {
+                width: Math.min(448, parent.width)
             }
 
             Column {
