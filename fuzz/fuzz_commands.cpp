@@ -9,6 +9,7 @@
 //
 // Everything happens under one temporary root made once per process:
 //   root/config   XDG_CONFIG_HOME; its settings file names root/db
+//   root/state    XDG_STATE_HOME, where base_get reads
 //   root/db       the database folder, reset to the same small fixture
 //                 before every input so that each input runs on its own
 // Two arguments are folder paths that the UI takes from the user, not from
@@ -306,6 +307,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     g_config = g_root / "config" / "morvanta";
     g_db = g_root / "db";
     ::setenv("XDG_CONFIG_HOME", (g_root / "config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (g_root / "state").c_str(), 1);
     resetFixture();
     const auto settings = g_router.handle("settings", Json::object());
     if (!settings.ok || settings.value.at("database").at("url") != g_db.string())

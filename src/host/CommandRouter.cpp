@@ -1,5 +1,6 @@
 #include "CommandRouter.h"
 
+#include "storage/BaseStore.h"
 #include "storage/Config.h"
 #include "storage/FileIo.h"
 #include "storage/JsonFormat.h"
@@ -101,6 +102,9 @@ const Command kCommands[] = {
      [](const Args &a) { return RecordStore::dbSet(a.str("schema"), a.str("id"), a.value("data")); }},
     {"db_delete", {{"schema", Type::String}, {"id", Type::String}},
      [](const Args &a) { return RecordStore::dbDelete(a.str("schema"), a.str("id")); }},
+    // The version of a record this computer kept in its state folder.
+    {"base_get", {{"schema", Type::String}, {"id", Type::String}},
+     [](const Args &a) { return BaseStore::get(a.str("schema"), a.str("id")); }},
     // An exported file (CSV, iCalendar) at a path the person chose: written
     // as records are, through a temporary file renamed over the old one.
     {"export_file", {{"path", Type::String}, {"text", Type::String}},
@@ -134,6 +138,12 @@ Outcome CommandRouter::update(const std::string &schema, const std::string &id, 
 Outcome CommandRouter::updateSettings(const RecordChangeFn &change) const
 {
     return SettingsStore::updateSettings(change);
+}
+
+Outcome CommandRouter::updateBase(const std::string &schema, const std::string &id,
+                                  const RecordChangeFn &change) const
+{
+    return BaseStore::update(schema, id, change);
 }
 
 Outcome CommandRouter::scan(const std::string &schema) const

@@ -1,7 +1,8 @@
 #pragma once
 
-// A private settings folder and database folder for one test: points
-// XDG_CONFIG_HOME at a temporary folder for the lifetime of the object.
+// A private settings folder, state folder and database folder for one test:
+// points XDG_CONFIG_HOME and XDG_STATE_HOME at a temporary folder for the
+// lifetime of the object.
 
 #include <QByteArray>
 #include <QDir>
@@ -20,6 +21,9 @@ public:
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_root.filePath("config").toUtf8());
+        m_oldState = qgetenv("XDG_STATE_HOME");
+        m_hadState = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", m_root.filePath("state").toUtf8());
     }
     ~TempStore()
     {
@@ -27,6 +31,10 @@ public:
             qputenv("XDG_CONFIG_HOME", m_oldConfig);
         else
             qunsetenv("XDG_CONFIG_HOME");
+        if (m_hadState)
+            qputenv("XDG_STATE_HOME", m_oldState);
+        else
+            qunsetenv("XDG_STATE_HOME");
     }
     TempStore(const TempStore &) = delete;
     TempStore &operator=(const TempStore &) = delete;
@@ -35,6 +43,7 @@ public:
     std::filesystem::path configDir() const { return root() / "config" / "morvanta"; }
     std::filesystem::path settingsFile() const { return configDir() / "settings.json"; }
     std::filesystem::path database() const { return root() / "db"; }
+    std::filesystem::path stateDir() const { return root() / "state" / "morvanta"; }
 
     // Writes a settings file by hand. The file is replaced whole (written
     // beside it, then renamed over it): the program's store may read it at
@@ -88,6 +97,8 @@ private:
     QTemporaryDir m_root;
     QByteArray m_oldConfig;
     bool m_hadConfig = false;
+    QByteArray m_oldState;
+    bool m_hadState = false;
 };
 
 } // namespace morvanta::testing
