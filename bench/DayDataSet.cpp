@@ -107,6 +107,7 @@ DayDataSet::DayDataSet()
     const fs::path config = m_root / "config";
     fs::create_directories(config);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (m_root / "state").c_str(), 1);
 }
 
 DayDataSet::~DayDataSet()

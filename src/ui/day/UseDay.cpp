@@ -6,6 +6,7 @@
 #include "ui/frame/Log.h"
 #include "ui/frame/SettingsContext.h"
 #include "ui/frame/UnsavedWrites.h"
+#include "ui/records/BaseVersions.h"
 #include "ui/records/RecordWatch.h"
 #include "ui/records/UntouchedDays.h"
 
@@ -266,6 +267,7 @@ void UseDay::load()
         m_stored = read.value;
         if (m_stored.is_object())
             m_stored.erase("id");
+        BaseVersions::of(*m_writes).read(id, m_stored);
         Json record = shown;
         record.erase("id");
         show(DayRecord::fromStored(record, id));
@@ -297,6 +299,10 @@ void UseDay::create(const QString &id, const std::function<bool()> &current)
                 UntouchedDays::of(*m_writes).remember(id, version.get<std::string>());
             m_stored = stored;
             m_stored.erase("id");
+            if (written.value.value("written", false))
+                BaseVersions::of(*m_writes).created(id, m_stored);
+            else
+                BaseVersions::of(*m_writes).read(id, m_stored);
             show(DayRecord::fromStored(m_stored, id));
         }
         finishLoading();
@@ -422,6 +428,7 @@ void UseDay::change(Change apply, const QString &whenGone, Done done)
     publish();
 
     const quint64 dateSerial = m_dateSerial;
+    BaseVersions::of(*m_writes).changing(id, lastKnown, shown);
     m_writes->dbUpdate(daysSchema, id.toStdString(), onDisk, shown, this,
                        [this, id, dateSerial, done = std::move(done)](const Outcome &outcome) {
         const auto answer = [&done](bool value) {
@@ -434,6 +441,8 @@ void UseDay::change(Change apply, const QString &whenGone, Done done)
             answer(false);
             return;
         }
+        if (outcome.value.value("written", false))
+            BaseVersions::of(*m_writes).written(id, outcome.value.value("record", Json()));
         const Json &refused = outcome.value.value("refused", Json());
         if (dateSerial != m_dateSerial || !m_day || m_day->id() != id) {
             answer(refused.is_null());

@@ -64,6 +64,7 @@ Item {
     readonly property alias officeToggle: officeToggle
     readonly property alias notesNotice: notesNotice
     readonly property alias refusalNotice: refusalNotice
+    readonly property alias mergedNotice: mergedNotice
     readonly property alias standUp: standUp
 
     // The notes text as last taken from or written to the record.
@@ -225,6 +226,17 @@ Item {
             shown: day.refusal !== ""
             text: day.refusal
             onDismissed: day.clearRefusal()
+        }
+
+        // A copy of this day left by the sync client, merged by itself
+        // because the two versions changed different things.
+        ElsewhereNotice {
+            id: mergedNotice
+            objectName: "copyMergedNotice"
+            width: parent.width
+            shown: CopyMerges.notice !== "" && CopyMerges.dateId === day.dateId
+            text: CopyMerges.notice
+            onDismissed: CopyMerges.dismiss()
         }
 
         // Heading: the date, the Today actions, the office switch.
