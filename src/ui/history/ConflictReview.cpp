@@ -4,6 +4,7 @@
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/UnsavedWrites.h"
+#include "ui/records/BaseVersions.h"
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayMerge.h"
 #include "ui/records/DayRecord.h"
@@ -261,7 +262,9 @@ void ConflictReview::resolve(const QString &dateId,
             return;
         }
         // The day's record first: only once it holds the result do the
-        // copies go.
+        // copies go. The result is this computer's own version, not one the
+        // other computers had (BaseVersions).
+        BaseVersions::of(*m_writes).written(dateId, *record);
         m_writes->dbSet(daysSchema, dateId.toStdString(), *record, this,
                         [this, dateId, copies, done](const Outcome &written) {
                             if (!written.ok) {
