@@ -138,7 +138,8 @@ void BaseVersions::note(const QString &dateId, std::function<std::optional<Json>
         return next ? RecordChange::write(std::move(*next)) : RecordChange::keep();
     };
     request.callback = [dateId](const Outcome &outcome) {
-        if (!outcome.ok)
+        // Without settings nothing is written at all; that is said elsewhere.
+        if (!outcome.ok && outcome.errorKind != Outcome::ErrorKind::NotConfigured)
             qCWarning(lcMorvanta) << "Failed to keep the version of day" << dateId << "this computer knows:"
                                   << QString::fromStdString(outcome.error);
     };
@@ -149,7 +150,7 @@ void BaseVersions::base(const QString &dateId, QObject *context, std::function<v
 {
     m_writes.client().invoke("base_get", Json{{"schema", daysSchema}, {"id", dateId.toStdString()}}, context,
                              [dateId, done = std::move(done)](const Outcome &outcome) {
-                                 if (!outcome.ok)
+                                 if (!outcome.ok && outcome.errorKind != Outcome::ErrorKind::NotConfigured)
                                      qCWarning(lcMorvanta) << "Failed to read the version of day" << dateId
                                                            << "this computer knows:"
                                                            << QString::fromStdString(outcome.error);

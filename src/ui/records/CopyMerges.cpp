@@ -65,6 +65,15 @@ void CopyMerges::setBusy(const QString &dateId, bool busy)
         m_busy.remove(dateId);
 }
 
+bool CopyMerges::newCollisions(const QString &dateId, const QString &collisions)
+{
+    QString &said = m_collisions[dateId];
+    if (said == collisions)
+        return false;
+    said = collisions;
+    return true;
+}
+
 void CopyMerges::add(Merge merge)
 {
     m_last = std::move(merge);
@@ -127,8 +136,10 @@ void mergeSeparateCopies(UnsavedWrites &writes, const RecordScan &scan, const st
             }
             const SeparateMerge merge = mergeSeparateChanges(base, record, copy);
             if (!merge.merged) {
-                qCInfo(lcMorvanta) << "Day" << dateId << "- the copy" << copyId
-                                   << "changed what the record changed too:" << merge.collisions.join(", ");
+                const QString collisions = copyId + QLatin1Char(':') + merge.collisions.join(", ");
+                if (merges->newCollisions(dateId, collisions))
+                    qCInfo(lcMorvanta) << "Day" << dateId << "- the copy" << copyId
+                                       << "changed what the record changed too:" << merge.collisions.join(", ");
                 settle(false);
                 return;
             }

@@ -5,6 +5,7 @@
 #include "storage/Outcome.h"
 
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -61,6 +62,9 @@ public:
     void setBusy(const QString &dateId, bool busy);
     // A merge was written and its copy removed.
     void add(Merge merge);
+    // Whether `collisions` of the day are news, since the day is looked at
+    // again at every change of the folder (for the log, once).
+    bool newCollisions(const QString &dateId, const QString &collisions);
 
 signals:
     void noticeChanged();
@@ -75,6 +79,7 @@ private:
     QString m_notice;
     Merge m_last;
     QSet<QString> m_busy;
+    QHash<QString, QString> m_collisions;
 };
 
 // A sync client that finds a day record changed on two computers keeps one
