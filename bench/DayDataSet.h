@@ -11,9 +11,9 @@ namespace morvanta::bench {
 
 // Temporary day databases for the store benchmarks.
 //
-// On construction the per-user configuration folder (XDG_CONFIG_HOME) is
-// pointed at a fresh temporary folder, so the benchmarks never touch the
-// real settings. Each database holds `count` day records in schema "days",
+// On construction the per-user configuration and state folders
+// (XDG_CONFIG_HOME, XDG_STATE_HOME) are pointed at a fresh temporary
+// folder, so the benchmarks never touch the real settings. Each database holds `count` day records in schema "days",
 // one per day going back from 2026-12-15, written through RecordStore::dbSet
 // so the files are byte-for-byte what the program writes. A database is
 // built once per process and reused by every benchmark that asks for the

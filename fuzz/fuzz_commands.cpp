@@ -11,6 +11,7 @@
 //   root/config   XDG_CONFIG_HOME; its settings file names root/db
 //   root/data     XDG_DATA_HOME, where the home Trash is
 //   root/state    XDG_STATE_HOME, where snapshots go
+//   root/state    XDG_STATE_HOME, where base_get reads
 //   root/db       the database folder, reset to the same small fixture
 //                 before every input so that each input runs on its own
 // Two arguments are folder paths that the UI takes from the user, not from

@@ -1,5 +1,6 @@
 #include "CommandRouter.h"
 
+#include "storage/BaseStore.h"
 #include "storage/Config.h"
 #include "storage/FileIo.h"
 #include "storage/JsonFormat.h"
@@ -140,6 +141,9 @@ const Command kCommands[] = {
     {"snapshot_preview", {{"name", Type::String}},
      [](const Args &a) { return SnapshotStore::preview(a.str("name")); }},
     {"snapshot_read", {{"name", Type::String}}, [](const Args &a) { return SnapshotStore::read(a.str("name")); }},
+    // The version of a record this computer kept in its state folder.
+    {"base_get", {{"schema", Type::String}, {"id", Type::String}},
+     [](const Args &a) { return BaseStore::get(a.str("schema"), a.str("id")); }},
     // An exported file (CSV, iCalendar) at a path the person chose: written
     // as records are, through a temporary file renamed over the old one.
     {"export_file", {{"path", Type::String}, {"text", Type::String}},
@@ -175,6 +179,12 @@ Outcome CommandRouter::updateSettings(const RecordChangeFn &change) const
 {
     SnapshotStore::beforeWrite({}, {});
     return SettingsStore::updateSettings(change);
+}
+
+Outcome CommandRouter::updateBase(const std::string &schema, const std::string &id,
+                                  const RecordChangeFn &change) const
+{
+    return BaseStore::update(schema, id, change);
 }
 
 Outcome CommandRouter::scan(const std::string &schema) const

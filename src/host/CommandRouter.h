@@ -28,6 +28,9 @@ public:
     Outcome update(const std::string &schema, const std::string &id, const RecordChangeFn &change) const;
     Outcome updateSettings(const RecordChangeFn &change) const;
     Outcome scan(const std::string &schema) const;
+    // A change of the version of a record this computer keeps in its state
+    // folder (BaseStore::update).
+    Outcome updateBase(const std::string &schema, const std::string &id, const RecordChangeFn &change) const;
 
     // Where the settings file is, for messages that name it: worked out
     // afresh, nothing when the system gives no per-user config folder.

@@ -4,6 +4,7 @@
 #include "FileUpdate.h"
 #include "Outcome.h"
 #include "RecordDoc.h"
+#include "RecordScan.h"
 
 #include <chrono>
 #include <cstddef>
@@ -14,28 +15,6 @@
 #include <vector>
 
 namespace morvanta {
-
-// One record of a listing: its id (the file name without ".json") and its
-// value, the same document for everyone who lists the same unchanged file.
-struct ListedRecord {
-    std::string id;
-    std::shared_ptr<const RecordDoc> record;
-};
-
-// What dbScan answers, in the form the listings keep.
-struct RecordScan {
-    struct Failure {
-        std::string file;
-        std::string reason;
-    };
-    struct File {
-        std::string file;
-        fileio::FileIdentity identity;
-    };
-    std::vector<ListedRecord> records;
-    std::vector<Failure> failures;
-    std::vector<File> files; // every listed file whose identity could be taken
-};
 
 // Records as JSON files: <database folder>/<schema>/<id>.json. The database
 // folder is looked up in the settings file at every call.

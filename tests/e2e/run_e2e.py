@@ -32,15 +32,22 @@
 9. A past day deleted from History (its Delete day button, then Yes): its
    file is in the Trash of XDG_DATA_HOME, the same bytes, with an
    information file naming where it was and when it was deleted.
-10. At scale factor 2 (QT_SCALE_FACTOR=2) on the 1280 x 900 screen the window
+10. Today's record, shown, meets a copy that changed something else (a task
+   beside the record's new notes): both are merged within five seconds, the
+   copy is gone, and the window shows the task, the notes and a notice.
+11. At scale factor 2 (QT_SCALE_FACTOR=2) on the 1280 x 900 screen the window
    opens inside the screen, not at twice its 700 x 600 design size.
-11. The keyboard alone (key events, no pointer) sets the program up from
+12. The keyboard alone (key events, no pointer) sets the program up from
    the wizard on a folder that already holds days, plans today (three
    tasks, one moved up, one edited, one ticked, one deleted, a blocker, a
    question, the office, notes), opens History and a day from it, picks a
    date range in the calendar, pages, opens Reports and another year; the
    History and Reports cells read back from the accessibility tree match
-   the files.
+   the files; a deleted task comes back with Ctrl+Z and goes again with
+   Ctrl+Shift+Z.
+13. A change the disk refused survives SIGTERM (status 1) and is offered and
+   saved at the next start; notes typed and never left survive SIGKILL; a
+   day deleted in History comes back with Undo.
 A screenshot of each is written to OUTPUT_DIR. The program tells which
 screen it shows through its "morvanta.route" log category.
 """
@@ -877,6 +884,79 @@ def deleted_day_in_trash_case():
         finish(case, process, log)
 
 
+def copy_merged_by_itself_cases():
+    """Today's record is shown; the sync client then leaves the other
+    version of the day in a copy beside it, one holding a task, the record
+    notes: the two are one record within five seconds, the copy is gone and
+    the window shows both. The task comes into the copy two ways: written
+    there as another computer's (the program only showed the day), or typed
+    in the window and moved aside by the sync client when the other
+    computer's record came in (the program wrote it)."""
+    for typed in (False, True):
+        case = "a copy that collides with nothing is merged by itself" + (", the task typed here" if typed else "")
+        with tempfile.TemporaryDirectory() as home:
+            today = datetime.date.today().isoformat()
+            shown = day_record(False, tasks=["Shared task"])
+
+            def seed(database):
+                os.makedirs(os.path.join(database, "days"))
+                with open(os.path.join(database, "days", today + ".json"), "w") as f:
+                    json.dump(shown, f, indent=2)
+
+            process, log, database, app = open_today(case, home, seed)
+            if app is None:
+                finish(case, process, log)
+                continue
+            if desktop.wait_find(lambda: app, desktop.named("Shared task")) is None:
+                fail(case, "today's record is not shown")
+            days = os.path.join(database, "days")
+            record = os.path.join(days, today + ".json")
+            copy = os.path.join(days, f"{today}.sync-conflict-{today.replace('-', '')}-101010-LAPTOP.json")
+            title = "Task typed here" if typed else "Task typed on the desktop"
+            if typed:
+                add = desktop.wait_find(lambda: app, desktop.named("Add a task…"))
+                if add is None or not click_into(case, add):
+                    fail(case, "the add-task field cannot be typed into")
+                    finish(case, process, log)
+                    continue
+                desktop.type_text(title)
+                desktop.key("Return")
+                if not wait_for(lambda: title in [t.get("title") for t in (today_record(database) or {}).get("tasks", [])],
+                                limit=10):
+                    fail(case, "the typed task did not reach the disk")
+                # The sync client moves our version aside for the other computer's.
+                os.rename(record, copy)
+            else:
+                mine = json.loads(json.dumps(shown))
+                mine["tasks"].append({"completed": False, "id": "desktop-1", "labels": [], "title": title})
+                replace_behind(copy, mine)
+            theirs = json.loads(json.dumps(shown))
+            theirs["notes"] = "Notes from the laptop"
+            replace_behind(record, theirs)
+            left_at = time.monotonic()
+
+            def merged():
+                held = today_record(database) or {}
+                return not os.path.exists(copy) and held.get("notes") == "Notes from the laptop" \
+                    and [t.get("title") for t in held.get("tasks", [])] == ["Shared task", title]
+
+            if not wait_for(merged, limit=5):
+                fail(case, f"not merged within 5 s: {sorted(os.listdir(days))}, today {today_record(database)!r}")
+            else:
+                print(f"{case}: merged {time.monotonic() - left_at:.1f} s after the copy was left", flush=True)
+            if desktop.wait_find(lambda: app, desktop.named(title), limit=10) is None:
+                fail(case, "the window does not show the copy's task")
+            notes = desktop.find(app, desktop.named("Jot down notes for the day…"))
+            if notes is None or not wait_for(lambda: desktop.text_of(notes) == "Notes from the laptop", limit=10):
+                fail(case, f"the notes box does not show the record's notes: {desktop.text_of(notes) if notes else None!r}")
+            notice = desktop.wait_find(lambda: app, lambda n: (n.name or "").startswith("Merged the two versions of"),
+                                       limit=10)
+            if notice is None:
+                fail(case, "no notice says that the two versions were merged")
+            screenshot(case, "e2e-copy-merged-typed.png" if typed else "e2e-copy-merged.png")
+            finish(case, process, log, expected_lines=("morvanta: Days folder:", "morvanta: Day "))
+
+
 def has_focus(node):
     try:
         return node.getState().contains(pyatspi.STATE_FOCUSED)
@@ -1234,6 +1314,9 @@ synced_folder_case()
 other_computer_changes_today_case()
 empty_new_day_gives_way_case()
 deleted_day_in_trash_case()
+
+
+copy_merged_by_itself_cases()
 scale_two_case()
 keyboard_only_case()
 if failures:

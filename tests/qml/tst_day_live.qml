@@ -189,4 +189,24 @@ TestCase {
         press(editor.refusalNotice, "dismissButton")
         tryVerify(() => !editor.refusalNotice.visible)
     }
+
+    // A copy the sync client leaves beside the shown day, which changed
+    // other things than the record did: merged by itself and said.
+    function test_copyMergedByItselfIsSaid() {
+        const editor = makeEditor("2025-05-09", record("", [["t1", "Desk task"]]))
+        verify(!editor.mergedNotice.visible)
+        Fixture.replaceRecordFile("days", "2025-05-09 (conflicted copy)",
+                                  JSON.stringify(record("", [["t1", "Desk task"], ["l1", "Laptop task"]])))
+        arrive("2025-05-09", record("Notes from the desk", [["t1", "Desk task"]]))
+        tryVerify(() => editor.mergedNotice.visible)
+        verify(findChild(editor.mergedNotice, "elsewhereText").text.startsWith("Merged the two versions of "))
+        tryCompare(editor.day.tasks, "count", 2)
+        tryCompare(editor.notesBox, "text", "Notes from the desk")
+        const day = stored("2025-05-09")
+        compare(day.tasks.map(task => task.title), ["Desk task", "Laptop task"])
+        compare(day.notes, "Notes from the desk")
+        compare(Fixture.recordFile("days", "2025-05-09 (conflicted copy)"), null)
+        press(editor.mergedNotice, "dismissButton")
+        tryVerify(() => !editor.mergedNotice.visible)
+    }
 }

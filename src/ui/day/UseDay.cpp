@@ -10,6 +10,7 @@
 #include "ui/frame/SafetyCopies.h"
 #include "ui/frame/SettingsContext.h"
 #include "ui/frame/UnsavedWrites.h"
+#include "ui/records/BaseVersions.h"
 #include "ui/records/RecordWatch.h"
 #include "ui/records/UntouchedDays.h"
 
@@ -277,6 +278,7 @@ void UseDay::load()
         m_stored = read.value;
         if (m_stored.is_object())
             m_stored.erase("id");
+        BaseVersions::of(*m_writes).read(id, m_stored);
         Json record = shown;
         record.erase("id");
         show(DayRecord::fromStored(record, id));
@@ -308,6 +310,10 @@ void UseDay::create(const QString &id, const std::function<bool()> &current)
                 UntouchedDays::of(*m_writes).remember(id, version.get<std::string>());
             m_stored = stored;
             m_stored.erase("id");
+            if (written.value.value("written", false))
+                BaseVersions::of(*m_writes).created(id, m_stored);
+            else
+                BaseVersions::of(*m_writes).read(id, m_stored);
             show(DayRecord::fromStored(m_stored, id));
         }
         finishLoading();
@@ -429,6 +435,7 @@ void UseDay::change(const DayChange &dayChange, Done done, Step step)
     publish();
 
     const quint64 dateSerial = m_dateSerial;
+    BaseVersions::of(*m_writes).changing(id, m_stored, shown);
     m_writes->dbUpdate(
         daysSchema, id.toStdString(), onDisk, shown, this,
         [this, id, dateSerial, done = std::move(done)](const Outcome &outcome) {
@@ -442,6 +449,8 @@ void UseDay::change(const DayChange &dayChange, Done done, Step step)
                 answer(false);
                 return;
             }
+            if (outcome.value.value("written", false))
+                BaseVersions::of(*m_writes).written(id, outcome.value.value("record", Json()));
             const Json &refused = outcome.value.value("refused", Json());
             if (dateSerial != m_dateSerial || !m_day || m_day->id() != id) {
                 answer(refused.is_null());

@@ -28,6 +28,8 @@ struct Work {
             return router.update(text(args, "schema"), text(args, "id"), change);
         if (command == "update_settings")
             return router.updateSettings(change);
+        if (command == "base_update")
+            return router.updateBase(text(args, "schema"), text(args, "id"), change);
         if (command == "db_scan")
             return router.scan(text(args, "schema"));
         return router.handle(command, args);

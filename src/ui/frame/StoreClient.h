@@ -31,7 +31,9 @@ public:
 
     struct Request {
         // A command of the router's table, or "db_update" / "update_settings"
-        // for a change operation (`change`, with "schema" and "id" in `args`).
+        // for a change operation (`change`, with "schema" and "id" in `args`),
+        // or "base_update" for one of the version this computer keeps of a
+        // record.
         std::string command;
         Json args = Json::object();
         RecordChangeFn change;

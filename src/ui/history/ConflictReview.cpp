@@ -5,6 +5,7 @@
 #include "ui/frame/Log.h"
 #include "ui/frame/SafetyCopies.h"
 #include "ui/frame/UnsavedWrites.h"
+#include "ui/records/BaseVersions.h"
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayMerge.h"
 #include "ui/records/DayRecord.h"
@@ -267,6 +268,9 @@ void ConflictReview::resolve(const QString &dateId,
         for (const QString &id : versions.ids)
             touched.emplace_back(daysSchema, id.toStdString());
         takeSnapshot(m_writes->client(), "merge", touched);
+        // The result is this computer's own version, not one the other
+        // computers had (BaseVersions).
+        BaseVersions::of(*m_writes).written(dateId, *record);
         m_writes->dbSet(daysSchema, dateId.toStdString(), *record, this,
                         [this, dateId, copies, done](const Outcome &written) {
                             if (!written.ok) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,6 +142,172 @@ std::optional<Json> mergeDayVersions(const std::optional<Json> &day, std::span<c
     else
         merged["notes"] = notes.join(QStringLiteral("\n\n")).toStdString();
     return merged;
+}
+
+namespace {
+
+// A member of a record, or nothing when the record lacks it.
+using Member = std::optional<Json>;
+
+Member memberOf(const Json &record, const std::string &key)
+{
+    const auto it = record.find(key);
+    return it == record.end() ? Member() : Member(*it);
+}
+
+// The outcome of merging one thing: what it becomes (nothing: absent), or
+// a collision.
+struct Resolved {
+    bool collides = false;
+    Member value;
+};
+
+Resolved resolve(const Member &base, const Member &day, const Member &copy)
+{
+    if (day == copy || copy == base)
+        return {false, day};
+    if (day == base)
+        return {false, copy};
+    return {true, {}};
+}
+
+// One item list taken apart by id; nothing for a list that cannot be.
+struct Items {
+    std::vector<std::string> order;
+    std::map<std::string, Json> byId;
+
+    bool has(const std::string &id) const { return byId.count(id) > 0; }
+};
+
+std::optional<Items> itemsOf(const Member &list)
+{
+    if (!list || !list->is_array())
+        return std::nullopt;
+    Items items;
+    for (const Json &item : *list) {
+        const auto id = itemId(item);
+        if (!id || items.has(*id))
+            return std::nullopt;
+        items.order.push_back(*id);
+        items.byId.emplace(*id, item);
+    }
+    return items;
+}
+
+QString itemName(const Json &item, const std::string &id)
+{
+    const auto title = item.find("title");
+    const std::string name = title != item.end() && title->is_string() ? title->get<std::string>() : id;
+    return QStringLiteral("\"%1\"").arg(QString::fromStdString(name));
+}
+
+// The ids of `order` that `keep` holds, in that order.
+std::vector<std::string> keptOrder(const std::vector<std::string> &order, const std::set<std::string> &keep)
+{
+    std::vector<std::string> kept;
+    for (const std::string &id : order)
+        if (keep.count(id))
+            kept.push_back(id);
+    return kept;
+}
+
+Resolved mergeItems(const QString &listName, const Items &base, const Items &day, const Items &copy,
+                    QStringList &collisions)
+{
+    std::set<std::string> ids;
+    for (const Items *side : {&base, &day, &copy})
+        ids.insert(side->order.begin(), side->order.end());
+
+    std::map<std::string, Json> merged;
+    std::set<std::string> keptFromBase;
+    bool collides = false;
+    for (const std::string &id : ids) {
+        const auto find = [&id](const Items &side) {
+            const auto it = side.byId.find(id);
+            return it == side.byId.end() ? Member() : Member(it->second);
+        };
+        const Member b = find(base), d = find(day), c = find(copy);
+        const Resolved item = resolve(b, d, c);
+        if (item.collides) {
+            const Json &shown = d ? *d : *c;
+            collisions << QStringLiteral("%1: %2").arg(listName, itemName(shown, id));
+            collides = true;
+            continue;
+        }
+        if (!item.value)
+            continue;
+        merged.emplace(id, *item.value);
+        if (b)
+            keptFromBase.insert(id);
+    }
+
+    // The order of the items both sides keep.
+    const auto baseOrder = keptOrder(base.order, keptFromBase);
+    const auto dayOrder = keptOrder(day.order, keptFromBase);
+    const auto copyOrder = keptOrder(copy.order, keptFromBase);
+    const bool dayMoved = dayOrder != baseOrder;
+    const bool copyMoved = copyOrder != baseOrder;
+    if (dayMoved && copyMoved && dayOrder != copyOrder) {
+        collisions << QStringLiteral("the order of %1").arg(listName);
+        collides = true;
+    }
+    if (collides)
+        return {true, {}};
+
+    const Items &leading = copyMoved && !dayMoved ? copy : day;
+    const Items &other = &leading == &day ? copy : day;
+    Json list = Json::array();
+    std::set<std::string> placed;
+    for (const Items *side : {&leading, &other}) {
+        for (const std::string &id : side->order) {
+            const auto it = merged.find(id);
+            if (it != merged.end() && placed.insert(id).second)
+                list.push_back(it->second);
+        }
+    }
+    return {false, std::move(list)};
+}
+
+} // namespace
+
+SeparateMerge mergeSeparateChanges(const Json &base, const Json &day, const Json &copy)
+{
+    SeparateMerge answer;
+    if (!base.is_object() || !day.is_object() || !copy.is_object()) {
+        answer.collisions << QStringLiteral("a version that is not a day record");
+        return answer;
+    }
+    std::set<std::string> keys;
+    for (const Json *version : {&base, &day, &copy})
+        for (auto it = version->begin(); it != version->end(); ++it)
+            keys.insert(it.key());
+    keys.erase("id");
+
+    Json merged = Json::object();
+    bool collides = false;
+    for (const std::string &key : keys) {
+        const Member b = memberOf(base, key), d = memberOf(day, key), c = memberOf(copy, key);
+        bool isList = false;
+        for (DayList list : {DayList::Tasks, DayList::Blockers, DayList::Questions})
+            isList = isList || key == dayListKey(list);
+        const auto bi = isList ? itemsOf(b) : std::nullopt;
+        const auto di = isList ? itemsOf(d) : std::nullopt;
+        const auto ci = isList ? itemsOf(c) : std::nullopt;
+        Resolved field;
+        if (bi && di && ci) {
+            field = mergeItems(QString::fromStdString(key), *bi, *di, *ci, answer.collisions);
+        } else {
+            field = resolve(b, d, c);
+            if (field.collides)
+                answer.collisions << QString::fromStdString(key);
+        }
+        collides = collides || field.collides;
+        if (field.value)
+            merged[key] = std::move(*field.value);
+    }
+    if (!collides)
+        answer.merged = std::move(merged);
+    return answer;
 }
 
 } // namespace morvanta

@@ -4,6 +4,8 @@
 
 #include "storage/Outcome.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <span>
 
@@ -35,5 +37,42 @@ namespace morvanta {
 // no version is an object.
 std::optional<Json> mergeDayVersions(const std::optional<Json> &day, std::span<const Json> copies,
                                      const DayRecord::IdMaker &makeId = newItemId);
+
+// What mergeSeparateChanges() made of two versions.
+struct SeparateMerge {
+    // The merged record in stored form (no `id`); nothing when both versions
+    // changed the same thing.
+    std::optional<Json> merged;
+    // What both changed, for the log: "notes", "tasks: \"Call Ann\"", "the
+    // order of tasks", ...
+    QStringList collisions;
+};
+
+// Puts two versions of one day's record together when it knows the version
+// both were made from (`base`): the day's own record (`day`) and a copy a
+// sync client left beside it (`copy`), all three record objects (an `id`
+// member is ignored). What one side changed against the base and the other
+// left as it was is taken; what both changed alike is taken once; what both
+// changed differently is a collision, and then nothing is merged:
+// - a field (`dayType`, `inOffice`, `notes`, any other) is one thing, its
+//   presence included;
+// - `tasks`, `blockers` and `questions` are merged item by item, by `id`:
+//   an item added on one side is added, one deleted on one side and left as
+//   it was on the other is deleted; one edited on one side and deleted on
+//   the other is a collision, and so is one edited on both sides unless the
+//   edits are the same. Items added on both sides under one id collide
+//   unless they are equal;
+// - a list's order is one thing too: the order of the items both keep is
+//   taken from the side that moved them (both moving them differently is a
+//   collision). The merged list follows that side, the items deleted on the
+//   other left out, then the items only the other side added, in its order;
+// - a list that is not an array of objects with distinct string ids, in
+//   any of the three, is one thing as a whole.
+// Where the sides only add (items, a field the base lacks), the result is
+// what mergeDayVersions(day, {copy}) gives, so the automatic merge and the
+// review's Merge agree; the base is what lets a deletion or a replaced text
+// stand instead of both versions being kept side by side. A version that is
+// not an object is a collision.
+SeparateMerge mergeSeparateChanges(const Json &base, const Json &day, const Json &copy);
 
 } // namespace morvanta

@@ -1,4 +1,5 @@
 #include "UseDays.h"
+#include "CopyMerges.h"
 #include "UntouchedDays.h"
 
 #include "storage/SweepUnlisted.h"
@@ -252,11 +253,20 @@ void UseDays::load(Done done, Cause cause)
         }
         finish(outcome);
         // An empty day record created here that met another computer's
-        // version of the day gives way; the folder is then read again.
+        // version of the day gives way; else a copy whose changes collide
+        // with none of the record's is merged into it. The folder is then
+        // read again.
         if (!m_conflicts.empty())
-            resolveUntouchedDays(*m_writes, scan, m_conflicts, this, [this](bool changed) {
-                if (changed)
+            resolveUntouchedDays(*m_writes, scan, m_conflicts, this,
+                                 [this, held = outcome.scan, conflicts = m_conflicts](bool changed) {
+                if (changed) {
                     load({});
+                    return;
+                }
+                mergeSeparateCopies(*m_writes, *held, conflicts, [self = QPointer<UseDays>(this)](bool merged) {
+                    if (merged && self)
+                        self->load({});
+                });
             });
     });
 }

@@ -1017,7 +1017,9 @@ void TestUseDay::quickChangesReachFileInOrder()
     day.setNotes("second", note(8));
     day.setInOffice(true, note(9));
     day.remove(UseDay::Tasks, day.tasks()->get(0).value("id").toString(), note(10));
-    QCOMPARE(f.client.pendingCount(), 10);
+    // All ten are on their way at once (each beside a note of the version
+    // this computer knows).
+    QCOMPARE(f.client.pendingDescriptions().count("db_update days/2025-03-14"), 10);
     f.waitIdle();
 
     QCOMPARE(answers, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));

@@ -2,6 +2,7 @@
 
 #include "support/JsonCompare.h"
 #include "support/UiFixture.h"
+#include "ui/day/UseDay.h"
 #include "ui/history/ConflictReview.h"
 #include "ui/records/UseDays.h"
 
@@ -21,6 +22,7 @@ private slots:
     void settle_data();
     void settle();
     void copyDamagedSinceShownStopsTheStep();
+    void reviewedVersionIsThisComputersOwn();
 };
 
 namespace {
@@ -179,6 +181,58 @@ void TestConflictReview::copyDamagedSinceShownStopsTheStep()
     QCOMPARE(f.recordBytes("days", dayId), std::string(deskRecord));
     QCOMPARE(f.recordBytes("days", copyId), half);
     QVERIFY(!review.busy());
+}
+
+// What the review writes is this computer's own version, which the other
+// computer has not seen: when the two meet again in a copy, it must not be
+// taken for the version both started from (the other computer's version
+// would then seem to have deleted what only the review brought in).
+void TestConflictReview::reviewedVersionIsThisComputersOwn()
+{
+    UiFixture f;
+    f.store.configure();
+    const char *shared = R"({"blockers": [], "dayType": "work", "inOffice": false, "questions": [],
+        "tasks": [{"completed": false, "id": "s", "title": "Shared"}]})";
+    f.putRecord("days", dayId, shared);
+    UseDay day(f.writes, QString::fromStdString(dayId));
+    f.waitIdle();
+
+    // Both changed the notes: left for the review, which merges.
+    Json theirs = Json::parse(shared);
+    theirs["notes"] = "From the desk";
+    Json copy = Json::parse(shared);
+    copy["notes"] = "From the laptop";
+    copy["tasks"].push_back(Json{{"completed", false}, {"id", "l"}, {"title", "Laptop task"}});
+    f.putRecord("days", dayId, theirs.dump());
+    f.putRecord("days", copyId, copy.dump());
+    UseDays days(f.writes);
+    ConflictReview review(f.writes);
+    review.setDayList(&days);
+    QTRY_VERIFY(!review.loading());
+    QVERIFY(exists(f, copyId));
+    QCOMPARE(run(f, [&](ConflictReview::Done done) { review.merge(QString::fromStdString(dayId), std::move(done)); }),
+             QString());
+    day.refresh();
+    f.waitIdle();
+    day.setInOffice(true, UseDay::Done());
+    f.waitIdle();
+    const Json ours = f.storedRecord("days", dayId);
+    QCOMPARE(ours["tasks"].size(), std::size_t(2));
+
+    // The desk goes on from its own version; ours is moved aside.
+    Json desk = theirs;
+    desk["tasks"].push_back(Json{{"completed", false}, {"id", "d"}, {"title", "Desk task"}});
+    const auto folder = f.recordFile("days", dayId).parent_path();
+    std::filesystem::rename(folder / (dayId + ".json"), folder / (copyId + ".json"));
+    f.putRecord("days", dayId, desk.dump());
+    days.reload(UseDays::Done());
+    f.waitIdle();
+
+    // Both versions changed the notes since the version both had: a
+    // collision, left for the review, with nothing lost.
+    QVERIFY(exists(f, copyId));
+    QCOMPARE_JSON(f.storedRecord("days", copyId), ours);
+    QCOMPARE_JSON(f.storedRecord("days", dayId), desk);
 }
 
 QTEST_MAIN(TestConflictReview)

@@ -64,6 +64,7 @@ Item {
     readonly property alias officeToggle: officeToggle
     readonly property alias notesNotice: notesNotice
     readonly property alias refusalNotice: refusalNotice
+    readonly property alias mergedNotice: mergedNotice
     readonly property alias standUp: standUp
     readonly property alias undoNotice: undoNotice
     // A deletion or an import was just made: the notice offers to undo it.
@@ -278,6 +279,17 @@ Item {
             text: day.undoText
             onUndo: editor.undo()
             onDismissed: editor.offerUndo = false
+        }
+
+        // A copy of this day left by the sync client, merged by itself
+        // because the two versions changed different things.
+        ElsewhereNotice {
+            id: mergedNotice
+            objectName: "copyMergedNotice"
+            width: parent.width
+            shown: CopyMerges.notice !== "" && CopyMerges.dateId === day.dateId
+            text: CopyMerges.notice
+            onDismissed: CopyMerges.dismiss()
         }
 
         // Heading: the date, the Today actions, the office switch.
