@@ -419,6 +419,8 @@ def journal_text(home):
     text = ""
     folder = journal_path(home)
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not (name.startswith("journal") and name.endswith(".jsonl")):
+            continue
         with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
             text += f.read()
     return text
