@@ -199,14 +199,35 @@ TestCase {
                                   JSON.stringify(record("", [["t1", "Desk task"], ["l1", "Laptop task"]])))
         arrive("2025-05-09", record("Notes from the desk", [["t1", "Desk task"]]))
         tryVerify(() => editor.mergedNotice.visible)
-        verify(findChild(editor.mergedNotice, "elsewhereText").text.startsWith("Merged the two versions of "))
+        verify(findChild(editor.mergedNotice, "undoText").text.startsWith("Merged the two versions of "))
         tryCompare(editor.day.tasks, "count", 2)
         tryCompare(editor.notesBox, "text", "Notes from the desk")
         const day = stored("2025-05-09")
         compare(day.tasks.map(task => task.title), ["Desk task", "Laptop task"])
         compare(day.notes, "Notes from the desk")
         compare(Fixture.recordFile("days", "2025-05-09 (conflicted copy)"), null)
-        press(editor.mergedNotice, "dismissButton")
+        press(editor.mergedNotice, "dismissUndoButton")
         tryVerify(() => !editor.mergedNotice.visible)
+    }
+
+    // Undo takes a merge made by itself back: the record as it was, the
+    // copy beside it again, left for the review.
+    function test_copyMergedByItselfCanBeTakenBack() {
+        const editor = makeEditor("2025-05-10", record("", [["t1", "Desk task"]]))
+        const copy = record("", [["t1", "Desk task"], ["l1", "Laptop task"]])
+        Fixture.replaceRecordFile("days", "2025-05-10 (conflicted copy)", JSON.stringify(copy))
+        arrive("2025-05-10", record("Notes from the desk", [["t1", "Desk task"]]))
+        tryVerify(() => editor.mergedNotice.visible)
+        tryCompare(editor.day.tasks, "count", 2)
+        press(editor.mergedNotice, "undoButton")
+        tryVerify(() => !editor.mergedNotice.visible)
+        tryVerify(() => Fixture.recordFile("days", "2025-05-10 (conflicted copy)") !== null)
+        compare(JSON.parse(Fixture.recordFile("days", "2025-05-10 (conflicted copy)")).tasks.length, 2)
+        tryCompare(editor.day.tasks, "count", 1)
+        compare(stored("2025-05-10").notes, "Notes from the desk")
+        // The list sees the copy again and leaves it for the review.
+        tryVerify(() => editor.dayList.conflictDays.length === 1)
+        verify(!editor.mergedNotice.visible)
+        verify(Fixture.recordFile("days", "2025-05-10 (conflicted copy)") !== null)
     }
 }

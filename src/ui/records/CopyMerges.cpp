@@ -11,6 +11,7 @@
 #include "ui/frame/UnsavedWrites.h"
 
 #include <QJSEngine>
+#include <QPointer>
 #include <QQmlEngine>
 
 #include <map>
@@ -55,6 +56,32 @@ void CopyMerges::dismiss()
         return;
     m_notice.clear();
     emit noticeChanged();
+}
+
+void CopyMerges::undo()
+{
+    auto *writes = qobject_cast<UnsavedWrites *>(parent());
+    if (!writes || m_last.dateId.isEmpty() || m_last.copyId.isEmpty())
+        return;
+    const Merge merge = m_last;
+    m_undone.insert(merge.dateId);
+    const RecordChangeFn back = [merge](const Json &current) {
+        Json stored = current;
+        if (stored.is_object())
+            stored.erase("id");
+        if (stored != merge.merged)
+            return RecordChange::refuse("The day was changed after the merge, so it was not taken back.");
+        return RecordChange::write(merge.dayBefore);
+    };
+    writes->dbUpdate(daysSchema, merge.dateId.toStdString(), back, merge.dayBefore, this,
+                     [writes, merge, guard = QPointer<CopyMerges>(this)](const Outcome &outcome) {
+                         if (!outcome.ok || !outcome.value.value("refused", Json()).is_null()) {
+                             qCWarning(lcMorvanta) << "The merge of" << merge.dateId << "was not taken back";
+                             return;
+                         }
+                         writes->dbSet(daysSchema, merge.copyId.toStdString(), merge.copy, nullptr, {});
+                     });
+    dismiss();
 }
 
 void CopyMerges::setBusy(const QString &dateId, bool busy)
@@ -106,7 +133,7 @@ void mergeSeparateCopies(UnsavedWrites &writes, const RecordScan &scan, const st
     CopyMerges *merges = &CopyMerges::of(writes);
 
     for (const DayCopies &day : conflicts) {
-        if (!day.hasDayRecord || day.copyIds.size() != 1 || merges->busy(day.dateId))
+        if (!day.hasDayRecord || day.copyIds.size() != 1 || merges->busy(day.dateId) || merges->undone(day.dateId))
             continue;
         const auto own = records.find(day.dateId);
         const auto other = records.find(day.copyIds.front());

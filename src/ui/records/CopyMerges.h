@@ -56,6 +56,11 @@ public:
     QString dateId() const { return m_last.dateId; }
     const Merge &last() const { return m_last; }
     Q_INVOKABLE void dismiss();
+    // Takes the last merge back: the day's record as it was (while it is
+    // still the merged one) and the copy as it was; the day is then left for
+    // the review, not merged by itself again in this session.
+    Q_INVOKABLE void undo();
+    bool undone(const QString &dateId) const { return m_undone.contains(dateId); }
 
     // Whether a merge of the day is under way (another is then not started).
     bool busy(const QString &dateId) const { return m_busy.contains(dateId); }
@@ -78,6 +83,7 @@ private:
 
     QString m_notice;
     Merge m_last;
+    QSet<QString> m_undone;
     QSet<QString> m_busy;
     QHash<QString, QString> m_collisions;
 };

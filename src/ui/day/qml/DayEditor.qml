@@ -283,12 +283,13 @@ Item {
 
         // A copy of this day left by the sync client, merged by itself
         // because the two versions changed different things.
-        ElsewhereNotice {
+        UndoNotice {
             id: mergedNotice
             objectName: "copyMergedNotice"
             width: parent.width
             shown: CopyMerges.notice !== "" && CopyMerges.dateId === day.dateId
             text: CopyMerges.notice
+            onUndo: CopyMerges.undo()
             onDismissed: CopyMerges.dismiss()
         }
 
