@@ -80,7 +80,7 @@ void UseLabels::storeNew(const QString &emoji, const QString &name, const QStrin
                 if (done)
                     done();
             });
-        });
+        }, Json{{"op", "create"}, {"data", data}});
 }
 
 void UseLabels::updateLabel(const QString &id, const QVariantMap &changes, const QJSValue &done)

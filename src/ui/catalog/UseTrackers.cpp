@@ -54,7 +54,7 @@ QString UseTrackers::addTracker(const QString &title, const QString &url)
                                if (const QString refused = refusalOf(outcome); !refused.isEmpty())
                                    logFailure("add to", Outcome::failure(refused.toStdString()));
                                list([this, id]() { release(id); });
-                           });
+                           }, Json{{"op", "create"}, {"data", data}});
     });
     return id;
 }

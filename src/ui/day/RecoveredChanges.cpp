@@ -112,7 +112,14 @@ void RecoveredChanges::save()
                 }
             }
         }
-        if (op == "fields")
+        if (op == "create" && data.is_object())
+            m_writes->dbUpdate(
+                target.schema, target.id,
+                [data](const Json &current) {
+                    return current.is_null() ? RecordChange::write(data) : RecordChange::keep();
+                },
+                data, nullptr, {}, entry.change);
+        else if (op == "fields")
             m_writes->dbUpdate(target.schema, target.id,
                                applyFieldsChange(entry.change, "The record was deleted meanwhile"), Json(), nullptr, {},
                                entry.change);

@@ -1,5 +1,6 @@
 #include "ThemeHolder.h"
 
+#include "FieldsChange.h"
 #include "UnsavedWrites.h"
 #include "host/ColorSchemeSource.h"
 
@@ -33,7 +34,7 @@ void ThemeHolder::setTheme(const QString &theme)
             record["theme"] = value;
             return RecordChange::write(std::move(record));
         },
-        this, {});
+        this, {}, fieldsChange(Json{{"theme", theme.toStdString()}}));
 }
 
 void ThemeHolder::change(const QString &theme)
