@@ -2,6 +2,7 @@
 
 #include "DayRecord.h"
 
+#include "storage/FileUpdate.h"
 #include "ui/frame/Log.h"
 #include "ui/frame/UnsavedWrites.h"
 
@@ -72,7 +73,7 @@ void resolveUntouchedDays(UnsavedWrites &writes, const RecordScan &scan, const s
             records[QString::fromStdString(record.id)] = &record;
     std::map<std::string, std::string> versions; // by file name
     for (const RecordScan::File &file : scan.files)
-        versions[file.file] = RecordStore::versionOf(file.identity);
+        versions[file.file] = fileVersion(file.identity);
     const auto versionOf = [&versions](const QString &id) {
         const auto it = versions.find((id + QStringLiteral(".json")).toStdString());
         return it != versions.end() ? it->second : std::string();
@@ -92,7 +93,9 @@ void resolveUntouchedDays(UnsavedWrites &writes, const RecordScan &scan, const s
             const auto record = records.find(id);
             if (record == records.end())
                 break;
-            found.push_back({id, RecordStore::recordJson(*record->second), versionOf(id)});
+            Json value = record->second->record->toJson();
+            value["id"] = record->second->id;
+            found.push_back({id, std::move(value), versionOf(id)});
         }
         if (found.size() != 2)
             continue;

@@ -3,7 +3,7 @@
 #include "UseDays.h"
 
 #include "storage/Outcome.h"
-#include "storage/RecordStore.h"
+#include "storage/RecordScan.h"
 
 #include <QObject>
 
