@@ -255,6 +255,32 @@ void RecordCatalog::writePositions(const std::vector<Json> &records, std::functi
         (*finish)();
 }
 
+void RecordCatalog::removeRecord(const QString &id, const QString &undoText, const char *nameField)
+{
+    if (!m_writes)
+        return;
+    // The others as they stood when the delete began, in list order.
+    std::vector<Json> others;
+    for (const Json &record : records()) {
+        if (recordId(record) != id)
+            others.push_back(record);
+    }
+    const int at = indexOf(id);
+    const QString name = at >= 0 ? QString::fromStdString(
+                                       records()[static_cast<std::size_t>(at)].value(nameField, std::string()))
+                                 : id;
+    RecentDeletion::of(*m_writes).deleteRecord(m_schema, id.toStdString(), undoText.arg(name), this,
+                                               [this, others = std::move(others)](const Outcome &outcome) {
+        if (!outcome.ok) {
+            // The record is still stored: closing the gap now would give two
+            // records the same order.
+            logFailure("delete from", outcome);
+            return;
+        }
+        writePositions(others, [this]() { list(); });
+    });
+}
+
 Json RecordCatalog::dataOf(const Json &record)
 {
     Json data = record;

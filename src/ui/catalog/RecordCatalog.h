@@ -104,6 +104,10 @@ protected:
     // runs when all have answered, failed ones included (failures go to the
     // diagnostic log).
     void writePositions(const std::vector<Json> &records, std::function<void()> done);
+    // Deletes the record, so that it can be taken back (RecentDeletion,
+    // under `undoText` with the record's `nameField` for %1), and closes
+    // the gap it leaves in the order.
+    void removeRecord(const QString &id, const QString &undoText, const char *nameField);
 
     // Moves the record `draggedId` to the place of `targetId` (a drop on
     // that record, or Alt+Up/Alt+Down onto a neighbour): shows the new order

@@ -132,28 +132,7 @@ void UseLabels::updateLabel(const QString &id, const Json &changes, Done done)
 
 void UseLabels::deleteLabel(const QString &id)
 {
-    if (!writes())
-        return;
-    // The others as they stood when the delete began, in list order.
-    std::vector<Json> others;
-    for (const Json &record : records()) {
-        if (recordId(record) != id)
-            others.push_back(record);
-    }
-    const int at = indexOf(id);
-    const QString name =
-        at >= 0 ? QString::fromStdString(records()[static_cast<std::size_t>(at)].value("name", std::string())) : id;
-    RecentDeletion::of(*writes()).deleteRecord(schema(), id.toStdString(),
-                                               QStringLiteral("Deleted the label “%1”").arg(name), this,
-                                               [this, others = std::move(others)](const Outcome &outcome) {
-        if (!outcome.ok) {
-            // The label is still stored: closing the gap now would give two
-            // labels the same order.
-            logFailure("delete from", outcome);
-            return;
-        }
-        writePositions(others, [this]() { list(); });
-    });
+    removeRecord(id, QStringLiteral("Deleted the label “%1”"), "name");
 }
 
 void UseLabels::reorderLabels(const QString &draggedId, const QString &targetId)

@@ -94,25 +94,7 @@ void UseTrackers::updateTracker(const Json &tracker, Done done)
 
 void UseTrackers::deleteTracker(const QString &id)
 {
-    if (!writes())
-        return;
-    std::vector<Json> others;
-    for (const Json &record : records()) {
-        if (recordId(record) != id)
-            others.push_back(record);
-    }
-    const int at = indexOf(id);
-    const QString title =
-        at >= 0 ? QString::fromStdString(records()[static_cast<std::size_t>(at)].value("title", std::string())) : id;
-    RecentDeletion::of(*writes()).deleteRecord(schema(), id.toStdString(),
-                                               QStringLiteral("Deleted the issue tracker “%1”").arg(title), this,
-                                               [this, others = std::move(others)](const Outcome &outcome) {
-        if (!outcome.ok) {
-            logFailure("delete from", outcome);
-            return;
-        }
-        writePositions(others, [this]() { list(); });
-    });
+    removeRecord(id, QStringLiteral("Deleted the issue tracker “%1”"), "title");
 }
 
 } // namespace morvanta
