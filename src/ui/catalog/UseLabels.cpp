@@ -4,7 +4,6 @@
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
 #include "ui/frame/Log.h"
-#include "ui/frame/RecentDeletion.h"
 #include "ui/frame/UnsavedWrites.h"
 
 namespace morvanta {

@@ -2,7 +2,6 @@
 
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/JsonVariant.h"
-#include "ui/frame/RecentDeletion.h"
 #include "ui/frame/UnsavedWrites.h"
 
 #include <QUuid>
