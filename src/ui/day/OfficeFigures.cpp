@@ -1,5 +1,7 @@
 #include "OfficeFigures.h"
 
+#include "ui/catalog/UseHolidays.h"
+#include "ui/catalog/UsePolicy.h"
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayRecord.h"
 #include "ui/records/OfficeForecast.h"
@@ -109,17 +111,68 @@ void OfficeFigures::setWeekdaysTarget(double target)
     setTarget(m_weekdaysTarget, target);
 }
 
+void OfficeFigures::setDayType(const QString &dayType)
+{
+    if (dayType == m_dayType)
+        return;
+    m_dayType = dayType;
+    emit inputsChanged();
+    update();
+}
+
+void OfficeFigures::setHolidays(UseHolidays *holidays)
+{
+    if (holidays == m_holidays)
+        return;
+    disconnect(m_holidaysFollowed);
+    m_holidays = holidays;
+    if (holidays)
+        m_holidaysFollowed = connect(holidays, &UseHolidays::recordsChanged, this, &OfficeFigures::takeRules);
+    emit inputsChanged();
+    takeRules();
+}
+
+void OfficeFigures::setPolicy(UsePolicy *policy)
+{
+    if (policy == m_policy)
+        return;
+    disconnect(m_policyFollowed);
+    m_policy = policy;
+    if (policy)
+        m_policyFollowed = connect(policy, &UsePolicy::policyChanged, this, &OfficeFigures::takeRules);
+    emit inputsChanged();
+    takeRules();
+}
+
+void OfficeFigures::takeRules()
+{
+    AttendanceRules rules;
+    if (m_holidays)
+        rules.holidays = m_holidays->holidayMap();
+    if (m_policy)
+        rules.policy = m_policy->policy();
+    setRules(std::move(rules));
+}
+
+void OfficeFigures::setRules(AttendanceRules rules)
+{
+    if (rules == m_rules)
+        return;
+    m_rules = std::move(rules);
+    update();
+}
+
 std::vector<DaySummary> OfficeFigures::officeEntries(std::span<const DaySummary> days, const QString &dateId,
-                                                     bool inOffice)
+                                                     bool inOffice, const QString &dayType)
 {
     std::vector<DaySummary> entries;
     entries.reserve(days.size() + 1);
     for (const DaySummary &day : days) {
         if (day.id == dateId)
             continue;
-        entries.push_back(DaySummary{.id = day.id, .inOffice = day.isInOffice()});
+        entries.push_back(DaySummary{.id = day.id, .inOffice = day.isInOffice(), .dayType = day.dayType});
     }
-    entries.push_back(DaySummary{.id = dateId, .inOffice = inOffice});
+    entries.push_back(DaySummary{.id = dateId, .inOffice = inOffice, .dayType = dayType});
     return entries;
 }
 

@@ -1,5 +1,7 @@
 #include "ReportsModel.h"
 
+#include "ui/catalog/UseHolidays.h"
+#include "ui/catalog/UsePolicy.h"
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayRecord.h"
 #include "ui/records/OfficeForecast.h"
@@ -89,6 +91,48 @@ void ReportsModel::setSelectedYear(const QString &year)
         return;
     m_selectedYear = year;
     emit selectedYearChanged();
+    rebuild();
+}
+
+void ReportsModel::setHolidays(UseHolidays *holidays)
+{
+    if (holidays == m_holidays)
+        return;
+    disconnect(m_holidaysFollowed);
+    m_holidays = holidays;
+    if (holidays)
+        m_holidaysFollowed = connect(holidays, &UseHolidays::recordsChanged, this, &ReportsModel::takeRules);
+    emit rulesChanged();
+    takeRules();
+}
+
+void ReportsModel::setPolicy(UsePolicy *policy)
+{
+    if (policy == m_policy)
+        return;
+    disconnect(m_policyFollowed);
+    m_policy = policy;
+    if (policy)
+        m_policyFollowed = connect(policy, &UsePolicy::policyChanged, this, &ReportsModel::takeRules);
+    emit rulesChanged();
+    takeRules();
+}
+
+void ReportsModel::takeRules()
+{
+    AttendanceRules rules;
+    if (m_holidays)
+        rules.holidays = m_holidays->holidayMap();
+    if (m_policy)
+        rules.policy = m_policy->policy();
+    setRules(std::move(rules));
+}
+
+void ReportsModel::setRules(AttendanceRules rules)
+{
+    if (rules == m_rules)
+        return;
+    m_rules = std::move(rules);
     rebuild();
 }
 

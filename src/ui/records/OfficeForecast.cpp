@@ -68,6 +68,18 @@ std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries
     return out;
 }
 
+OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today, const AttendanceRules &)
+{
+    return computeOpenDays(entries, today); // NOT YET DONE: holidays
+}
+
+std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries, const QString &monthId,
+                                             const QDate &today, double daysTarget, double weekdaysTarget,
+                                             const AttendanceRules &)
+{
+    return computeForecast(entries, monthId, today, daysTarget, weekdaysTarget); // NOT YET DONE: the policy
+}
+
 QString forecastLine(const TargetForecast &forecast, bool weekdays)
 {
     const QString name = weekdays ? QStringLiteral("Weekdays target: ") : QStringLiteral("Days target: ");

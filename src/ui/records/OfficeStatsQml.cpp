@@ -1,5 +1,6 @@
 #include "OfficeStatsQml.h"
 
+#include "Attendance.h"
 #include "OfficeStats.h"
 
 namespace morvanta {
@@ -67,6 +68,17 @@ QVariant OfficeStatsQml::computeYearStats(const QVariantList &entries, const QSt
     QVariantMap map = statsMap(sums->stats);
     map.insert(targetsMap(sums->targets));
     return map;
+}
+
+QVariant OfficeStatsQml::computeFigures(const QVariantList &, const QString &, const QVariant &, const QVariantMap &,
+                                        double, double, const QString &) const
+{
+    return QVariant::fromValue(nullptr); // NOT YET DONE
+}
+
+QString OfficeStatsQml::weekDueText(int due) const
+{
+    return morvanta::weekDueText(due);
 }
 
 } // namespace morvanta
