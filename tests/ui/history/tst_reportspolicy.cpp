@@ -4,6 +4,7 @@
 #include "ui/catalog/UsePolicy.h"
 #include "ui/day/OfficeFigures.h"
 #include "ui/history/ReportsModel.h"
+#include "ui/records/AttendanceReport.h"
 #include "ui/records/OfficeForecast.h"
 #include "ui/records/OfficeStatsQml.h"
 #include "ui/records/UseDays.h"
@@ -74,6 +75,7 @@ private slots:
     void workingDaysAndWeeks();
     void quartersAndYear();
     void followsTheStoredPolicyAndHolidays();
+    void commandLineReportMatchesTheTable();
     void officePanel();
     void officePanelAbsenceOfTheShownDay();
     void forecastUnderThePolicy();
@@ -254,6 +256,60 @@ void TestReportsPolicy::followsTheStoredPolicyAndHolidays()
              (QStringList{"January 2025", "1/1", "100.0%", "12", "11"})); // 29 days: 11.6, still 12
     QCOMPARE(modelRow(model, 0).value("monthDays").toInt(), 29);
     QVERIFY(changed.count() >= 2);
+}
+
+void TestReportsPolicy::commandLineReportMatchesTheTable()
+{
+    // The figures of `morvanta --report --json` are those of the Reports
+    // table for the same records: the month, the quarter and the year.
+    UiFixture f;
+    f.store.configure();
+    for (const DaySummary &day : example())
+        f.putRecord("days", day.id.toStdString(),
+                    dayRecord(day.isInOffice(), day.isAbsence() ? "sick" : "work").dump());
+    f.putRecord("holidays", "2025-01-01", R"({"name": "New Year's Day"})");
+    f.putRecord("holidays", "2025-01-20", R"({"name": "Civil Rights Day"})");
+    f.putRecord("policy", "attendance", R"({"basis": "workingDays", "officeDaysPerWeek": 3})");
+    Json settings = f.storedSettings();
+    settings["inOfficeTargetDays"] = 40;
+    settings["inOfficeTargetWeekdays"] = 60;
+    morvanta::testing::TempStore::writeFile(f.store.settingsFile(), settings.dump());
+    UseDays days(f.writes);
+    UseHolidays holidays(f.writes);
+    UsePolicy policy(f.writes);
+    f.waitIdle();
+
+    ReportsModel model;
+    model.setToday("2025-02-10");
+    model.setDaysTarget(40);
+    model.setWeekdaysTarget(60);
+    model.setDayList(&days);
+    model.setHolidays(&holidays);
+    model.setPolicy(&policy);
+    QCOMPARE(model.basis(), QStringLiteral("workingDays"));
+
+    const QStringList keys{"recordedDays", "officeDays", "officeWeekdays", "monthDays", "monthWeekdays", "targetDays",
+                           "daysDue", "targetWeekdays", "weekdaysDue", "holidays", "workingDays", "weeksMet", "weeks"};
+    const auto compareWith = [&](const char *period, const QVariantMap &row) {
+        const auto parsed = QString::fromLatin1(period).contains('Q')
+                                ? ReportPeriod::parseQuarter(period)
+                                : (QString::fromLatin1(period).size() == 4 ? ReportPeriod::parseYear(period)
+                                                                           : ReportPeriod::parseMonth(period));
+        const AttendanceReportRun run = runAttendanceReport(parsed, true, QDate(2025, 2, 10));
+        QCOMPARE(run.exitCode, 0);
+        const Json report = Json::parse(run.output);
+        QCOMPARE(QString::fromStdString(report.at("basis").get<std::string>()), model.basis());
+        for (const QString &key : keys)
+            QCOMPARE(QString::number(report.at(key.toStdString()).get<int>()) + " " + key,
+                     QString::number(row.value(key).toInt()) + " " + key);
+    };
+    compareWith("2025-01", modelRow(model, 1));
+    compareWith("2025-02", modelRow(model, 0));
+    compareWith("2025-Q1", model.quarterRows().first().toMap());
+    compareWith("2025", model.yearRow().toMap());
+    // This week's due, in February: the same too.
+    const Json february = Json::parse(runAttendanceReport(ReportPeriod::parseMonth("2025-02"), true, QDate(2025, 2, 10)).output);
+    QCOMPARE(february.at("weekDue").get<int>(), model.weekDue().toMap().value("due").toInt());
 }
 
 void TestReportsPolicy::officePanel()
