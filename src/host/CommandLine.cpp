@@ -2,12 +2,15 @@
 
 #include <QCommandLineParser>
 
+#include <tuple>
+
 namespace morvanta {
 
 namespace {
 
 const char usage[] = "Usage: morvanta [options]\n"
-                     "       morvanta --export csv|ics [--from YYYY-MM-DD] [--to YYYY-MM-DD] FILE\n";
+                     "       morvanta --export csv|ics [--from YYYY-MM-DD] [--to YYYY-MM-DD] FILE\n"
+                     "       morvanta --report [--month YYYY-MM | --quarter YYYY-Qn | --year YYYY] [--json]\n";
 
 const char help[] =
     "Morvanta: a day planner and office-attendance tracker.\n"
@@ -22,12 +25,24 @@ const char help[] =
     "                       file with one all-day event per day).\n"
     "  --from YYYY-MM-DD    Export the days from this date on.\n"
     "  --to YYYY-MM-DD      Export the days up to this date.\n"
+    "  --report             Print the office figures of a period without opening\n"
+    "                       a window, counted by the attendance policy: the\n"
+    "                       current month unless one of these is given:\n"
+    "  --month YYYY-MM      a month,\n"
+    "  --quarter YYYY-Qn    a quarter (n from 1 to 4),\n"
+    "  --year YYYY          a year.\n"
+    "  --json               Print the report as one JSON object (recordedDays,\n"
+    "                       officeDays, officeWeekdays, monthDays, monthWeekdays,\n"
+    "                       targetDays, daysDue, targetWeekdays, weekdaysDue,\n"
+    "                       holidays, workingDays, basis and, with a weekly\n"
+    "                       target, weeksMet, weeks, weekDue).\n"
     "\n"
     "FILE is replaced; '-' writes to standard output. The days are read from\n"
     "the database folder named in $XDG_CONFIG_HOME/morvanta/settings.json\n"
     "(~/.config/morvanta/settings.json when XDG_CONFIG_HOME is not set).\n"
     "\n"
-    "Exit status: 0 on success, 1 when the export fails, 2 on a usage error.\n";
+    "Exit status: 0 on success, 1 when the export fails, 2 on a usage error\n"
+    "or when the report cannot be made (no settings, no database folder).\n";
 
 CommandLine usageError(const QString &message)
 {
@@ -57,7 +72,13 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &vers
     const QCommandLineOption exportOption(QStringLiteral("export"), QString(), QStringLiteral("format"));
     const QCommandLineOption fromOption(QStringLiteral("from"), QString(), QStringLiteral("date"));
     const QCommandLineOption toOption(QStringLiteral("to"), QString(), QStringLiteral("date"));
-    parser.addOptions({helpOption, versionOption, exportOption, fromOption, toOption});
+    const QCommandLineOption reportOption(QStringLiteral("report"), QString());
+    const QCommandLineOption monthOption(QStringLiteral("month"), QString(), QStringLiteral("month"));
+    const QCommandLineOption quarterOption(QStringLiteral("quarter"), QString(), QStringLiteral("quarter"));
+    const QCommandLineOption yearOption(QStringLiteral("year"), QString(), QStringLiteral("year"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QString());
+    parser.addOptions({helpOption, versionOption, exportOption, fromOption, toOption, reportOption, monthOption,
+                       quarterOption, yearOption, jsonOption});
     // Qt's options for the window, which QApplication takes out itself.
     for (const char *qtOption : {"platform", "display", "style"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(qtOption), QString(), QStringLiteral("value")));
@@ -78,6 +99,38 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &vers
     }
 
     const QStringList positional = parser.positionalArguments();
+    const bool periodGiven = parser.isSet(monthOption) || parser.isSet(quarterOption) || parser.isSet(yearOption);
+    if (parser.isSet(reportOption)) {
+        if (parser.isSet(exportOption))
+            return usageError(QStringLiteral("--report and --export cannot be combined."));
+        if (parser.isSet(fromOption) || parser.isSet(toOption))
+            return usageError(QStringLiteral("--from and --to go with --export; --report takes --month, --quarter "
+                                             "or --year."));
+        const int periods = int(parser.isSet(monthOption)) + int(parser.isSet(quarterOption)) +
+                            int(parser.isSet(yearOption));
+        if (periods > 1)
+            return usageError(QStringLiteral("Give one of --month, --quarter and --year."));
+        for (const auto &[option, read, form] :
+             {std::tuple{&monthOption, &ReportPeriod::parseMonth, "YYYY-MM"},
+              std::tuple{&quarterOption, &ReportPeriod::parseQuarter, "YYYY-Qn (n from 1 to 4)"},
+              std::tuple{&yearOption, &ReportPeriod::parseYear, "YYYY"}}) {
+            if (!parser.isSet(*option))
+                continue;
+            // The last of a repeated option counts, as with the others.
+            const QString text = parser.value(*option);
+            out.period = read(text);
+            if (!out.period)
+                return usageError(QStringLiteral("--%1 needs a period as %2, not '%3'.")
+                                      .arg(option->names().first(), QLatin1String(form), text));
+        }
+        if (!positional.isEmpty())
+            return usageError(QStringLiteral("Unexpected argument '%1'.").arg(positional.first()));
+        out.action = Action::Report;
+        out.json = parser.isSet(jsonOption);
+        return out;
+    }
+    if (periodGiven || parser.isSet(jsonOption))
+        return usageError(QStringLiteral("--month, --quarter, --year and --json go with --report."));
     if (!parser.isSet(exportOption)) {
         if (parser.isSet(fromOption) || parser.isSet(toOption))
             return usageError(QStringLiteral("--from and --to go with --export."));

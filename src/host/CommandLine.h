@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ReportPeriod.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace morvanta {
 
@@ -10,11 +14,12 @@ namespace morvanta {
 // any window or display is needed: open the window, print the help (-h,
 // --help) or the version (-v, --version), or write the days without a
 // window (--export csv|ics [--from YYYY-MM-DD] [--to YYYY-MM-DD] FILE, "-"
-// for standard output). Qt's own -platform, -display and -style pass
+// for standard output), or print the office figures of a period (--report
+// [--month YYYY-MM | --quarter YYYY-Qn | --year YYYY] [--json]). Qt's own -platform, -display and -style pass
 // through to the window; anything else is a usage error: exit status 2, a
 // short message and the usage on standard error.
 struct CommandLine {
-    enum class Action { Window, Help, Version, Export, UsageError };
+    enum class Action { Window, Help, Version, Export, Report, UsageError };
 
     Action action = Action::Window;
     // Help: the help text. Version: the version line. UsageError: the
@@ -26,6 +31,10 @@ struct CommandLine {
     QDate from;     // invalid: open
     QDate to;       // invalid: open
     QString file;   // "-" for standard output
+
+    // Report only: the period (none: the current month) and the form.
+    std::optional<ReportPeriod> period;
+    bool json = false;
 
     // `arguments` as main() got them, the program's name first.
     static CommandLine parse(const QStringList &arguments, const QString &version);

@@ -56,4 +56,19 @@ bool FakeSaveFileChooser::answer(std::optional<Choice> choice)
     return true;
 }
 
+void FakeOpenFileChooser::choose(const QString &title, const QStringList &filters, Result result)
+{
+    m_requests.append({title, filters});
+    m_pending.append(std::move(result));
+}
+
+bool FakeOpenFileChooser::answer(std::optional<QString> path)
+{
+    if (m_pending.isEmpty())
+        return false;
+    const Result reply = m_pending.takeFirst();
+    reply(std::move(path));
+    return true;
+}
+
 } // namespace morvanta

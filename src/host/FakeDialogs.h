@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderChooser.h"
+#include "OpenFileChooser.h"
 #include "QuestionDialog.h"
 #include "SaveFileChooser.h"
 
@@ -91,6 +92,31 @@ public:
 
     // Answers the oldest request with a choice, or with nothing (cancelled).
     bool answer(std::optional<Choice> choice);
+
+private:
+    QList<Request> m_requests;
+    QList<Result> m_pending;
+};
+
+// Test double of the open-file chooser: records every request and answers
+// only when the test says so.
+class FakeOpenFileChooser : public QObject, public OpenFileChooser {
+    Q_OBJECT
+public:
+    struct Request {
+        QString title;
+        QStringList filters;
+    };
+
+    using QObject::QObject;
+
+    void choose(const QString &title, const QStringList &filters, Result result) override;
+
+    const QList<Request> &requests() const { return m_requests; }
+    int pendingCount() const { return static_cast<int>(m_pending.size()); }
+
+    // Answers the oldest request with a path, or with nothing (cancelled).
+    bool answer(std::optional<QString> path);
 
 private:
     QList<Request> m_requests;

@@ -111,6 +111,24 @@ void Platform::chooseFolder(const QString &title, const QJSValue &callback)
     });
 }
 
+void Platform::chooseOpenFile(const QString &title, const QStringList &filters, const QJSValue &callback)
+{
+    if (!callback.isCallable()) {
+        qWarning("Platform.chooseOpenFile: the last argument must be a function");
+        return;
+    }
+    QPointer<Platform> self(this);
+    const OpenFileChooser::Result result = [self, callback](std::optional<QString> path) {
+        if (self)
+            callBack(callback, {QJSValue(path.value_or(QString()))});
+    };
+    if (!m_services.openFiles) {
+        QTimer::singleShot(0, this, [result] { result(std::nullopt); });
+        return;
+    }
+    m_services.openFiles->choose(title, filters, result);
+}
+
 void Platform::chooseSaveFile(const QString &title, const QString &suggestedName, const QStringList &filters,
                               SaveFileChooser::Result result)
 {

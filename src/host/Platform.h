@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenFileChooser.h"
 #include "SaveFileChooser.h"
 
 #include <QJSEngine>
@@ -42,6 +43,9 @@ public:
         // Where the desktop puts the window buttons; without one, all three
         // at the right.
         WindowButtonLayoutSource *buttonLayout = nullptr;
+        // Where a file to read is chosen; without one, every request is
+        // answered as cancelled.
+        OpenFileChooser *openFiles = nullptr;
     };
 
     explicit Platform(Services services, QObject *parent = nullptr);
@@ -71,6 +75,10 @@ public:
     // The folder picker; `callback(path)` runs later with the chosen folder,
     // or "" when the person cancelled.
     Q_INVOKABLE void chooseFolder(const QString &title, const QJSValue &callback);
+    // The picker of a file to read, offering `filters` ("iCalendar files
+    // (*.ics)"); `callback(path)` runs later with the chosen file, or ""
+    // when the person cancelled.
+    Q_INVOKABLE void chooseOpenFile(const QString &title, const QStringList &filters, const QJSValue &callback);
 
     // For the UI's C++: asks where to save a file (SaveFileChooser); the
     // result arrives later, also when there is no chooser (as cancelled).

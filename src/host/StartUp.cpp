@@ -103,6 +103,7 @@ void StartUp::enableDialogs()
     m_questions = std::make_unique<NativeQuestionDialog>();
     m_folders = std::make_unique<NativeFolderChooser>();
     m_saveFiles = std::make_unique<NativeSaveFileChooser>();
+    m_openFiles = std::make_unique<NativeOpenFileChooser>();
 }
 
 void StartUp::enableOsInfo()
@@ -138,7 +139,7 @@ bool StartUp::createMainWindow(const QString &sceneName, const QUrl &scene)
 
     m_platform = std::make_unique<Platform>(
         Platform::Services{*m_questions, *m_folders, *m_urlOpener, *m_osInfo, *m_colorScheme, m_saveFiles.get(),
-                           m_buttonLayout.get()});
+                           m_buttonLayout.get(), m_openFiles.get()});
     m_engine = std::make_unique<QQmlEngine>();
     // The Morvanta module's qmldir lives at qrc:/Morvanta/qmldir.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
@@ -164,6 +165,7 @@ bool StartUp::createMainWindow(const QString &sceneName, const QUrl &scene)
     m_questions->setParentWindow(m_window.get());
     m_folders->setParentWindow(m_window.get());
     m_saveFiles->setParentWindow(m_window.get());
+    m_openFiles->setParentWindow(m_window.get());
 
     auto fail = [this, &sceneName](const QString &cause) {
         m_fatalReport = QStringLiteral("Morvanta could not start: the main window could not be created from %1.\n%2")

@@ -3,6 +3,7 @@
 #include "DesktopUrlOpener.h"
 #include "NativeFolderChooser.h"
 #include "NativeQuestionDialog.h"
+#include "NativeOpenFileChooser.h"
 #include "NativeSaveFileChooser.h"
 #include "SystemOsInfo.h"
 #include "WindowShell.h"
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<NativeQuestionDialog> m_questions;
     std::unique_ptr<NativeFolderChooser> m_folders;
     std::unique_ptr<NativeSaveFileChooser> m_saveFiles;
+    std::unique_ptr<NativeOpenFileChooser> m_openFiles;
     std::unique_ptr<SystemOsInfo> m_osInfo;
     std::unique_ptr<ColorSchemeSource> m_colorScheme;
     std::unique_ptr<WindowButtonLayoutSource> m_buttonLayout;

@@ -2,6 +2,7 @@
 
 #include "host/CommandLine.h"
 #include "ui/frame/Program.h"
+#include "ui/records/AttendanceReport.h"
 #include "ui/records/DayExportRun.h"
 
 #include <QApplication>
@@ -35,6 +36,21 @@ int runExport(int argc, char *argv[], const morvanta::CommandLine &command)
         std::fprintf(stderr, "morvanta: %s\n", error->c_str());
         return 1;
     }
+    return 0;
+}
+
+// The office figures of a period, without a window.
+int runReport(int argc, char *argv[], const morvanta::CommandLine &command)
+{
+    QCoreApplication app(argc, argv);
+    const morvanta::AttendanceReportRun run =
+        morvanta::runAttendanceReport(command.period, command.json, QDate::currentDate());
+    if (run.exitCode != 0) {
+        std::fprintf(stderr, "morvanta: %s\n", run.error.c_str());
+        return run.exitCode;
+    }
+    if (std::fwrite(run.output.data(), 1, run.output.size(), stdout) != run.output.size() || std::fflush(stdout) != 0)
+        return 1;
     return 0;
 }
 
@@ -74,6 +90,8 @@ int main(int argc, char *argv[])
         return CommandLine::usageExitCode;
     case CommandLine::Action::Export:
         return runExport(argc, argv, command);
+    case CommandLine::Action::Report:
+        return runReport(argc, argv, command);
     case CommandLine::Action::Window:
         break;
     }

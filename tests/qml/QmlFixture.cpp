@@ -227,6 +227,19 @@ bool QmlFixture::chooseSaveFile(const QString &path, int fileType)
     return m_saveFiles.answer(SaveFileChooser::Choice{path, fileType});
 }
 
+QVariantList QmlFixture::openFileRequests() const
+{
+    QVariantList out;
+    for (const auto &request : m_openFiles.requests())
+        out << QVariantMap{{QStringLiteral("title"), request.title}, {QStringLiteral("filters"), request.filters}};
+    return out;
+}
+
+bool QmlFixture::chooseOpenFile(const QString &path)
+{
+    return m_openFiles.answer(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+}
+
 QVariant QmlFixture::fileText(const QString &path) const
 {
     QFile file(path);

@@ -130,6 +130,10 @@ public:
     Q_INVOKABLE bool chooseFolder(const QString &path);
     Q_INVOKABLE QVariantList saveFileRequests() const;
     Q_INVOKABLE bool chooseSaveFile(const QString &path, int fileType);
+    // The open-file picker's requests ({title, filters}) and its answer
+    // ("" cancels).
+    Q_INVOKABLE QVariantList openFileRequests() const;
+    Q_INVOKABLE bool chooseOpenFile(const QString &path);
     Q_INVOKABLE QVariant fileText(const QString &path) const;
     Q_INVOKABLE QStringList openedUrls() const;
     Q_INVOKABLE void attachWindow(QWindow *window) { m_shell.setWindow(window); }
@@ -158,12 +162,13 @@ private:
     FakeQuestionDialog m_questions;
     FakeFolderChooser m_folders;
     FakeSaveFileChooser m_saveFiles;
+    FakeOpenFileChooser m_openFiles;
     FakeUrlOpener m_urls;
     FakeOsInfo m_os{QStringLiteral("linux")};
     FakeColorScheme m_scheme;
     FakeButtonLayout m_buttonLayout;
     CommandRouter m_commands;
-    Platform m_platform{{m_questions, m_folders, m_urls, m_os, m_scheme, &m_saveFiles, &m_buttonLayout}};
+    Platform m_platform{{m_questions, m_folders, m_urls, m_os, m_scheme, &m_saveFiles, &m_buttonLayout, &m_openFiles}};
     WindowShell m_shell{nullptr};
     AppContext m_context{m_commands, m_scheme};
 };

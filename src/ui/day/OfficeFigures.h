@@ -7,6 +7,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/catalog/UseHolidays.h"
+#include "ui/catalog/UsePolicy.h"
+#include "ui/records/Attendance.h"
 #include "ui/records/DayRecord.h"
 #include "ui/records/DaySummary.h"
 #include "ui/records/UseDays.h"
@@ -44,6 +47,16 @@ namespace morvanta {
 //            {text, tone}, one per target above 0, days first; tone "met"
 //            (green) on track, "due" (amber) while reachable, "out" (red)
 //            out of reach; empty for any other month
+//
+// With `holidays` (UseHolidays) and `policy` (UsePolicy) the figures follow
+// the attendance policy (Attendance.h); `dayType` is the shown day's day
+// type (an absence counts as none of the days on working days). Each row
+// has `description`: the formula of its figure in the user's numbers ("" for
+// the divider and the label-only rows). With a weekly target the rows end
+// in a divider, "Weeks met" ("2/3") and "Due this week" ("2", tone "due" or
+// "met"), and the forecast in "2 more office days this week".
+// `holidayName` is the shown day's holiday ("" when it is none); `notice`
+// the policy's problem text.
 class OfficeFigures : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -57,6 +70,11 @@ class OfficeFigures : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY figuresChanged)
     Q_PROPERTY(QString today READ today WRITE setToday NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList forecast READ forecast NOTIFY figuresChanged)
+    Q_PROPERTY(QString dayType READ dayType WRITE setDayType NOTIFY inputsChanged)
+    Q_PROPERTY(morvanta::UseHolidays *holidays READ holidays WRITE setHolidays NOTIFY inputsChanged)
+    Q_PROPERTY(morvanta::UsePolicy *policy READ policy WRITE setPolicy NOTIFY inputsChanged)
+    Q_PROPERTY(QString holidayName READ holidayName NOTIFY figuresChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY figuresChanged)
 public:
     explicit OfficeFigures(QObject *parent = nullptr);
 
@@ -82,10 +100,21 @@ public:
     void setToday(const QString &today);
     QVariantList forecast() const { return m_forecast; }
 
+    QString dayType() const { return m_dayType; }
+    void setDayType(const QString &dayType);
+    UseHolidays *holidays() const { return m_holidays; }
+    void setHolidays(UseHolidays *holidays);
+    UsePolicy *policy() const { return m_policy; }
+    void setPolicy(UsePolicy *policy);
+    // The rules directly, for callers without those objects.
+    void setRules(AttendanceRules rules);
+    QString holidayName() const { return m_holidayName; }
+    QString notice() const { return m_rules.policy.problem; }
+
     // The office entries for `dateId`: every day of `days` but the one with
     // that id, as {id, inOffice}, followed by the shown day with `inOffice`.
     static std::vector<DaySummary> officeEntries(std::span<const DaySummary> days, const QString &dateId,
-                                                 bool inOffice);
+                                                 bool inOffice, const QString &dayType = QString());
 
 signals:
     void inputsChanged();
@@ -95,6 +124,7 @@ private:
     void update();
     QVariantList linesFor(std::span<const DaySummary> entries) const;
     void setTarget(double &stored, double target);
+    void takeRules();
 
     QPointer<UseDays> m_dayList;
     QMetaObject::Connection m_followed;
@@ -108,6 +138,13 @@ private:
     QVariantList m_rows;
     QString m_today;
     QVariantList m_forecast;
+    QString m_dayType;
+    QPointer<UseHolidays> m_holidays;
+    QPointer<UsePolicy> m_policy;
+    QMetaObject::Connection m_holidaysFollowed;
+    QMetaObject::Connection m_policyFollowed;
+    AttendanceRules m_rules;
+    QString m_holidayName;
 };
 
 } // namespace morvanta

@@ -2,13 +2,17 @@
 
 namespace morvanta {
 
-Json fieldsChange(Json set, const std::vector<std::string> &removed)
+Json fieldsChange(Json set, const std::vector<std::string> &removed, bool createWhenNone)
 {
-    return Json{{"op", "fields"}, {"set", std::move(set)}, {"remove", removed}};
+    Json change{{"op", "fields"}, {"set", std::move(set)}, {"remove", removed}};
+    if (createWhenNone)
+        change["create"] = true;
+    return change;
 }
 
-RecordChangeFn applyFieldsChange(const Json &change, std::string whenGone, bool createWhenNone)
+RecordChangeFn applyFieldsChange(const Json &change, std::string whenGone)
 {
+    const bool createWhenNone = change.value("create", false);
     const Json set = change.value("set", Json::object());
     const Json removed = change.value("remove", Json::array());
     return [set, removed, whenGone = std::move(whenGone), createWhenNone](const Json &current) {

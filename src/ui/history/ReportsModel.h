@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/catalog/UseHolidays.h"
+#include "ui/catalog/UsePolicy.h"
+#include "ui/records/Attendance.h"
 #include "ui/records/DayRecord.h"
 #include "ui/records/DaySummary.h"
 #include "ui/records/UseDays.h"
@@ -24,6 +27,18 @@ namespace morvanta {
 // columns. `forecast` is {label: "Forecast · March 2025", lines: [{text,
 // tone}]} (OfficeForecast.h) while the shown year is that of `today` and a
 // target is above 0, else null.
+//
+// With `holidays` (UseHolidays) and `policy` (UsePolicy) the figures follow
+// the attendance policy (Attendance.h); without them, or with the default
+// policy, every figure is as specified. Each row (and `yearRow`, and each
+// of `quarterRows`) also has `holidays`, `workingDays`, `weeksMet`, `weeks`
+// and `descriptions`: the formula of each cell under `columns`, "" for the
+// label. With a weekly target the columns end in "Weeks Met" ("2/3") and
+// `weekDue` is {text: "2 more office days this week", due, description,
+// tone: "due" | "met"} while the shown year is that of `today`, else null.
+// `quarterRows` are the quarters of the shown year with records, newest
+// first, with `quarterId` ("2025-Q1") and `label` ("Q1 2025"). `notice` is
+// the policy's problem text ("" when there is none).
 class ReportsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -43,6 +58,13 @@ class ReportsModel : public QAbstractListModel {
     Q_PROPERTY(QStringList widestCells READ widestCells NOTIFY reportChanged)
     Q_PROPERTY(QString today READ today WRITE setToday NOTIFY todayChanged)
     Q_PROPERTY(QVariant forecast READ forecast NOTIFY reportChanged)
+    Q_PROPERTY(morvanta::UseHolidays *holidays READ holidays WRITE setHolidays NOTIFY rulesChanged)
+    Q_PROPERTY(morvanta::UsePolicy *policy READ policy WRITE setPolicy NOTIFY rulesChanged)
+    Q_PROPERTY(QString basis READ basis NOTIFY reportChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY reportChanged)
+    Q_PROPERTY(bool showWeeksColumn READ showWeeksColumn NOTIFY reportChanged)
+    Q_PROPERTY(QVariantList quarterRows READ quarterRows NOTIFY reportChanged)
+    Q_PROPERTY(QVariant weekDue READ weekDue NOTIFY reportChanged)
 public:
     enum Role {
         MonthIdRole = Qt::UserRole + 1,
@@ -57,6 +79,11 @@ public:
         TargetWeekdaysRole,
         WeekdaysDueRole,
         CellsRole,
+        HolidaysRole,
+        WorkingDaysRole,
+        WeeksMetRole,
+        WeeksRole,
+        DescriptionsRole,
     };
     Q_ENUM(Role)
 
@@ -96,6 +123,19 @@ public:
     void setToday(const QString &today);
     QVariant forecast() const { return m_forecast; }
 
+    UseHolidays *holidays() const { return m_holidays; }
+    void setHolidays(UseHolidays *holidays);
+    UsePolicy *policy() const { return m_policy; }
+    void setPolicy(UsePolicy *policy);
+    // The rules directly, for callers without those objects.
+    void setRules(AttendanceRules rules);
+    const AttendanceRules &rules() const { return m_rules; }
+    QString basis() const { return basisKey(m_rules.policy.basis); }
+    QString notice() const { return m_rules.policy.problem; }
+    bool showWeeksColumn() const { return m_rules.policy.officeDaysPerWeek > 0; }
+    QVariantList quarterRows() const { return m_quarterRows; }
+    QVariant weekDue() const { return m_weekDue; }
+
 signals:
     void dayListChanged();
     void daysChanged();
@@ -103,10 +143,13 @@ signals:
     void selectedYearChanged();
     void reportChanged();
     void todayChanged();
+    void rulesChanged();
 
 private:
+    void takeRules();
     void rebuild();
-    QVariantMap rowMap(const QString &label, const MonthStats &stats, const TargetFigures &targets) const;
+    QVariantMap rowMap(const QString &label, const PeriodFigures &figures) const;
+    QStringList cellsOf(const QString &label, const PeriodFigures &figures) const;
 
     QPointer<UseDays> m_dayList;
     QMetaObject::Connection m_followed;
@@ -117,6 +160,13 @@ private:
     Report m_report;
     QString m_today;
     QVariant m_forecast;
+    QPointer<UseHolidays> m_holidays;
+    QPointer<UsePolicy> m_policy;
+    QMetaObject::Connection m_holidaysFollowed;
+    QMetaObject::Connection m_policyFollowed;
+    AttendanceRules m_rules;
+    QVariantList m_quarterRows;
+    QVariant m_weekDue;
 };
 
 } // namespace morvanta

@@ -24,6 +24,11 @@ QVariantMap asMap(const QVariant &value)
 
 } // namespace
 
+bool DaySummary::isAbsence() const
+{
+    return dayType == QLatin1String("sick") || dayType == QLatin1String("annual-leave");
+}
+
 std::optional<DaySummary> summarizeDay(const std::string &id, RecordDoc::Value record, std::string &error)
 {
     if (!record.isObject()) {
@@ -53,6 +58,10 @@ std::optional<DaySummary> summarizeDay(const std::string &id, RecordDoc::Value r
     out.questionCount = static_cast<int>(questions.size());
     const RecordDoc::Value notes = record.member("notes");
     out.hasNotes = notes.isString() && hasText(notes.asString());
+    if (const RecordDoc::Value type = record.member("dayType"); type.isString()) {
+        const std::string_view key = type.asString();
+        out.dayType = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    }
     return out;
 }
 
@@ -68,6 +77,8 @@ QVariantMap daySummaryToVariant(const DaySummary &s)
     };
     if (s.inOffice)
         map.insert(QStringLiteral("inOffice"), *s.inOffice);
+    if (!s.dayType.isEmpty())
+        map.insert(QStringLiteral("dayType"), s.dayType);
     return map;
 }
 
@@ -93,6 +104,8 @@ DaySummary daySummaryFromVariant(const QVariant &value)
     s.blockerCount = map.value(QStringLiteral("blockerCount")).toInt();
     s.questionCount = map.value(QStringLiteral("questionCount")).toInt();
     s.hasNotes = map.value(QStringLiteral("hasNotes")).toBool();
+    if (const QVariant type = map.value(QStringLiteral("dayType")); type.typeId() == QMetaType::QString)
+        s.dayType = type.toString();
     return s;
 }
 

@@ -13,8 +13,9 @@
 namespace morvanta {
 
 // One day record in summary form: what the History list, the Reports screen
-// and the office figures read. The office figures use only `id` and
-// `inOffice`, so `DaySummary{dateId, flag}` is a complete entry for them.
+// and the office figures read. The office figures use `id`, `inOffice` and,
+// for a policy other than the specified one, `dayType`, so
+// `DaySummary{dateId, flag}` is a complete entry for the specified figures.
 struct DaySummary {
     QString id;
     std::optional<bool> inOffice; // absent counts as false everywhere
@@ -23,8 +24,13 @@ struct DaySummary {
     int blockerCount = 0;
     int questionCount = 0;
     bool hasNotes = false;
+    // The record's day type as stored ("work", "sick", "annual-leave"; ""
+    // when it has none or it is not a text).
+    QString dayType{};
 
     bool isInOffice() const { return inOffice.value_or(false); }
+    // A sick day or annual leave.
+    bool isAbsence() const;
 
     friend bool operator==(const DaySummary &, const DaySummary &) = default;
 };
@@ -35,7 +41,7 @@ struct DaySummary {
 std::optional<DaySummary> summarizeDay(const std::string &id, RecordDoc::Value record, std::string &error);
 
 // The summary as QML sees it: a map with the keys of the struct; `inOffice`
-// is left out when the record has none.
+// is left out when the record has none, `dayType` when it is "".
 QVariantMap daySummaryToVariant(const DaySummary &summary);
 QVariantList daySummariesToVariant(const std::vector<DaySummary> &summaries);
 

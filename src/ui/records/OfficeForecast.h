@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Attendance.h"
 #include "DaySummary.h"
 #include "OfficeStats.h"
 
@@ -51,6 +52,7 @@ struct MonthForecast {
     OpenDays open;
     std::optional<TargetForecast> days;     // with a days target above 0
     std::optional<TargetForecast> weekdays; // with a weekdays target above 0
+    std::optional<WeekFigures> week;        // with a weekly target: the week of today
 
     friend bool operator==(const MonthForecast &, const MonthForecast &) = default;
 };
@@ -58,6 +60,9 @@ struct MonthForecast {
 // The open days of today's month. Entries are matched by the date their id
 // starts with; entries of other months are ignored.
 OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today);
+// On working days a public holiday is not open either; as specified this
+// is the function above.
+OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today, const AttendanceRules &rules);
 
 // "on track" at a due of 0 (also with nothing open), "needs every" when the
 // due equals the open days, "out of reach" when it is larger.
@@ -67,6 +72,13 @@ ForecastState forecastState(int due, int open);
 // month and at least one target is above 0.
 std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries, const QString &monthId,
                                              const QDate &today, double daysTarget, double weekdaysTarget);
+// The same under a policy: the dues are those of computeMonthFigures, and
+// with a weekly target the forecast also holds this week's figures (and is
+// given with no percentage target at all). As specified, without a weekly
+// target, the same as the function above.
+std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries, const QString &monthId,
+                                             const QDate &today, double daysTarget, double weekdaysTarget,
+                                             const AttendanceRules &rules);
 
 // The line shown for a target, the target named first:
 //   "Days target: on track"
@@ -80,7 +92,8 @@ QString forecastLine(const TargetForecast &forecast, bool weekdays);
 QString forecastTone(ForecastState state);
 
 // The lines of a forecast as the screens take them: maps {text, tone}, the
-// days target first.
+// days target first, then the weekly one ("2 more office days this week",
+// tone "due"; "Weekly target met", tone "met").
 QVariantList forecastLines(const MonthForecast &forecast);
 
 } // namespace morvanta
