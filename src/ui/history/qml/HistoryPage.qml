@@ -14,6 +14,7 @@ Item {
 
     readonly property alias days: useDays
     readonly property alias history: history_
+    readonly property alias holidays: holidays
     readonly property alias syncNotice: syncNotice
     readonly property string mode: Settings.labelDisplay
     // What the screen shows: "loading" (nothing), "empty" (no day at all),
@@ -69,6 +70,11 @@ Item {
     HistoryModel {
         id: history_
         dayList: useDays
+    }
+
+    // The public holidays, named beside their dates.
+    UseHolidays {
+        id: holidays
     }
 
     DayExportAction {
@@ -213,6 +219,7 @@ Item {
             width: parent.width
             rows: history_
             mode: page.mode
+            holidayNames: holidays.names
             onDeleteRequested: dateId => page.confirmDelete(dateId)
         }
 

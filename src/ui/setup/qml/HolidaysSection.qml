@@ -14,7 +14,8 @@ import Morvanta
 // the current one has no holiday; adding a holiday of another year shows
 // that year. In the import's preview a row whose date is a holiday already
 // is marked "Already added" and is not added again, so importing the same
-// file twice adds nothing.
+// file twice adds nothing; Add and Cancel are offered while there is
+// something to add, Close once there is nothing (left).
 Column {
     id: section
     objectName: "holidaysSection"
@@ -63,8 +64,12 @@ Column {
         });
     }
 
+    // While the previewed holidays are being added.
+    property bool applying: false
+
     function applyImport() {
-        holidays.importApply();
+        applying = true;
+        holidays.importApply(() => section.applying = false);
     }
 
     spacing: Style.space4
@@ -343,10 +348,12 @@ Column {
                 }
             }
 
+            // Add and Cancel while the file has holidays to add; Close once
+            // there is nothing (left) to add.
             Row {
                 spacing: Style.space2
                 visible: section.holidays !== null && !section.holidays.previewing
-                         && section.holidays.preview.length > 0
+                         && (section.holidays.previewNewCount > 0 || section.applying)
 
                 Button {
                     objectName: "applyImportButton"
@@ -356,7 +363,7 @@ Column {
                     text: !section.holidays ? ""
                           : section.holidays.previewNewCount === 1 ? qsTr("Add 1 holiday")
                           : qsTr("Add %1 holidays").arg(section.holidays.previewNewCount)
-                    enabled: section.holidays !== null && section.holidays.previewNewCount > 0
+                    enabled: section.holidays !== null && section.holidays.previewNewCount > 0 && !section.applying
                     onClicked: section.applyImport()
                 }
                 Button {
@@ -365,6 +372,7 @@ Column {
                     variant: "outline"
                     labelMode: "text"
                     text: qsTr("Cancel")
+                    enabled: !section.applying
                     onClicked: section.holidays.clearPreview()
                 }
             }
@@ -374,7 +382,7 @@ Column {
                 variant: "outline"
                 labelMode: "text"
                 visible: section.holidays !== null && !section.holidays.previewing
-                         && section.holidays.preview.length === 0
+                         && section.holidays.previewNewCount === 0 && !section.applying
                 text: qsTr("Close")
                 onClicked: section.holidays.clearPreview()
             }
