@@ -97,14 +97,13 @@ void RecordCatalog::applyListing(const Json &listing)
         records.reserve(listing.size());
         for (const Json &item : listing) {
             // A value that is not an object has no id and no fields to show.
-            if (item.is_object())
-                records.push_back(item);
-            else
+            if (!item.is_object())
                 qCWarning(lcMorvanta, "Skipped a %s record that is not an object", m_schema.c_str());
+            else if (shows(item))
+                records.push_back(item);
         }
     }
-    std::stable_sort(records.begin(), records.end(),
-                     [](const Json &a, const Json &b) { return orderKey(a) < orderKey(b); });
+    std::stable_sort(records.begin(), records.end(), [this](const Json &a, const Json &b) { return before(a, b); });
     setRecords(std::move(records));
 
     if (m_loading) {
@@ -115,6 +114,16 @@ void RecordCatalog::applyListing(const Json &listing)
         for (auto &operation : waiting)
             operation();
     }
+}
+
+bool RecordCatalog::shows(const Json &) const
+{
+    return true;
+}
+
+bool RecordCatalog::before(const Json &a, const Json &b) const
+{
+    return orderKey(a) < orderKey(b);
 }
 
 void RecordCatalog::show(std::vector<Json> records)

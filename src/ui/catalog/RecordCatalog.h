@@ -68,6 +68,11 @@ protected:
     RecordCatalog(std::string schema, QStringList fields, QObject *parent);
     RecordCatalog(UnsavedWrites &writes, std::string schema, QStringList fields, QObject *parent);
 
+    // Which listed records are shown (all, unless a list says otherwise)
+    // and in what order (by `order`, records without one last, stably).
+    virtual bool shows(const Json &record) const;
+    virtual bool before(const Json &a, const Json &b) const;
+
     UnsavedWrites *writes() const { return m_writes; }
     const std::string &schema() const { return m_schema; }
     QVariantList recordsVariant() const { return m_variants; }

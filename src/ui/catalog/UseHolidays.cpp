@@ -66,6 +66,16 @@ QHash<int, QByteArray> UseHolidays::roleNames() const
     return names;
 }
 
+bool UseHolidays::shows(const Json &record) const
+{
+    return parseDateId(recordId(record)).isValid();
+}
+
+bool UseHolidays::before(const Json &a, const Json &b) const
+{
+    return recordId(a) < recordId(b);
+}
+
 HolidayMap UseHolidays::holidayMap() const
 {
     Json listing = Json::array();

@@ -90,6 +90,11 @@ public:
     void remove(const QString &dateId, Done done);
     void importApply(std::function<void(bool ok, int added)> done);
 
+protected:
+    // Records named by a real date, in date order.
+    bool shows(const Json &record) const override;
+    bool before(const Json &a, const Json &b) const override;
+
 signals:
     void dayListChanged();
     void importYearsChanged();

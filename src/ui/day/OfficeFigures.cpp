@@ -16,12 +16,16 @@ namespace morvanta {
 
 namespace {
 
-QVariantMap line(const QString &name, const QString &value, const QString &tone = QString())
+// A line with the formula of its figure, for its tooltip and accessible
+// description.
+QVariantMap line(const QString &name, const QString &value, const QString &description,
+                 const QString &tone = QString())
 {
     return {{QStringLiteral("name"), name},
             {QStringLiteral("value"), value},
             {QStringLiteral("tone"), tone},
-            {QStringLiteral("divider"), false}};
+            {QStringLiteral("divider"), false},
+            {QStringLiteral("description"), description}};
 }
 
 QVariantMap divider()
@@ -29,13 +33,14 @@ QVariantMap divider()
     return {{QStringLiteral("name"), QString()},
             {QStringLiteral("value"), QString()},
             {QStringLiteral("tone"), QString()},
-            {QStringLiteral("divider"), true}};
+            {QStringLiteral("divider"), true},
+            {QStringLiteral("description"), QString()}};
 }
 
 // A due in amber while days are still due, in green once none is.
-QVariantMap dueLine(const QString &name, int due)
+QVariantMap dueLine(const QString &name, int due, const QString &description)
 {
-    return line(name, QString::number(due), due > 0 ? QStringLiteral("due") : QStringLiteral("met"));
+    return line(name, QString::number(due), description, due > 0 ? QStringLiteral("due") : QStringLiteral("met"));
 }
 
 } // namespace
@@ -182,22 +187,27 @@ void OfficeFigures::update()
     QString title;
     QVariantList rows;
     QVariantList forecast;
+    QString holidayName;
     if (const QDate date = parseDateId(m_dateId); date.isValid()) {
-        const std::vector<DaySummary> office = officeEntries(m_days, m_dateId, m_inOffice);
+        const std::vector<DaySummary> office = officeEntries(m_days, m_dateId, m_inOffice, m_dayType);
         for (const DaySummary &entry : office)
             entries << QVariantMap{{QStringLiteral("id"), entry.id}, {QStringLiteral("inOffice"), entry.isInOffice()}};
         title = QStringLiteral("In Office \u00B7 ") + formatMonthYear(date);
         rows = linesFor(office);
         if (const auto month = computeForecast(office, m_dateId.left(7), parseDateId(today()), m_daysTarget,
-                                               m_weekdaysTarget))
+                                               m_weekdaysTarget, m_rules))
             forecast = forecastLines(*month);
+        if (const auto holiday = m_rules.holidays.find(m_dateId); holiday != m_rules.holidays.end())
+            holidayName = holiday->second;
     }
-    if (entries == m_entries && title == m_title && rows == m_rows && forecast == m_forecast)
+    if (entries == m_entries && title == m_title && rows == m_rows && forecast == m_forecast &&
+        holidayName == m_holidayName)
         return;
     m_entries = entries;
     m_title = title;
     m_rows = rows;
     m_forecast = forecast;
+    m_holidayName = holidayName;
     emit figuresChanged();
 }
 
@@ -205,31 +215,56 @@ QVariantList OfficeFigures::linesFor(std::span<const DaySummary> entries) const
 {
     const double daysTarget = this->daysTarget();
     const double weekdaysTarget = this->weekdaysTarget();
-    const MonthStats month = computeMonthStats(entries, m_dateId.left(7));
-    const TargetFigures targets = computeTargets(month, daysTarget, weekdaysTarget);
+    const QDate today = parseDateId(this->today());
+    const PeriodFigures monthFigures =
+        computeMonthFigures(entries, m_dateId.left(7), m_rules, daysTarget, weekdaysTarget, today);
+    const MonthStats &month = monthFigures.stats;
+    const TargetFigures &targets = monthFigures.targets;
     // The shown day is among the entries, so its year always has figures.
-    const YearStats year = computeYearStats(entries, m_dateId.left(4), daysTarget, weekdaysTarget).value_or(YearStats{});
+    const auto yearPeriod = ReportPeriod::parseYear(m_dateId.left(4));
+    const PeriodFigures yearFigures =
+        yearPeriod ? computePeriodFigures(entries, *yearPeriod, m_rules, daysTarget, weekdaysTarget, today)
+                         .value_or(PeriodFigures{})
+                   : PeriodFigures{};
+    const YearStats year{yearFigures.stats, yearFigures.targets};
+    const FigureTexts monthTexts = describeFigures(monthFigures, m_rules.policy, daysTarget, weekdaysTarget);
+    const FigureTexts yearTexts = describeFigures(yearFigures, m_rules.policy, daysTarget, weekdaysTarget);
 
     QVariantList out;
     out << line(QStringLiteral("Office days"),
-                QStringLiteral("%1/%2").arg(month.officeDays).arg(month.recordedDays));
+                QStringLiteral("%1/%2").arg(month.officeDays).arg(month.recordedDays), monthTexts.officeDays);
     if (daysTarget > 0) {
-        out << line(QStringLiteral("% of days"), formatPercent(month.officeDays, month.recordedDays));
-        out << line(QStringLiteral("Target days"), QString::number(targets.targetDays));
-        out << dueLine(QStringLiteral("Days due"), targets.daysDue);
-        out << line(QStringLiteral("YTD % of days"), formatPercent(year.stats.officeDays, year.stats.recordedDays));
-        out << dueLine(QStringLiteral("YTD days due"), year.targets.daysDue);
+        out << line(QStringLiteral("% of days"), formatPercent(month.officeDays, month.recordedDays),
+                    monthTexts.percentDays);
+        out << line(QStringLiteral("Target days"), QString::number(targets.targetDays), monthTexts.targetDays);
+        out << dueLine(QStringLiteral("Days due"), targets.daysDue, monthTexts.daysDue);
+        out << line(QStringLiteral("YTD % of days"), formatPercent(year.stats.officeDays, year.stats.recordedDays),
+                    yearTexts.percentDays);
+        out << dueLine(QStringLiteral("YTD days due"), year.targets.daysDue, yearTexts.daysDue);
     }
     if (daysTarget > 0 && weekdaysTarget > 0)
         out << divider();
     if (weekdaysTarget > 0) {
-        out << line(QStringLiteral("% of weekdays"),
-                    formatPercent(month.officeWeekdays, month.monthWeekdays));
-        out << line(QStringLiteral("Target weekdays"), QString::number(targets.targetWeekdays));
-        out << dueLine(QStringLiteral("Weekdays due"), targets.weekdaysDue);
+        out << line(QStringLiteral("% of weekdays"), formatPercent(month.officeWeekdays, month.monthWeekdays),
+                    monthTexts.percentWeekdays);
+        out << line(QStringLiteral("Target weekdays"), QString::number(targets.targetWeekdays),
+                    monthTexts.targetWeekdays);
+        out << dueLine(QStringLiteral("Weekdays due"), targets.weekdaysDue, monthTexts.weekdaysDue);
         out << line(QStringLiteral("YTD % of weekdays"),
-                    formatPercent(year.stats.officeWeekdays, year.stats.monthWeekdays));
-        out << dueLine(QStringLiteral("YTD weekdays due"), year.targets.weekdaysDue);
+                    formatPercent(year.stats.officeWeekdays, year.stats.monthWeekdays), yearTexts.percentWeekdays);
+        out << dueLine(QStringLiteral("YTD weekdays due"), year.targets.weekdaysDue, yearTexts.weekdaysDue);
+    }
+    if (m_rules.policy.officeDaysPerWeek > 0 && monthFigures.weeks) {
+        if (daysTarget > 0 || weekdaysTarget > 0)
+            out << divider();
+        out << line(QStringLiteral("Weeks met"),
+                    QStringLiteral("%1/%2").arg(monthFigures.weeks->met).arg(monthFigures.weeks->weeks),
+                    monthTexts.weeks);
+        // This week's due, while the month shown is the current one.
+        if (today.isValid() && m_dateId.left(7) == dateIdOf(today).left(7)) {
+            const WeekFigures week = computeWeek(entries, today, m_rules);
+            out << dueLine(QStringLiteral("Due this week"), week.due, describeWeek(week, m_rules.policy));
+        }
     }
     return out;
 }

@@ -138,11 +138,18 @@ void ReportsModel::setRules(AttendanceRules rules)
 
 QStringList ReportsModel::columns() const
 {
-    return reportColumns(m_daysTarget, m_weekdaysTarget);
+    return reportColumns(m_daysTarget, m_weekdaysTarget, showWeeksColumn());
 }
 
-QVariantMap ReportsModel::rowMap(const QString &label, const MonthStats &s, const TargetFigures &t) const
+QStringList ReportsModel::cellsOf(const QString &label, const PeriodFigures &figures) const
 {
+    return reportCells(label, figures, m_daysTarget, m_weekdaysTarget, showWeeksColumn());
+}
+
+QVariantMap ReportsModel::rowMap(const QString &label, const PeriodFigures &f) const
+{
+    const MonthStats &s = f.stats;
+    const TargetFigures &t = f.targets;
     return {
         {QStringLiteral("label"), label},
         {QStringLiteral("recordedDays"), s.recordedDays},
@@ -154,7 +161,12 @@ QVariantMap ReportsModel::rowMap(const QString &label, const MonthStats &s, cons
         {QStringLiteral("daysDue"), t.daysDue},
         {QStringLiteral("targetWeekdays"), t.targetWeekdays},
         {QStringLiteral("weekdaysDue"), t.weekdaysDue},
-        {QStringLiteral("cells"), reportCells(label, s, t, m_daysTarget, m_weekdaysTarget)},
+        {QStringLiteral("cells"), cellsOf(label, f)},
+        {QStringLiteral("holidays"), f.holidays},
+        {QStringLiteral("workingDays"), f.workingDays},
+        {QStringLiteral("weeksMet"), f.weeks ? QVariant(f.weeks->met) : QVariant::fromValue(nullptr)},
+        {QStringLiteral("weeks"), f.weeks ? QVariant(f.weeks->weeks) : QVariant::fromValue(nullptr)},
+        {QStringLiteral("descriptions"), reportDescriptions(f, m_rules.policy, m_daysTarget, m_weekdaysTarget)},
     };
 }
 
@@ -168,8 +180,9 @@ QVariant ReportsModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const MonthReportRow &row = m_report.rows[static_cast<std::size_t>(index.row())];
-    const MonthStats &s = row.stats;
-    const TargetFigures &t = row.targets;
+    const PeriodFigures &f = row.figures;
+    const MonthStats &s = f.stats;
+    const TargetFigures &t = f.targets;
     switch (role) {
     case MonthIdRole:
         return row.monthId;
@@ -194,7 +207,17 @@ QVariant ReportsModel::data(const QModelIndex &index, int role) const
     case WeekdaysDueRole:
         return t.weekdaysDue;
     case CellsRole:
-        return reportCells(row.label, s, t, m_daysTarget, m_weekdaysTarget);
+        return cellsOf(row.label, f);
+    case HolidaysRole:
+        return f.holidays;
+    case WorkingDaysRole:
+        return f.workingDays;
+    case WeeksMetRole:
+        return f.weeks ? QVariant(f.weeks->met) : QVariant::fromValue(nullptr);
+    case WeeksRole:
+        return f.weeks ? QVariant(f.weeks->weeks) : QVariant::fromValue(nullptr);
+    case DescriptionsRole:
+        return reportDescriptions(f, m_rules.policy, m_daysTarget, m_weekdaysTarget);
     default:
         return {};
     }
@@ -215,6 +238,11 @@ QHash<int, QByteArray> ReportsModel::roleNames() const
         {TargetWeekdaysRole, "targetWeekdays"},
         {WeekdaysDueRole, "weekdaysDue"},
         {CellsRole, "cells"},
+        {HolidaysRole, "holidays"},
+        {WorkingDaysRole, "workingDays"},
+        {WeeksMetRole, "weeksMet"},
+        {WeeksRole, "weeks"},
+        {DescriptionsRole, "descriptions"},
     };
 }
 
@@ -222,7 +250,7 @@ QVariant ReportsModel::yearRow() const
 {
     if (!m_report.yearRow)
         return QVariant::fromValue(nullptr);
-    return rowMap(m_report.yearRow->label, m_report.yearRow->figures.stats, m_report.yearRow->figures.targets);
+    return rowMap(m_report.yearRow->label, m_report.yearRow->period);
 }
 
 QStringList ReportsModel::widestCells() const
@@ -237,10 +265,14 @@ QStringList ReportsModel::widestCells() const
         }
     };
     for (const MonthReportRow &row : m_report.rows)
-        take(reportCells(row.label, row.stats, row.targets, m_daysTarget, m_weekdaysTarget));
-    if (m_report.yearRow) {
-        const auto &figures = m_report.yearRow->figures;
-        take(reportCells(m_report.yearRow->label, figures.stats, figures.targets, m_daysTarget, m_weekdaysTarget));
+        take(cellsOf(row.label, row.figures));
+    if (m_report.yearRow)
+        take(cellsOf(m_report.yearRow->label, m_report.yearRow->period));
+    // Quarter rows only come with a policy set, so the specified table
+    // keeps its widths.
+    if (!m_rules.policy.isDefault()) {
+        for (const QuarterReportRow &row : m_report.quarters)
+            take(cellsOf(row.label, row.figures));
     }
     return widest;
 }
@@ -249,15 +281,30 @@ void ReportsModel::rebuild()
 {
     beginResetModel();
     const QString todayId = today();
-    const QDate today = parseDateId(todayId);
-    const int currentYear = today.isValid() ? today.year() : QDate::currentDate().year();
-    m_report = buildReport(m_days, m_daysTarget, m_weekdaysTarget, m_selectedYear, currentYear);
+    const QDate parsedToday = parseDateId(todayId);
+    const QDate today = parsedToday.isValid() ? parsedToday : QDate::currentDate();
+    m_report = buildReport(m_days, m_daysTarget, m_weekdaysTarget, m_selectedYear, m_rules, today);
     m_forecast = QVariant::fromValue(nullptr);
-    if (today.isValid() && m_report.shownYear == QString::number(today.year())) {
-        if (const auto month = computeForecast(m_days, todayId.left(7), today, m_daysTarget, m_weekdaysTarget)) {
+    m_weekDue = QVariant::fromValue(nullptr);
+    m_quarterRows.clear();
+    for (const QuarterReportRow &row : m_report.quarters) {
+        QVariantMap map = rowMap(row.label, row.figures);
+        map.insert(QStringLiteral("quarterId"), row.quarterId);
+        m_quarterRows << map;
+    }
+    if (parsedToday.isValid() && m_report.shownYear == QString::number(today.year())) {
+        if (const auto month =
+                computeForecast(m_days, todayId.left(7), today, m_daysTarget, m_weekdaysTarget, m_rules)) {
             m_forecast = QVariantMap{{QStringLiteral("label"), QStringLiteral("Forecast \u00B7 ") + formatMonthYear(today)},
                                      {QStringLiteral("lines"), forecastLines(*month)}};
         }
+    }
+    if (showWeeksColumn() && m_report.shownYear == QString::number(today.year())) {
+        const WeekFigures week = computeWeek(m_days, today, m_rules);
+        m_weekDue = QVariantMap{{QStringLiteral("text"), weekDueText(week.due)},
+                                {QStringLiteral("due"), week.due},
+                                {QStringLiteral("description"), describeWeek(week, m_rules.policy)},
+                                {QStringLiteral("tone"), week.met() ? QStringLiteral("met") : QStringLiteral("due")}};
     }
     endResetModel();
     emit reportChanged();

@@ -148,7 +148,8 @@ signals:
 private:
     void takeRules();
     void rebuild();
-    QVariantMap rowMap(const QString &label, const MonthStats &stats, const TargetFigures &targets) const;
+    QVariantMap rowMap(const QString &label, const PeriodFigures &figures) const;
+    QStringList cellsOf(const QString &label, const PeriodFigures &figures) const;
 
     QPointer<UseDays> m_dayList;
     QMetaObject::Connection m_followed;

@@ -6,7 +6,9 @@
 
 namespace morvanta {
 
-OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today)
+namespace {
+
+OpenDays openDays(std::span<const DaySummary> entries, const QDate &today, const HolidayMap *holidays)
 {
     OpenDays out;
     if (!today.isValid())
@@ -26,13 +28,20 @@ OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today
     const QDate last(today.year(), today.month(), today.daysInMonth());
     for (QDate date = today; date <= last; date = date.addDays(1)) {
         const bool open = date == today ? !todayInOffice : !recorded.contains(dateIdOf(date));
-        if (!open)
+        if (!open || (holidays && holidays->contains(dateIdOf(date))))
             continue;
         ++out.days;
         if (date.dayOfWeek() <= 5)
             ++out.weekdays;
     }
     return out;
+}
+
+} // namespace
+
+OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today)
+{
+    return openDays(entries, today, nullptr);
 }
 
 ForecastState forecastState(int due, int open)
@@ -68,16 +77,40 @@ std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries
     return out;
 }
 
-OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today, const AttendanceRules &)
+OpenDays computeOpenDays(std::span<const DaySummary> entries, const QDate &today, const AttendanceRules &rules)
 {
-    return computeOpenDays(entries, today); // NOT YET DONE: holidays
+    // As specified a holiday is a day like any other.
+    return openDays(entries, today,
+                    rules.policy.basis == AttendanceBasis::WorkingDays ? &rules.holidays : nullptr);
 }
 
 std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries, const QString &monthId,
                                              const QDate &today, double daysTarget, double weekdaysTarget,
-                                             const AttendanceRules &)
+                                             const AttendanceRules &rules)
 {
-    return computeForecast(entries, monthId, today, daysTarget, weekdaysTarget); // NOT YET DONE: the policy
+    const bool weekly = rules.policy.officeDaysPerWeek > 0;
+    if (rules.policy.basis == AttendanceBasis::Specified && !weekly)
+        return computeForecast(entries, monthId, today, daysTarget, weekdaysTarget);
+    if (!today.isValid() || monthId.left(7) != dateIdOf(today).left(7))
+        return std::nullopt;
+    const bool hasDays = daysTarget > 0;
+    const bool hasWeekdays = weekdaysTarget > 0;
+    if (!hasDays && !hasWeekdays && !weekly)
+        return std::nullopt;
+
+    MonthForecast out;
+    out.monthId = monthId.left(7);
+    out.open = computeOpenDays(entries, today, rules);
+    const TargetFigures targets =
+        computeMonthFigures(entries, out.monthId, rules, daysTarget, weekdaysTarget, today).targets;
+    if (hasDays)
+        out.days = TargetForecast{targets.daysDue, out.open.days, forecastState(targets.daysDue, out.open.days)};
+    if (hasWeekdays)
+        out.weekdays = TargetForecast{targets.weekdaysDue, out.open.weekdays,
+                                      forecastState(targets.weekdaysDue, out.open.weekdays)};
+    if (weekly)
+        out.week = computeWeek(entries, today, rules);
+    return out;
 }
 
 QString forecastLine(const TargetForecast &forecast, bool weekdays)
@@ -123,6 +156,9 @@ QVariantList forecastLines(const MonthForecast &forecast)
         add(*forecast.days, false);
     if (forecast.weekdays)
         add(*forecast.weekdays, true);
+    if (forecast.week)
+        lines << QVariantMap{{QStringLiteral("text"), weekDueText(forecast.week->due)},
+                             {QStringLiteral("tone"), forecast.week->met() ? QStringLiteral("met") : QStringLiteral("due")}};
     return lines;
 }
 

@@ -2,6 +2,9 @@
 
 #include "Attendance.h"
 #include "OfficeStats.h"
+#include "DayRecord.h"
+
+#include <QJSValue>
 
 namespace morvanta {
 
@@ -70,10 +73,94 @@ QVariant OfficeStatsQml::computeYearStats(const QVariantList &entries, const QSt
     return map;
 }
 
-QVariant OfficeStatsQml::computeFigures(const QVariantList &, const QString &, const QVariant &, const QVariantMap &,
-                                        double, double, const QString &) const
+namespace {
+
+QVariant plain(const QVariant &value)
 {
-    return QVariant::fromValue(nullptr); // NOT YET DONE
+    return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+}
+
+// A map Date id -> name, or a list of Date ids (each named "Holiday").
+HolidayMap holidaysFromVariant(const QVariant &value)
+{
+    HolidayMap out;
+    const QVariant holidays = plain(value);
+    if (holidays.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = holidays.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (parseDateId(it.key()).isValid())
+                out.emplace(it.key(), it.value().toString().isEmpty() ? unnamedHolidayName() : it.value().toString());
+        }
+    } else if (holidays.canConvert<QVariantList>()) {
+        for (const QVariant &item : holidays.toList()) {
+            const QString dateId = plain(item).toString();
+            if (parseDateId(dateId).isValid())
+                out.emplace(dateId, unnamedHolidayName());
+        }
+    }
+    return out;
+}
+
+std::optional<ReportPeriod> periodNamed(const QString &id)
+{
+    if (auto month = ReportPeriod::parseMonth(id))
+        return month;
+    if (auto quarter = ReportPeriod::parseQuarter(id))
+        return quarter;
+    return ReportPeriod::parseYear(id);
+}
+
+} // namespace
+
+QVariant OfficeStatsQml::computeFigures(const QVariantList &entries, const QString &periodId, const QVariant &holidays,
+                                        const QVariantMap &policy, double daysTarget, double weekdaysTarget,
+                                        const QString &today) const
+{
+    const auto period = periodNamed(periodId);
+    if (!period)
+        return QVariant::fromValue(nullptr);
+    AttendanceRules rules;
+    rules.holidays = holidaysFromVariant(holidays);
+    Json record = Json::object();
+    for (const char *key : {"basis", "officeDaysPerWeek"}) {
+        const QVariant value = plain(policy.value(QLatin1String(key)));
+        if (value.typeId() == QMetaType::QString)
+            record[key] = value.toString().toStdString();
+        else if (value.canConvert<double>() && value.isValid() && !value.isNull())
+            record[key] = value.toDouble();
+    }
+    rules.policy = readAttendancePolicy(record);
+    const QDate day = parseDateId(today).isValid() ? parseDateId(today) : QDate::currentDate();
+    const std::vector<DaySummary> days = daySummariesFromVariant(entries);
+    std::optional<PeriodFigures> figures;
+    if (period->kind == ReportPeriod::Kind::Month)
+        figures = morvanta::computeMonthFigures(days, period->id(), rules, daysTarget, weekdaysTarget, day);
+    else
+        figures = morvanta::computePeriodFigures(days, *period, rules, daysTarget, weekdaysTarget, day);
+    if (!figures)
+        return QVariant::fromValue(nullptr);
+
+    QVariantMap map = statsMap(figures->stats);
+    map.insert(targetsMap(figures->targets));
+    map.insert(QStringLiteral("holidays"), figures->holidays);
+    map.insert(QStringLiteral("workingDays"), figures->workingDays);
+    map.insert(QStringLiteral("basis"), basisKey(rules.policy.basis));
+    map.insert(QStringLiteral("problem"), rules.policy.problem);
+    if (figures->weeks) {
+        map.insert(QStringLiteral("weeksMet"), figures->weeks->met);
+        map.insert(QStringLiteral("weeks"), figures->weeks->weeks);
+    }
+    const FigureTexts t = describeFigures(*figures, rules.policy, daysTarget, weekdaysTarget);
+    map.insert(QStringLiteral("formulas"),
+               QVariantMap{{QStringLiteral("officeDays"), t.officeDays},
+                           {QStringLiteral("percentDays"), t.percentDays},
+                           {QStringLiteral("targetDays"), t.targetDays},
+                           {QStringLiteral("daysDue"), t.daysDue},
+                           {QStringLiteral("percentWeekdays"), t.percentWeekdays},
+                           {QStringLiteral("targetWeekdays"), t.targetWeekdays},
+                           {QStringLiteral("weekdaysDue"), t.weekdaysDue},
+                           {QStringLiteral("weeks"), t.weeks}});
+    return map;
 }
 
 QString OfficeStatsQml::weekDueText(int due) const
