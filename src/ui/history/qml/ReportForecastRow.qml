@@ -16,14 +16,14 @@ Column {
     property var forecast: null
     // ReportsModel.weekDue: {text, due, description, tone} or null.
     property var weekDue: null
-    readonly property string label: forecast ? forecast.label : qsTr("This week")
+    readonly property string caption: forecast ? forecast.label : qsTr("This week")
     // The width of the table's month column.
     property real labelWidth: 160
 
     objectName: "forecastRow"
     visible: !!forecast || !!weekDue
     Accessible.role: Accessible.Row
-    Accessible.name: visible ? label : ""
+    Accessible.name: visible ? caption : ""
 
     Rectangle {
         width: parent.width
@@ -42,7 +42,7 @@ Column {
             leftPadding: Style.space2
             rightPadding: Style.space2
             wrapMode: Text.Wrap
-            text: forecastRow.label
+            text: forecastRow.caption
             color: Style.foreground
             font.pixelSize: Style.fontSm
             font.weight: Font.Medium
@@ -62,12 +62,18 @@ Column {
                     width: parent ? Math.min(implicitWidth, parent.width) : implicitWidth
                     line: modelData.text
                     tone: modelData.tone
-                    description: modelData.description ?? ""
+                    // The week's line among the forecast's has the formula of
+                    // `weekDue`.
+                    description: modelData.description
+                                 ?? (forecastRow.weekDue && forecastRow.weekDue.text === modelData.text // qmllint disable unqualified
+                                     ? forecastRow.weekDue.description ?? "" : "") // qmllint disable unqualified
                 }
             }
+            // The week's line when the forecast has none (no monthly target).
             ForecastLine {
                 objectName: "weekDueLine"
                 visible: !!forecastRow.weekDue
+                         && !(forecastRow.forecast && forecastRow.forecast.lines.some(entry => entry.text === forecastRow.weekDue.text))
                 width: parent ? Math.min(implicitWidth, parent.width) : implicitWidth
                 line: forecastRow.weekDue ? forecastRow.weekDue.text : ""
                 tone: forecastRow.weekDue ? forecastRow.weekDue.tone : ""

@@ -235,7 +235,7 @@ Rectangle {
                     objectName: "monthRow" + monthRow.monthId
                     label: monthRow.label
                     cells: monthRow.cells
-                    descriptions: monthRow.descriptions ?? []
+                    descriptions: monthRow.descriptions
                     daysDue: monthRow.daysDue
                     weekdaysDue: monthRow.weekdaysDue
                 }
@@ -258,7 +258,7 @@ Rectangle {
                     objectName: "quarterRow" + quarterRow.modelData.quarterId
                     label: quarterRow.modelData.label
                     cells: quarterRow.modelData.cells
-                    descriptions: quarterRow.modelData.descriptions ?? []
+                    descriptions: quarterRow.modelData.descriptions
                     daysDue: quarterRow.modelData.daysDue
                     weekdaysDue: quarterRow.modelData.weekdaysDue
                     total: true
@@ -275,7 +275,7 @@ Rectangle {
             visible: !!table.yearRow
             label: table.yearRow ? table.yearRow.label : ""
             cells: table.yearRow ? table.yearRow.cells : []
-            descriptions: table.yearRow ? table.yearRow.descriptions ?? [] : []
+            descriptions: table.yearRow ? table.yearRow.descriptions : []
             daysDue: table.yearRow ? table.yearRow.daysDue : 0
             weekdaysDue: table.yearRow ? table.yearRow.weekdaysDue : 0
             total: true
