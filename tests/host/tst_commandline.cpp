@@ -58,12 +58,18 @@ private slots:
     void parse();
     void exportRequest();
 
+    void reportRequest_data();
+    void reportRequest();
     void runsWithoutDisplay_data();
     void runsWithoutDisplay();
     void windowNeedsDisplay();
     void exportsWithoutDisplay();
     void exportFailures_data();
     void exportFailures();
+    void reportsWithoutDisplay_data();
+    void reportsWithoutDisplay();
+    void reportFailures_data();
+    void reportFailures();
 };
 
 void TestCommandLine::parse_data()
@@ -92,6 +98,22 @@ void TestCommandLine::parse_data()
     QTest::newRow("from after to") << QStringList{"--export", "csv", "--from", "2025-03-02", "--to", "2025-03-01", "-"} << A::UsageError << "--from 2025-03-02 is after --to 2025-03-01.";
     QTest::newRow("two files") << QStringList{"--export", "csv", "a", "b"} << A::UsageError << "Unexpected argument 'b'.";
     QTest::newRow("export to standard output") << QStringList{"--export", "csv", "-"} << A::Export << "";
+    QTest::newRow("help names the report") << QStringList{"--help"} << A::Help << "--quarter YYYY-Qn";
+    QTest::newRow("report") << QStringList{"--report"} << A::Report << "";
+    QTest::newRow("report of a quarter as JSON") << QStringList{"--report", "--quarter", "2025-Q2", "--json"} << A::Report << "";
+    QTest::newRow("report of a month") << QStringList{"--report", "--month=2025-03"} << A::Report << "";
+    QTest::newRow("report of a year") << QStringList{"--report", "--year", "2024"} << A::Report << "";
+    QTest::newRow("month 13") << QStringList{"--report", "--month", "2025-13"} << A::UsageError << "--month needs a period as YYYY-MM, not '2025-13'.";
+    QTest::newRow("month without a leading zero") << QStringList{"--report", "--month", "2025-3"} << A::UsageError << "--month needs a period as YYYY-MM";
+    QTest::newRow("quarter 5") << QStringList{"--report", "--quarter", "2025-Q5"} << A::UsageError << "--quarter needs a period as YYYY-Qn (n from 1 to 4), not '2025-Q5'.";
+    QTest::newRow("a date as the year") << QStringList{"--report", "--year", "2025-01-01"} << A::UsageError << "--year needs a period as YYYY, not '2025-01-01'.";
+    QTest::newRow("year 0") << QStringList{"--report", "--year", "0000"} << A::UsageError << "--year needs a period as YYYY";
+    QTest::newRow("two periods") << QStringList{"--report", "--month", "2025-01", "--year", "2025"} << A::UsageError << "Give one of --month, --quarter and --year.";
+    QTest::newRow("a period without report") << QStringList{"--month", "2025-01"} << A::UsageError << "--month, --quarter, --year and --json go with --report.";
+    QTest::newRow("json without report") << QStringList{"--json"} << A::UsageError << "go with --report.";
+    QTest::newRow("report and export") << QStringList{"--report", "--export", "csv", "-"} << A::UsageError << "--report and --export cannot be combined.";
+    QTest::newRow("report with a range") << QStringList{"--report", "--from", "2025-01-01"} << A::UsageError << "--report takes --month, --quarter or --year.";
+    QTest::newRow("report with a stray argument") << QStringList{"--report", "2025-01"} << A::UsageError << "Unexpected argument '2025-01'.";
 }
 
 void TestCommandLine::parse()
@@ -118,6 +140,28 @@ void TestCommandLine::exportRequest()
     const CommandLine open = CommandLine::parse({"morvanta", "--export", "csv", "-"}, "1");
     QVERIFY(!open.from.isValid() && !open.to.isValid());
     QCOMPARE(open.file, "-");
+}
+
+void TestCommandLine::reportRequest_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("period"); // "" for the current month
+    QTest::addColumn<bool>("json");
+    QTest::newRow("the current month") << QStringList{"--report"} << "" << false;
+    QTest::newRow("a month") << QStringList{"--report", "--json", "--month", "2024-02"} << "2024-02" << true;
+    QTest::newRow("a quarter, lower case q") << QStringList{"--report", "--quarter", "2025-q4"} << "2025-Q4" << false;
+    QTest::newRow("a year") << QStringList{"--year=2023", "--report"} << "2023" << false;
+}
+
+void TestCommandLine::reportRequest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, period);
+    QFETCH(bool, json);
+    const CommandLine command = CommandLine::parse(QStringList{"morvanta"} + arguments, "1");
+    QCOMPARE(command.action, CommandLine::Action::Report);
+    QCOMPARE(command.period ? command.period->id() : QString(), period);
+    QCOMPARE(command.json, json);
 }
 
 void TestCommandLine::runsWithoutDisplay_data()
@@ -220,6 +264,143 @@ void TestCommandLine::exportFailures()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(message) && run.err.endsWith("\n") && run.err.count('\n') == 1, qPrintable(run.err));
+}
+
+namespace {
+
+// January 2025, the worked example of the office figures with Thursday the
+// 9th a sick day, February with three office days, two holidays in
+// January and the targets 40 % and 60 %.
+void writeReportExample(const TempStore &store)
+{
+    store.configure();
+    const auto settings = store.settingsFile();
+    TempStore::writeFile(settings, "{\"database\": {\"url\": \"" + store.database().string() +
+                                       "\"}, \"inOfficeTargetDays\": 40, \"inOfficeTargetWeekdays\": 60}");
+    const auto day = [&](const char *id, const char *fields) {
+        TempStore::writeFile(store.database() / "days" / (std::string(id) + ".json"),
+                             std::string("{") + fields + "\"tasks\": [], \"blockers\": [], \"questions\": []}");
+    };
+    for (const char *id : {"2025-01-02", "2025-01-03", "2025-01-04", "2025-01-06", "2025-01-07", "2025-01-08",
+                           "2025-02-03", "2025-02-04", "2025-02-05"})
+        day(id, "\"inOffice\": true, \"dayType\": \"work\", ");
+    day("2025-01-09", "\"inOffice\": true, \"dayType\": \"sick\", ");
+    day("2025-01-10", "\"inOffice\": false, ");
+    day("2025-01-14", "\"inOffice\": false, ");
+    day("2025-01-13", "");
+    // Neither a copy left by a sync client nor a file without its lists
+    // counts, as on the screens.
+    day("2025-01-15 (1)", "\"inOffice\": true, ");
+    TempStore::writeFile(store.database() / "days" / "2025-01-16.json", "{\"inOffice\": true}");
+    TempStore::writeFile(store.database() / "holidays" / "2025-01-01.json", "{\"name\": \"New Year's Day\"}");
+    TempStore::writeFile(store.database() / "holidays" / "2025-01-20.json", "{\"name\": \"Civil Rights Day\"}");
+}
+
+} // namespace
+
+void TestCommandLine::reportsWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("policy"); // the policy record, "" for none
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out");
+
+    QTest::newRow("as specified, JSON")
+        << "" << QStringList{"--report", "--month", "2025-01", "--json"}
+        << R"({"basis":"specified","daysDue":6,"holidays":2,"monthDays":31,"monthWeekdays":23,"officeDays":7,)"
+           R"("officeWeekdays":6,"period":"2025-01","recordedDays":10,"targetDays":13,"targetWeekdays":14,)"
+           R"("weekdaysDue":8,"workingDays":20})" "\n";
+    QTest::newRow("working days and three a week, JSON")
+        << R"({"basis": "workingDays", "officeDaysPerWeek": 3})" << QStringList{"--report", "--month=2025-01", "--json"}
+        << R"({"basis":"workingDays","daysDue":6,"holidays":2,"monthDays":28,"monthWeekdays":20,"officeDays":6,)"
+           R"("officeWeekdays":5,"period":"2025-01","recordedDays":9,"targetDays":12,"targetWeekdays":12,)"
+           R"("weekDue":null,"weekdaysDue":7,"weeks":5,"weeksMet":2,"workingDays":20})" "\n";
+    QTest::newRow("the first quarter sums January and February")
+        << R"({"basis": "workingDays"})" << QStringList{"--report", "--quarter", "2025-Q1", "--json"}
+        << R"({"basis":"workingDays","daysDue":15,"holidays":2,"monthDays":56,"monthWeekdays":40,"officeDays":9,)"
+           R"("officeWeekdays":8,"period":"2025-Q1","recordedDays":12,"targetDays":24,"targetWeekdays":24,)"
+           R"("weekdaysDue":16,"workingDays":40})" "\n";
+    QTest::newRow("a quarter without days")
+        << R"({"basis": "workingDays"})" << QStringList{"--report", "--quarter", "2024-Q4", "--json"}
+        << R"({"basis":"workingDays","daysDue":0,"holidays":0,"monthDays":0,"monthWeekdays":0,"officeDays":0,)"
+           R"("officeWeekdays":0,"period":"2024-Q4","recordedDays":0,"targetDays":0,"targetWeekdays":0,)"
+           R"("weekdaysDue":0,"workingDays":0})" "\n";
+    QTest::newRow("a policy of a newer version: the specified figures, with the notice")
+        << R"({"basis": "fortnightly"})" << QStringList{"--report", "--month", "2025-01", "--json"}
+        << R"({"basis":"specified","daysDue":6,"holidays":2,"monthDays":31,"monthWeekdays":23,"notice":"The )"
+           R"(attendance policy asks for the basis \"fortnightly\", which this version of Morvanta does not know (it )"
+           R"(may come from a newer one), so the office figures are counted as specified.","officeDays":7,)"
+           R"("officeWeekdays":6,"period":"2025-01","recordedDays":10,"targetDays":13,"targetWeekdays":14,)"
+           R"("weekdaysDue":8,"workingDays":20})" "\n";
+    QTest::newRow("working days, text")
+        << R"({"basis": "workingDays", "officeDaysPerWeek": 3})" << QStringList{"--report", "--month", "2025-01"}
+        << QString::fromUtf8("January 2025 · working days (weekdays without holidays and absences)\n"
+                             "Office days      6 of 9 recorded, 66.7%\n"
+                             "Days target      12 at 40 % (40 % of 28 days (31 calendar days − 2 holidays − 1 "
+                             "absence day) = 11.2, rounded up to 12)\n"
+                             "Days due         6 (12 target days − 6 office days = 6)\n"
+                             "Office weekdays  5 of 20, 25.0%\n"
+                             "Weekdays target  12 at 60 % (60 % of 20 working days (23 weekdays − 2 holidays "
+                             "− 1 absence day) = 12)\n"
+                             "Weekdays due     7 (12 target weekdays − 5 office weekdays = 7)\n"
+                             "Holidays         2\n"
+                             "Working days     20\n"
+                             "Weeks met        2 of 5 at 3 a week\n");
+    QTest::newRow("a year, text")
+        << "" << QStringList{"--report", "--year", "2025"}
+        << QString::fromUtf8("2025 · as specified\n"
+                             "Office days      10 of 13 recorded, 76.9%\n"
+                             "Days target      25 at 40 % (the recorded months' targets added up: 13 + 12 = 25)\n"
+                             "Days due         15 (the recorded months' dues added up: 6 + 9 = 15)\n"
+                             "Office weekdays  9 of 43, 20.9%\n"
+                             "Weekdays target  26 at 60 % (the recorded months' targets added up: 14 + 12 = 26)\n"
+                             "Weekdays due     17 (the recorded months' dues added up: 8 + 9 = 17)\n"
+                             "Holidays         2\n"
+                             "Working days     40\n");
+}
+
+void TestCommandLine::reportsWithoutDisplay()
+{
+    QFETCH(QString, policy);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    TempStore store;
+    writeReportExample(store);
+    if (!policy.isEmpty())
+        TempStore::writeFile(store.database() / "policy" / "attendance.json", policy.toStdString());
+    const Run run = runProgram(arguments);
+    QVERIFY2(!run.crashed, qPrintable(run.err));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, out);
+}
+
+void TestCommandLine::reportFailures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no settings") << "none" << QStringList{"--report"} << "morvanta: no database folder is set in ";
+    QTest::newRow("folder gone") << "missing folder" << QStringList{"--report", "--json"}
+                                 << "morvanta: the database folder ";
+    QTest::newRow("a bad period") << "ok" << QStringList{"--report", "--month", "March"}
+                                  << "morvanta: --month needs a period as YYYY-MM, not 'March'.\n";
+}
+
+void TestCommandLine::reportFailures()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    TempStore store;
+    if (setup == "missing folder")
+        store.configureFolder(store.root() / "gone");
+    else if (setup == "ok")
+        writeReportExample(store);
+    const Run run = runProgram(arguments);
+    QVERIFY2(!run.crashed, qPrintable(run.err));
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

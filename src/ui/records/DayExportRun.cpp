@@ -9,15 +9,14 @@
 
 namespace morvanta {
 
-namespace {
-
-std::optional<std::string> checkDatabaseFolder(const CommandRouter &router)
+std::optional<std::string> databaseFolderProblem(const CommandRouter &router, Json &settingsRecord)
 {
     const auto settingsFile = router.settingsFilePath();
     const std::string where = settingsFile ? settingsFile->string() : std::string("the settings file");
     const Outcome settings = router.handle("settings", Json::object());
     if (!settings.ok)
         return "cannot read the settings: " + settings.error;
+    settingsRecord = settings.value;
     // The record, when there is one, always names its database folder.
     const std::string database =
         settings.value.is_object() ? settings.value.at("database").at("url").get<std::string>() : std::string();
@@ -28,6 +27,8 @@ std::optional<std::string> checkDatabaseFolder(const CommandRouter &router)
         return "the database folder " + database + " (named in " + where + ") is not there";
     return std::nullopt;
 }
+
+namespace {
 
 std::optional<std::string> writeStandardOutput(const std::string &bytes)
 {
@@ -41,7 +42,8 @@ std::optional<std::string> writeStandardOutput(const std::string &bytes)
 std::optional<std::string> runDayExport(const DayExportRequest &request, const QDateTime &stamp)
 {
     const CommandRouter router;
-    if (auto problem = checkDatabaseFolder(router))
+    Json settings;
+    if (auto problem = databaseFolderProblem(router, settings))
         return problem;
     const Outcome listed = router.handle("db_list", Json{{"schema", daysSchema}});
     if (!listed.ok)

@@ -27,4 +27,11 @@ struct DayExportRequest {
 // read, the file cannot be written.
 std::optional<std::string> runDayExport(const DayExportRequest &request, const QDateTime &stamp);
 
+class CommandRouter;
+
+// What stops a run without a window from reading the records: the settings
+// cannot be read, name no database folder, or name one that is not there.
+// Nothing when the folder can be read; `settings` then holds the record.
+std::optional<std::string> databaseFolderProblem(const CommandRouter &router, Json &settings);
+
 } // namespace morvanta
