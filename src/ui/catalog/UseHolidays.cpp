@@ -30,12 +30,28 @@ QString dateLabel(const QString &dateId)
 
 } // namespace
 
-UseHolidays::UseHolidays(QObject *parent) : RecordCatalog(holidaysSchema, {"name"}, parent) {}
+UseHolidays::UseHolidays(QObject *parent) : RecordCatalog(holidaysSchema, {"name"}, parent)
+{
+    // Connected first, so whoever follows recordsChanged reads the new map.
+    connect(this, &RecordCatalog::recordsChanged, this, &UseHolidays::takeRecords);
+}
 
 UseHolidays::UseHolidays(UnsavedWrites &writes, QObject *parent)
     : RecordCatalog(writes, holidaysSchema, {"name"}, parent)
 {
+    connect(this, &RecordCatalog::recordsChanged, this, &UseHolidays::takeRecords);
     start();
+}
+
+void UseHolidays::takeRecords()
+{
+    Json listing = Json::array();
+    for (const Json &record : records())
+        listing.push_back(record);
+    m_holidays = holidaysFromListing(listing);
+    m_names.clear();
+    for (const auto &[dateId, name] : m_holidays)
+        m_names.insert(dateId, name);
 }
 
 QVariant UseHolidays::data(const QModelIndex &index, int role) const
@@ -76,26 +92,10 @@ bool UseHolidays::before(const Json &a, const Json &b) const
     return recordId(a) < recordId(b);
 }
 
-HolidayMap UseHolidays::holidayMap() const
-{
-    Json listing = Json::array();
-    for (const Json &record : records())
-        listing.push_back(record);
-    return holidaysFromListing(listing);
-}
-
-QVariantMap UseHolidays::names() const
-{
-    QVariantMap out;
-    for (const auto &[dateId, name] : holidayMap())
-        out.insert(dateId, name);
-    return out;
-}
-
 QStringList UseHolidays::years() const
 {
     QStringList out;
-    for (const auto &[dateId, name] : holidayMap()) {
+    for (const auto &[dateId, name] : m_holidays) {
         const QString year = dateId.left(4);
         if (out.isEmpty() || out.last() != year)
             out << year;
@@ -150,14 +150,13 @@ void UseHolidays::setImportYears(int firstYear, int lastYear)
 
 bool UseHolidays::isHoliday(const QString &dateId) const
 {
-    return indexOf(dateId) >= 0;
+    return m_holidays.contains(dateId);
 }
 
 QString UseHolidays::nameOf(const QString &dateId) const
 {
-    const auto map = holidayMap();
-    const auto it = map.find(dateId);
-    return it == map.end() ? QString() : it->second;
+    const auto it = m_holidays.find(dateId);
+    return it == m_holidays.end() ? QString() : it->second;
 }
 
 void UseHolidays::add(const QString &dateId, const QString &name, const QJSValue &done)

@@ -48,8 +48,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    HolidayMap holidayMap() const;
-    QVariantMap names() const;
+    const HolidayMap &holidayMap() const { return m_holidays; }
+    QVariantMap names() const { return m_names; }
     // Years with holidays, oldest first.
     QStringList years() const;
 
@@ -111,6 +111,11 @@ private:
     // Marks them, leaving `message` as it is.
     void markDuplicatesKeepMessage();
 
+    // The listed holidays, kept as the list changes.
+    void takeRecords();
+
+    HolidayMap m_holidays;
+    QVariantMap m_names;
     QPointer<UseDays> m_dayList;
     QMetaObject::Connection m_followed;
     int m_firstYear = 0;

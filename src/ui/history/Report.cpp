@@ -2,6 +2,7 @@
 
 #include "ui/records/DateFormat.h"
 
+#include <algorithm>
 #include <set>
 
 namespace morvanta {
@@ -9,59 +10,60 @@ namespace morvanta {
 Report buildReport(std::span<const DaySummary> days, double daysTarget, double weekdaysTarget,
                    const QString &selectedYear, int currentYear)
 {
-    Report report;
-    std::set<QString, std::greater<>> months;
-    for (const DaySummary &day : days)
-        months.insert(day.id.left(7));
-
-    std::set<QString, std::greater<>> years;
-    for (const QString &month : months)
-        years.insert(month.left(4));
-    for (const QString &year : years)
-        report.years.append(year);
-    if (report.years.isEmpty())
-        return report;
-
-    report.shownYear = report.years.contains(selectedYear) ? selectedYear : report.years.first();
-    for (const QString &month : months) {
-        if (month.left(4) != report.shownYear)
-            continue;
-        MonthReportRow row;
-        row.monthId = month;
-        row.label = formatMonthYear(QDate(month.left(4).toInt(), month.mid(5, 2).toInt(), 1));
-        row.stats = computeMonthStats(days, month);
-        row.targets = computeTargets(row.stats, daysTarget, weekdaysTarget);
-        report.rows.push_back(std::move(row));
-    }
-    if (auto figures = computeYearStats(days, report.shownYear, daysTarget, weekdaysTarget)) {
-        const bool current = report.shownYear == QString::number(currentYear);
-        report.yearRow = YearReportRow{current ? QStringLiteral("Year to date") : QStringLiteral("Total"), *figures, {}};
-    }
-    return report;
+    // As specified no figure depends on the day within the year.
+    return buildReport(days, daysTarget, weekdaysTarget, selectedYear, AttendanceRules{}, QDate(currentYear, 12, 31));
 }
 
 Report buildReport(std::span<const DaySummary> days, double daysTarget, double weekdaysTarget,
                    const QString &selectedYear, const AttendanceRules &rules, const QDate &today)
 {
-    Report report = buildReport(days, daysTarget, weekdaysTarget, selectedYear, today.year());
-    if (report.shownYear.isEmpty())
+    Report report;
+    std::set<QString, std::greater<>> years;
+    for (const DaySummary &day : days)
+        years.insert(day.id.left(4));
+    for (const QString &year : years)
+        report.years.append(year);
+    if (report.years.isEmpty())
         return report;
-    for (MonthReportRow &row : report.rows) {
-        row.figures = computeMonthFigures(days, row.monthId, rules, daysTarget, weekdaysTarget, today);
+    report.shownYear = report.years.contains(selectedYear) ? selectedYear : report.years.first();
+
+    // The shown year's days, with those of the weeks that reach into it.
+    const int year = report.shownYear.toInt();
+    const std::vector<DaySummary> shown =
+        entriesWithin(days, QDate(year, 1, 1).addDays(-7), QDate(year, 12, 31).addDays(7));
+    std::set<QString, std::greater<>> months;
+    for (const DaySummary &day : shown) {
+        if (day.id.startsWith(report.shownYear + QLatin1Char('-')))
+            months.insert(day.id.left(7));
+    }
+    std::vector<PeriodFigures> quarterMonths[4];
+    std::vector<PeriodFigures> yearMonths;
+    for (const QString &month : months) {
+        MonthReportRow row;
+        row.monthId = month;
+        row.label = formatMonthYear(QDate(year, month.mid(5, 2).toInt(), 1));
+        row.figures = computeMonthFigures(shown, month, rules, daysTarget, weekdaysTarget, today);
         row.stats = row.figures.stats;
         row.targets = row.figures.targets;
+        quarterMonths[(month.mid(5, 2).toInt() - 1) / 3].push_back(row.figures);
+        report.rows.push_back(std::move(row));
     }
-    const int year = report.shownYear.toInt();
-    if (const auto sums = computePeriodFigures(days, ReportPeriod{ReportPeriod::Kind::Year, year, 0}, rules,
-                                               daysTarget, weekdaysTarget, today);
-        sums && report.yearRow) {
-        report.yearRow->figures = YearStats{sums->stats, sums->targets};
-        report.yearRow->period = *sums;
-    }
+    // Sums in calendar order, as computePeriodFigures adds them.
     for (int quarter = 4; quarter >= 1; --quarter) {
+        std::vector<PeriodFigures> &inQuarter = quarterMonths[quarter - 1];
+        if (inQuarter.empty())
+            continue;
+        std::reverse(inQuarter.begin(), inQuarter.end());
         const ReportPeriod period{ReportPeriod::Kind::Quarter, year, quarter};
-        if (auto sums = computePeriodFigures(days, period, rules, daysTarget, weekdaysTarget, today))
-            report.quarters.push_back(QuarterReportRow{period.id(), period.label(), std::move(*sums)});
+        report.quarters.push_back(QuarterReportRow{period.id(), period.label(), sumPeriodFigures(inQuarter)});
+    }
+    for (int quarter = 1; quarter <= 4; ++quarter)
+        yearMonths.insert(yearMonths.end(), quarterMonths[quarter - 1].begin(), quarterMonths[quarter - 1].end());
+    if (!yearMonths.empty()) {
+        const PeriodFigures sums = sumPeriodFigures(yearMonths);
+        const bool current = report.shownYear == QString::number(today.year());
+        report.yearRow = YearReportRow{current ? QStringLiteral("Year to date") : QStringLiteral("Total"),
+                                       YearStats{sums.stats, sums.targets}, sums};
     }
     return report;
 }

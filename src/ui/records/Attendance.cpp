@@ -156,12 +156,33 @@ WeeksSoFar computeWeeksSoFar(std::span<const DaySummary> entries, const QString 
     return out;
 }
 
-PeriodFigures computeMonthFigures(std::span<const DaySummary> entries, const QString &monthId,
+std::vector<DaySummary> entriesWithin(std::span<const DaySummary> entries, const QDate &from, const QDate &to)
+{
+    std::vector<DaySummary> out;
+    if (!from.isValid() || !to.isValid())
+        return out;
+    const QString first = dateIdOf(from);
+    const QString last = dateIdOf(to);
+    for (const DaySummary &entry : entries) {
+        const QStringView date = QStringView(entry.id).left(10);
+        if (date >= QStringView(first) && date <= QStringView(last))
+            out.push_back(entry);
+    }
+    return out;
+}
+
+PeriodFigures computeMonthFigures(std::span<const DaySummary> allEntries, const QString &monthId,
                                   const AttendanceRules &rules, double daysTarget, double weekdaysTarget,
                                   const QDate &today)
 {
     PeriodFigures out;
     out.months = 1;
+    // The month and the days of its weeks that lie in the months around it.
+    const QDate monthStart = firstOfMonth(monthId);
+    const std::vector<DaySummary> around =
+        monthStart.isValid() ? entriesWithin(allEntries, monthStart.addDays(-7), monthStart.addMonths(1).addDays(6))
+                             : std::vector<DaySummary>{};
+    const std::span<const DaySummary> entries(around);
     const MonthStats specified = computeMonthStats(entries, monthId);
     out.calendarDays = specified.monthDays;
     out.weekdays = specified.monthWeekdays;
@@ -217,8 +238,9 @@ std::optional<PeriodFigures> computePeriodFigures(std::span<const DaySummary> en
                                                   double weekdaysTarget, const QDate &today)
 {
     const QStringList monthIds = period.monthIds();
+    const std::vector<DaySummary> within = entriesWithin(entries, period.first().addDays(-7), period.last().addDays(7));
     QSet<QString> recorded;
-    for (const DaySummary &entry : entries) {
+    for (const DaySummary &entry : within) {
         const QString month = entry.id.left(7);
         if (monthIds.contains(month))
             recorded.insert(month);
@@ -226,11 +248,18 @@ std::optional<PeriodFigures> computePeriodFigures(std::span<const DaySummary> en
     if (recorded.isEmpty())
         return std::nullopt;
 
-    PeriodFigures sum;
+    std::vector<PeriodFigures> months;
     for (const QString &month : monthIds) {
-        if (!recorded.contains(month))
-            continue;
-        const PeriodFigures m = computeMonthFigures(entries, month, rules, daysTarget, weekdaysTarget, today);
+        if (recorded.contains(month))
+            months.push_back(computeMonthFigures(within, month, rules, daysTarget, weekdaysTarget, today));
+    }
+    return sumPeriodFigures(months);
+}
+
+PeriodFigures sumPeriodFigures(std::span<const PeriodFigures> months)
+{
+    PeriodFigures sum;
+    for (const PeriodFigures &m : months) {
         sum.stats.recordedDays += m.stats.recordedDays;
         sum.stats.officeDays += m.stats.officeDays;
         sum.stats.officeWeekdays += m.stats.officeWeekdays;
@@ -247,8 +276,8 @@ std::optional<PeriodFigures> computePeriodFigures(std::span<const DaySummary> en
         sum.absenceDays += m.absenceDays;
         sum.absenceWeekdays += m.absenceWeekdays;
         sum.workingDays += m.workingDays;
-        sum.months += 1;
-        sum.monthTargets.push_back(m.targets);
+        sum.months += m.months;
+        sum.monthTargets.insert(sum.monthTargets.end(), m.monthTargets.begin(), m.monthTargets.end());
         if (m.weeks) {
             WeeksSoFar &weeks = sum.weeks ? *sum.weeks : sum.weeks.emplace();
             weeks.met += m.weeks->met;

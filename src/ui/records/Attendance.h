@@ -98,6 +98,14 @@ std::optional<PeriodFigures> computePeriodFigures(std::span<const DaySummary> en
                                                   const AttendanceRules &rules, double daysTarget,
                                                   double weekdaysTarget, const QDate &today);
 
+// The sums of months' figures, in calendar order, as computePeriodFigures
+// adds them up.
+PeriodFigures sumPeriodFigures(std::span<const PeriodFigures> months);
+
+// The entries whose date lies from `from` to `to`, both included (by the
+// date their id starts with): what the figures of that span read.
+std::vector<DaySummary> entriesWithin(std::span<const DaySummary> entries, const QDate &from, const QDate &to);
+
 // The week (Monday to Sunday) that holds `day`, against a target of
 // `rules.policy.officeDaysPerWeek`.
 WeekFigures computeWeek(std::span<const DaySummary> entries, const QDate &day, const AttendanceRules &rules);

@@ -256,6 +256,11 @@ HolidayCalendarRead parseHolidayCalendar(std::string_view bytes, int firstYear, 
         return failure(QStringLiteral("This file is not an iCalendar file: it does not begin with BEGIN:VCALENDAR."));
 
     useErrorsAsValues();
+    // One reading at a time: libical keeps its error state and scratch
+    // buffers in globals, and the imports of two screens may overlap on the
+    // thread pool.
+    static std::mutex oneAtATime;
+    const std::lock_guard lock(oneAtATime);
     // libical reads up to the first NUL byte; a calendar file holds none.
     if (bytes.find('\0') != std::string_view::npos)
         return failure(QStringLiteral("This calendar file is damaged: it holds a NUL byte."));
