@@ -5,8 +5,8 @@ import Morvanta.Test
 
 // Public holidays and the attendance policy where a day is shown, on the
 // real store: the holiday's name beside the date in the day editor (Today
-// and the day page) and in History's rows, and the office panel's formulas
-// and weekly lines.
+// and the day page), in History's rows and in the calendar of a date, and
+// the office panel's formulas and weekly lines.
 //
 // January 2025 as in tst_reports_policy: six office days (2–4, 6–8), remote
 // on the 9th, 10th and 14th, the 13th a sick day; holidays on the 1st and
@@ -35,6 +35,12 @@ TestCase {
         HistoryPage {
             width: testCase.width
             height: testCase.height
+        }
+    }
+    Component {
+        id: addDayComponent
+        AddDayPage {
+            width: testCase.width
         }
     }
     Component {
@@ -282,5 +288,32 @@ TestCase {
         verify(!date.truncated, "the date stays whole");
         verify(badge.mapToItem(row, 0, 0).x >= date.mapToItem(row, 0, 0).x + date.implicitWidth - 1, "after the date");
         verify(badge.mapToItem(row, badge.width, 0).x <= box.mapToItem(row, box.width, 0).x, "inside the date column");
+    }
+
+    // The add-day page's calendar marks the holidays with a dot and names
+    // them in a tooltip and to a screen reader.
+    function test_calendarMarksTheHolidays() {
+        const page = createTemporaryObject(addDayComponent, testCase);
+        tryVerify(() => page.implicitHeight > 0);
+        const field = findChild(page, "dateField");
+        field.text = "2025-01-15";
+        tryVerify(() => Object.keys(findChild(page, "dateField").holidayNames).length === 2, 5000, "the holidays are listed");
+        mouseClick(findChild(field, "calendarButton"));
+        tryVerify(() => field.panel.opened);
+        const grid = field.panel.contentItem;
+        let day = null;
+        tryVerify(() => (day = findChild(grid, "day2025-01-01")) !== null);
+        const dot = findChild(day, "holidayDot");
+        verify(dot.visible);
+        compare(dot.color, Style.red);
+        verify(day.Accessible.description.indexOf("public holiday: New Year's Day") >= 0, day.Accessible.description);
+        const plain = findChild(grid, "day2025-01-02");
+        verify(!findChild(plain, "holidayDot").visible);
+        verify(plain.Accessible.description.indexOf("holiday") < 0);
+        const tip = findChild(day, "holidayTooltip");
+        mouseMove(day, day.width / 2, day.height / 2);
+        tryVerify(() => tip.opened, 3000);
+        compare(tip.text, "New Year's Day");
+        keyClick(Qt.Key_Escape);
     }
 }

@@ -57,7 +57,7 @@ Item {
     readonly property alias holidays: holidays
     readonly property alias policy: policy
     // The shown day's holiday, "" when it is none.
-    readonly property string holidayName: holidays.names[day.dateId] ?? ""
+    readonly property string holidayName: holidays.dateNames[day.dateId] ?? ""
     readonly property alias figures: figures
     readonly property alias syncNotice: syncNotice
     readonly property alias taskFilter: taskFilter
@@ -182,7 +182,7 @@ Item {
     }
     // The public holidays and the attendance policy: the holiday's name by
     // the date, and the office panel's figures counted as the policy says.
-    UseHolidays {
+    HolidayList {
         id: holidays
     }
     UsePolicy {

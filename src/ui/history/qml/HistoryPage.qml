@@ -73,7 +73,7 @@ Item {
     }
 
     // The public holidays, named beside their dates.
-    UseHolidays {
+    HolidayList {
         id: holidays
     }
 
@@ -160,6 +160,7 @@ Item {
                     rangeTo: history_.rangeTo
                     hasRange: history_.hasRange
                     caption: history_.rangeCaption
+                    holidayNames: holidays.dateNames
                     onDayClicked: dateId => history_.pickDay(dateId)
                     onClearClicked: history_.clearRange()
                 }
@@ -219,7 +220,7 @@ Item {
             width: parent.width
             rows: history_
             mode: page.mode
-            holidayNames: holidays.names
+            holidayNames: holidays.dateNames
             onDeleteRequested: dateId => page.confirmDelete(dateId)
         }
 

@@ -14,7 +14,7 @@ import Morvanta
 // counts as its description) holding one cell per column; a holiday's date
 // cell says "Public holiday: <name>" in its description.
 //
-//   HistoryTable { rows: history; mode: Settings.labelDisplay; holidayNames: holidays.names
+//   HistoryTable { rows: history; mode: Settings.labelDisplay; holidayNames: holidays.dateNames
 //                  onDeleteRequested: dateId => page.confirmDelete(dateId) }
 Rectangle {
     id: table
@@ -23,7 +23,7 @@ Rectangle {
     // A HistoryModel: the rows of its current page.
     property var rows: null
     property string mode: Settings.labelDisplay
-    // UseHolidays.names: Date id -> the holiday's name.
+    // HolidayList.dateNames: Date id -> the holiday's name.
     property var holidayNames: ({})
 
     signal deleteRequested(string dateId)

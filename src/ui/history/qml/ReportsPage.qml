@@ -27,7 +27,7 @@ Item {
         id: useDays
     }
 
-    UseHolidays {
+    HolidayList {
         id: useHolidays
     }
     UsePolicy {

@@ -7,7 +7,7 @@ import Morvanta
 // name) and "Import from a calendar file…", which asks for an iCalendar file
 // and shows what it would add before anything is added.
 //
-//   UseHolidays { id: holidays; dayList: days }
+//   HolidayList { id: holidays; dayList: days }
 //   HolidaysSection { width: Math.min(448, parent.width); holidays: holidays }
 //
 // The year shown starts as the current year, or the latest kept year when
@@ -20,15 +20,17 @@ Column {
     id: section
     objectName: "holidaysSection"
 
-    property UseHolidays holidays
+    property HolidayList holidays
     readonly property alias shownHolidays: shownHolidays
     // The year listed, "" until the list has arrived.
     property string chosenYear: ""
     readonly property string thisYear: DayInfo.todayDateId().slice(0, 4)
-    readonly property var years: holidays ? holidays.years : []
-    readonly property string shownYear: chosenYear !== "" && years.indexOf(chosenYear) >= 0 ? chosenYear
-                                        : years.indexOf(thisYear) >= 0 || years.length === 0 ? thisYear
-                                        : years[years.length - 1]
+    readonly property string shownYear: {
+        const years = holidays ? holidays.keptYears : [];
+        return chosenYear !== "" && years.indexOf(chosenYear) >= 0 ? chosenYear
+             : years.indexOf(thisYear) >= 0 || years.length === 0 ? thisYear
+             : years[years.length - 1];
+    }
     // The add form's last refusal, "" when there is none.
     property string addProblem: ""
     readonly property bool canAdd: DayInfo.isDateId(dateField.text.trim())
@@ -129,9 +131,10 @@ Column {
             // Wide enough for a year, whatever the rounding of its width.
             width: Math.max(implicitWidth, Math.ceil(yearMetrics.advanceWidth(section.shownYear)) + leftPadding
                                            + rightPadding + 2)
-            visible: section.years.length > 1
-                     || (section.years.length === 1 && section.years[0] !== section.shownYear)
-            entries: section.years.slice().reverse().map(year => ({ value: year, text: year }))
+            visible: section.holidays !== null && (section.holidays.keptYears.length > 1
+                     || (section.holidays.keptYears.length === 1 && section.holidays.keptYears[0] !== section.shownYear))
+            entries: section.holidays ? Array.from(section.holidays.keptYears).reverse().map(year => ({ value: year, text: year }))
+                                      : []
             value: section.shownYear
             onPicked: year => section.chosenYear = year
             Accessible.name: qsTr("Year")
@@ -143,7 +146,7 @@ Column {
         objectName: "noHolidaysText"
         width: parent.width
         visible: section.holidays !== null && !section.holidays.loading
-                 && section.years.indexOf(section.shownYear) < 0
+                 && shownHolidays.count === 0
         text: qsTr("No holidays in %1.").arg(section.shownYear)
         font.pixelSize: Style.fontSm
         color: Style.mutedForeground
@@ -153,7 +156,7 @@ Column {
     Column {
         objectName: "holidayRows"
         width: parent.width
-        visible: section.years.indexOf(section.shownYear) >= 0
+        visible: shownHolidays.count > 0
         Accessible.role: Accessible.List
         Accessible.name: yearTitle.text
 

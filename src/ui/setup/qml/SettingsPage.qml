@@ -38,7 +38,7 @@ Item {
     UseDays {
         id: pageDays
     }
-    UseHolidays {
+    HolidayList {
         id: pageHolidays
         dayList: pageDays
     }
