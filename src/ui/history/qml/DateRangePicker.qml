@@ -99,7 +99,7 @@ Item {
             sourceComponent: RangeCalendar {
                 rangeFrom: picker.rangeFrom
                 rangeTo: picker.rangeTo
-                holidayNames: picker.holidayNames
+                holidayNames: picker.holidayNames // qmllint disable unqualified
                 onDayClicked: dateId => picker.dayClicked(dateId)
             }
         }

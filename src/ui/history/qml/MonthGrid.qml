@@ -156,9 +156,9 @@ Column {
 
                 Accessible.role: Accessible.Button
                 Accessible.name: blank ? "" : DayFormat.spokenDate(dateId)
-                Accessible.description: [picked ? qsTr("selected") : between ? qsTr("in the range") : "",
-                                         holiday !== "" ? qsTr("public holiday: %1").arg(holiday) : ""]
-                                        .filter(part => part !== "").join(", ")
+                readonly property string rangeState: picked ? qsTr("selected") : between ? qsTr("in the range") : ""
+                Accessible.description: holiday === "" ? rangeState
+                                        : (rangeState !== "" ? rangeState + ", " : "") + qsTr("public holiday: %1").arg(holiday)
                 Accessible.ignored: blank
                 Accessible.focusable: !blank
                 Accessible.onPressAction: if (!blank && !future) grid.picked(dateId) // qmllint disable unqualified
