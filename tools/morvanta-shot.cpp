@@ -25,6 +25,7 @@
 //   nav:PATH     navigates to PATH
 //   wait:MS      lets the event loop run for MS milliseconds
 //   folder:PATH  answers the open folder dialog with PATH
+//   file:PATH    answers the open open-file dialog with PATH
 // Items are searched in the window's visual tree, including pop-ups.
 
 #include "host/CommandRouter.h"
@@ -88,6 +89,7 @@ void settle(AppContext &ui, int ms)
 }
 
 FakeFolderChooser *g_folders = nullptr;
+FakeOpenFileChooser *g_openFiles = nullptr;
 
 bool runStep(QQuickView &view, AppContext &ui, const QString &step)
 {
@@ -100,6 +102,11 @@ bool runStep(QQuickView &view, AppContext &ui, const QString &step)
     }
     if (kind == QLatin1String("folder")) {
         const bool answered = g_folders && g_folders->answer(value);
+        settle(ui, 100);
+        return answered;
+    }
+    if (kind == QLatin1String("file")) {
+        const bool answered = g_openFiles && g_openFiles->answer(value);
         settle(ui, 100);
         return answered;
     }
@@ -194,6 +201,8 @@ int main(int argc, char **argv)
     FakeQuestionDialog questions;
     FakeFolderChooser folders;
     g_folders = &folders;
+    FakeOpenFileChooser openFiles;
+    g_openFiles = &openFiles;
     FakeUrlOpener urls;
     FakeOsInfo os(parser.value(osOption));
     FakeColorScheme scheme;
@@ -208,7 +217,7 @@ int main(int argc, char **argv)
         buttonLayout.setLayout(*layout);
     }
     CommandRouter commands;
-    Platform platform({questions, folders, urls, os, scheme, nullptr, &buttonLayout});
+    Platform platform({questions, folders, urls, os, scheme, nullptr, &buttonLayout, &openFiles});
     AppContext ui(commands, scheme);
 
     QQmlEngine engine;

@@ -48,6 +48,11 @@
 13. A change the disk refused survives SIGTERM (status 1) and is offered and
    saved at the next start; notes typed and never left survive SIGKILL; a
    day deleted in History comes back with Undo.
+14. By the keyboard, Settings imports holidays from a calendar file written
+   by python3-icalendar (through the system's open-file dialog), then
+   chooses "Working days" and a weekly target of 3; Reports' row of the
+   month and Today's office panel, read from the accessibility tree, show
+   the figures of `morvanta --report --month ... --json`.
 A screenshot of each is written to OUTPUT_DIR. The program tells which
 screen it shows through its "morvanta.route" log category.
 """
@@ -55,6 +60,7 @@ screen it shows through its "morvanta.route" log category.
 import datetime
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -1048,6 +1054,11 @@ def table_rows(app, name):
     return rows
 
 
+def is_quarter(cells):
+    """Whether a Reports row is a quarter's ("Q1 2025")."""
+    return bool(cells) and re.fullmatch(r"Q[1-4] \d{4}", cells[0]) is not None
+
+
 def read_days(database):
     days = {}
     folder = os.path.join(database, "days")
@@ -1269,8 +1280,9 @@ def keyboard_only_case():
             return {month: f"{office}/{recorded}" for month, (recorded, office) in months.items()}
 
         def report_read():
-            # Rows with cells: the forecast under the year row has none.
-            rows = [row for row in table_rows(app, "In Office") or [[]] if row] or [[]]
+            # Rows with cells: the forecast under the year row has none; the
+            # quarters' rows stand between the months and the year.
+            rows = [row for row in table_rows(app, "In Office") or [[]] if row and not is_quarter(row)] or [[]]
             header = rows[0]
             if "Office Days" not in header:
                 return None
@@ -1302,6 +1314,243 @@ def keyboard_only_case():
         finish(case, process, log)
 
 
+def write_holiday_calendar(path, holidays):
+    """An iCalendar file of all-day events made by python3-icalendar, as a
+    company's calendar export would be: (date, name, yearly) triples."""
+    from icalendar import Calendar, Event
+    calendar = Calendar()
+    calendar.add("prodid", "-//Morvanta end-to-end//Holidays//EN")
+    calendar.add("version", "2.0")
+    for number, (date, name, yearly) in enumerate(holidays):
+        event = Event()
+        event.add("uid", f"holiday-{number}@e2e")
+        event.add("summary", name)
+        event.add("dtstart", date)
+        event.add("dtend", date + datetime.timedelta(days=1))
+        if yearly:
+            event.add("rrule", {"freq": "yearly"})
+        calendar.add_component(event)
+    with open(path, "wb") as f:
+        f.write(calendar.to_ical())
+
+
+def command_line_report(home, month):
+    """`morvanta --report --month YYYY-MM --json` with the run's settings."""
+    env = dict(os.environ)
+    env.update(XDG_CONFIG_HOME=os.path.join(home, "config"), QT_QPA_PLATFORM="offscreen",
+               XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+    done = subprocess.run([PROGRAM, "--report", "--month", month, "--json"], env=env, capture_output=True,
+                          text=True, timeout=60, check=False)
+    if done.returncode != 0:
+        return None, f"exit status {done.returncode}: {done.stderr.strip()}"
+    try:
+        return json.loads(done.stdout), None
+    except ValueError as error:
+        return None, f"not JSON ({error}): {done.stdout!r}"
+
+
+def week_due_text(due):
+    if due == 0:
+        return "Weekly target met"
+    return "1 more office day this week" if due == 1 else f"{due} more office days this week"
+
+
+def attendance_policy_case():
+    """Holidays imported from a calendar file, "Working days" and a weekly
+    target of 3 chosen in Settings, all by the keyboard; then Reports' cells
+    and the office panel, read from the accessibility tree, against the
+    figures of `morvanta --report --json` for the same month."""
+    case = "holidays and the attendance policy"
+    today = datetime.date.today()
+    month = today.strftime("%Y-%m")
+    with tempfile.TemporaryDirectory() as home:
+        # This month's weekdays but today: office and remote by turns, the
+        # second one a sick day, the last weekday a holiday.
+        first = today.replace(day=1)
+        days_in_month = [first + datetime.timedelta(days=n) for n in range(31)
+                         if (first + datetime.timedelta(days=n)).month == today.month]
+        weekdays = [day for day in days_in_month if day.weekday() < 5]
+        holiday = [day for day in weekdays if day != today][-1]
+        seeded = [day for day in weekdays if day not in (today, holiday)]
+
+        def seed(database):
+            settings_file = os.path.join(home, "config", "morvanta", "settings.json")
+            with open(settings_file) as f:
+                settings = json.load(f)
+            settings.update(inOfficeTargetDays=40, inOfficeTargetWeekdays=60)
+            with open(settings_file, "w") as f:
+                json.dump(settings, f)
+            os.makedirs(os.path.join(database, "days"))
+            for n, day in enumerate(seeded):
+                record = day_record(n % 2 == 0)
+                if n == 1:
+                    record["dayType"] = "sick"
+                with open(os.path.join(database, "days", day.isoformat() + ".json"), "w") as f:
+                    json.dump(record, f)
+
+        calendar_file = os.path.join(home, "company-holidays.ics")
+        write_holiday_calendar(calendar_file, [(datetime.date(2020, 1, 1), "New Year's Day", True),
+                                               (holiday, "Company Day", False)])
+        process, log, database, app = open_today(case, home, seed)
+        ok = app is not None
+
+        def step(what, result):
+            nonlocal ok
+            if ok and not result:
+                fail(case, what)
+                ok = False
+            return ok
+
+        def press(accept, key="space", what=""):
+            node = tab_to(app, accept) if ok else None
+            if step(what or "no control to press", node is not None):
+                desktop.key(key)
+            return node
+
+        def button(name):
+            return lambda node: node.name == name and node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+
+        def policy_on_disk():
+            try:
+                with open(os.path.join(database, "policy", "attendance.json")) as f:
+                    return json.load(f)
+            except (OSError, ValueError):
+                return {}
+
+        def holidays_on_disk():
+            folder = os.path.join(database, "holidays")
+            found = {}
+            for name in os.listdir(folder) if os.path.isdir(folder) else []:
+                if name.endswith(".json"):
+                    with open(os.path.join(folder, name)) as f:
+                        found[name[:-5]] = json.load(f).get("name")
+            return found
+
+        # Settings: the import, through the system's open-file dialog.
+        if ok:
+            desktop.key("ctrl+5")
+            step("Settings is not shown", wait_for(lambda: routes(log)[-1:] == ["/settings"], limit=10))
+        press(button("Import from a calendar file…"), what="no Import from a calendar file… button")
+        dialog = lambda: desktop.find(app, lambda node: node.getRole() == pyatspi.ROLE_DIALOG)
+        step("the open-file dialog does not open with its name field focused", wait_for(
+            lambda: dialog() is not None and (focused(app) or app).getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY),
+            limit=20))
+        if ok:
+            desktop.type_text(calendar_file)
+            step("the file's path does not reach the dialog's name field",
+                 wait_for(lambda: desktop.text_of(focused(app) or app) == calendar_file, limit=10))
+            desktop.key("Return")
+            step("the open-file dialog does not close", wait_for(lambda: dialog() is None, limit=10))
+            # The keyboard back to the main window, as a window manager hands
+            # it back when a dialog closes (this display has none).
+            window = desktop.window_of(process.pid)
+            if window is not None:
+                desktop.xdotool("windowfocus", "--sync", window)
+        wanted = {holiday.isoformat(): "Company Day", f"{today.year}-01-01": "New Year's Day"}
+        add_name = f"Add {len(wanted)} holidays"
+        step(f"the preview offers no {add_name!r} button",
+             ok and desktop.wait_find(lambda: app, button(add_name), limit=20) is not None)
+        screenshot(case, "e2e-holiday-import.png")
+        press(button(add_name), what=f"the {add_name} button takes no focus")
+        step(f"the holidays on disk are {holidays_on_disk()}, the file holds {wanted}",
+             wait_for(lambda: holidays_on_disk() == wanted, limit=10))
+        # The policy: the basis, then the weekly target.
+        press(button("Working days"), what="no Working days button")
+        step(f"the basis is not stored: {policy_on_disk()}",
+             wait_for(lambda: policy_on_disk().get("basis") == "workingDays", limit=10))
+        weekly = lambda node: node.name == "Weekly target" and node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+        if press(weekly, key="3", what="no Weekly target field"):
+            desktop.key("Return")
+            step(f"the weekly target is not stored: {policy_on_disk()}",
+                 wait_for(lambda: policy_on_disk() == {"basis": "workingDays", "officeDaysPerWeek": 3}, limit=10))
+        screenshot(case, "e2e-policy-settings.png")
+
+        figures, problem = command_line_report(home, month) if ok else (None, None)
+        step(f"morvanta --report --json failed: {problem}", figures is not None)
+        if ok:
+            in_month = len([day for day in wanted if day.startswith(month)])
+            step(f"the report does not count over working days with {in_month} holidays: {figures}",
+                 figures.get("basis") == "workingDays" and figures.get("holidays") == in_month)
+
+        # Reports: the month's row.
+        label = f"{today:%B} {today.year}"
+        if ok:
+            desktop.key("ctrl+3")
+            step("Reports is not shown", wait_for(lambda: routes(log)[-1:] == ["/reports"], limit=10))
+
+        def month_cells():
+            rows = table_rows(app, "In Office") or [[]]
+            header = rows[0]
+            for row in rows[1:]:
+                if row and row[0] == label:
+                    return dict(zip(header, row))
+            return None
+
+        if ok:
+            share = f"{100 * figures['officeDays'] / figures['recordedDays']:.1f}%" if figures["recordedDays"] else "0.0%"
+            want = {"Month": label, "Office Days": f"{figures['officeDays']}/{figures['recordedDays']}",
+                    "% of Days": share, "Target Days": str(figures["targetDays"]),
+                    "Days Due": str(figures["daysDue"]), "Target Weekdays": str(figures["targetWeekdays"]),
+                    "Weekdays Due": str(figures["weekdaysDue"]),
+                    "Weeks Met": f"{figures['weeksMet']}/{figures['weeks']}"}
+            got = {}
+
+            def matches():
+                got.clear()
+                got.update(month_cells() or {})
+                return all(got.get(key) == value for key, value in want.items())
+
+            step(f"Reports' row of {label} reads {got}, morvanta --report says {want}",
+                 wait_for(matches, limit=10))
+            # The target's formula is what a screen reader is told of its cell.
+            table = desktop.wait_find(lambda: app, desktop.named("In Office", pyatspi.ROLE_TABLE))
+            target = desktop.find(table, lambda node: node.getRole() == pyatspi.ROLE_TABLE_CELL
+                                  and node.name == want["Target Days"] and "rounded up to" in (node.description or "")
+                                  and node.parent is not None and node.parent.name == label) if table else None
+            step("the Target Days cell has no formula as its description", target is not None)
+            if target is not None:
+                print(f"{case}: the Target Days cell says {target.description!r}", flush=True)
+            screenshot(case, "e2e-policy-reports.png")
+
+        # Today's office panel, opened by the pointer.
+        if ok:
+            desktop.key("ctrl+1")
+            step("Today is not shown", wait_for(lambda: routes(log)[-1:] == ["/"], limit=10))
+        office_button = desktop.wait_find(lambda: app, button("In Office")) if ok else None
+        step("Today has no In Office button", office_button is not None)
+        panel_title = f"In Office \u00b7 {label}"
+
+        def panel_lines():
+            group = desktop.find(app, lambda node: node.name == panel_title and node.getRole() != pyatspi.ROLE_HEADING
+                                 and node.childCount > 0)
+            if group is None:
+                return []
+            found = []
+            stack = [group]
+            while stack:
+                node = stack.pop()
+                try:
+                    if node is not group and node.name:
+                        found.append(node.name)
+                    stack.extend(reversed(children(node)))
+                except Exception:
+                    continue
+            return found
+
+        if ok:
+            x, y, width, height = desktop.visible_box(office_button)
+            desktop.xdotool("mousemove", x + width // 2, y + height // 2)
+            want_lines = [f"Office days: {figures['officeDays']}/{figures['recordedDays']}",
+                          f"Target days: {figures['targetDays']}", f"Days due: {figures['daysDue']}",
+                          f"Target weekdays: {figures['targetWeekdays']}", f"Weekdays due: {figures['weekdaysDue']}",
+                          f"Weeks met: {figures['weeksMet']}/{figures['weeks']}",
+                          f"Due this week: {figures['weekDue']}", week_due_text(figures["weekDue"])]
+            step(f"the office panel reads {panel_lines()}, morvanta --report says {want_lines}",
+                 wait_for(lambda: all(line in panel_lines() for line in want_lines), limit=15))
+            screenshot(case, "e2e-policy-office-panel.png")
+        finish(case, process, log)
+
+
 os.makedirs(OUTPUT, exist_ok=True)
 setup_wizard_case()
 today_case()
@@ -1321,6 +1570,7 @@ deleted_day_in_trash_case()
 copy_merged_by_itself_cases()
 scale_two_case()
 keyboard_only_case()
+attendance_policy_case()
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)
     sys.exit(1)

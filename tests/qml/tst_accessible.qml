@@ -123,17 +123,24 @@ TestCase {
         const due = headers.indexOf("Days Due");
         verify(due > 0);
         const february = nodesOf(rows[1], "Cell");
-        compare(names(february), findChild(table, "monthRow2025-02").cells);
+        const februaryRow = findChild(table, "monthRow2025-02");
+        compare(names(february), februaryRow.cells);
         compare(february[0].name, "February 2025");
         compare(february[due].name, "0");
-        compare(february[due].description, "met");
+        // A due cell says its state, as its colour does, then its formula.
+        compare(february[due].description, "met, 2 target days − 2 office days = 0");
         const january = nodesOf(rows[2], "Cell");
+        const januaryRow = findChild(table, "monthRow2025-01");
         compare(january[0].name, "January 2025");
-        compare(names(january), findChild(table, "monthRow2025-01").cells);
+        compare(names(january), januaryRow.cells);
         verify(january[due].name !== "0");
-        compare(january[due].description, "due");
-        // Cells of the other columns carry no state.
-        compare(january[1].description, "");
+        compare(january[due].description, "due, 3 target days − 1 office day = 2");
+        // The other figures carry their formula alone, the month's name
+        // nothing.
+        compare(january[0].description, "");
+        compare(january[headers.indexOf("Target Days")].description, "7 % of 31 calendar days = 2.17, rounded up to 3");
+        compare(january.map(cell => cell.description).slice(1, due),
+                januaryRow.descriptions.slice(1, due));
         compare(names(nodesOf(rows[3], "Cell")), table.yearRow.cells);
         compare(rows[3].name, table.yearRow.label);
     }

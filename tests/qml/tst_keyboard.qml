@@ -562,4 +562,46 @@ TestCase {
             return focused !== undefined && focused.record.title === "Two"
         }, 1000, "the tracker above has the focus")
     }
+
+    // Tab through a screen taller than the window: every control that takes
+    // the focus is scrolled into sight, down to the last one and back up.
+    function test_focusedControlStaysInSight() {
+        const main = makeMain("/settings")
+        main.height = 500
+        const layout = layoutOf(main)
+        tryVerify(() => layout && layout.screenItem && layout.screenItem.ready)
+        settle()
+        const content = layout.content
+        tryVerify(() => content.contentHeight > content.height + 400, 5000, "Settings is taller than the window")
+        const seen = []
+        // The title bar's items stay where they are; the screen's scroll.
+        const inScreen = item => {
+            for (let up = item; up; up = up.parent)
+                if (up === layout.screenItem)
+                    return true
+            return false
+        }
+        const inSight = item => {
+            if (!inScreen(item))
+                return true
+            const top = item.mapToItem(content, 0, 0).y
+            return top >= 0 && top + item.height <= content.height
+        }
+        let movedDown = false
+        for (let i = 0; i < 60; ++i) {
+            keyClick(Qt.Key_Tab)
+            const item = main.Window.activeFocusItem
+            if (!item || seen.indexOf(item) >= 0 || !inScreen(item))
+                continue
+            seen.push(item)
+            verify(inSight(item), (item.objectName || item.toString()) + " is in sight")
+            movedDown = movedDown || content.contentY > 0
+        }
+        verify(movedDown, "the content area scrolled")
+        verify(seen.some(item => item.objectName === "importHolidaysButton"), "Tab reaches the import")
+        for (let i = 0; i < 60; ++i) {
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(inSight(main.Window.activeFocusItem), "back up: in sight")
+        }
+    }
 }

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Morvanta
 
-// The editor of one day: the heading with the day's date (and, on Today,
-// the Refresh and Import actions), "Copy stand-up" (StandUpButton) and the
+// The editor of one day: the heading with the day's date (and the
+// holiday's name when the day is a public holiday; on Today, the Refresh
+// and Import actions), "Copy stand-up" (StandUpButton) and the
 // office switch with its panel, then the sections Tasks, Blockers,
 // Questions, Day type and Notes. Every change is written at once through
 // its UseDay; there is no save button.
@@ -53,6 +54,10 @@ Item {
     readonly property alias labelList: labelList
     readonly property alias trackerList: trackerList
     readonly property alias dayList: dayList
+    readonly property alias holidays: holidays
+    readonly property alias policy: policy
+    // The shown day's holiday, "" when it is none.
+    readonly property string holidayName: holidays.dateNames[day.dateId] ?? ""
     readonly property alias figures: figures
     readonly property alias syncNotice: syncNotice
     readonly property alias taskFilter: taskFilter
@@ -220,11 +225,22 @@ Item {
         id: dayList
         active: editor.listDays
     }
+    // The public holidays and the attendance policy: the holiday's name by
+    // the date, and the office panel's figures counted as the policy says.
+    HolidayList {
+        id: holidays
+    }
+    UsePolicy {
+        id: policy
+    }
     OfficeFigures {
         id: figures
         dayList: editor.dayList
+        holidays: holidays
+        policy: policy
         dateId: day.dateId
         inOffice: day.inOffice
+        dayType: day.dayType
         daysTarget: Settings.inOfficeTargetDays
         weekdaysTarget: Settings.inOfficeTargetWeekdays
     }
@@ -327,6 +343,19 @@ Item {
                     textFormat: Text.PlainText
                     Accessible.ignored: true
                 }
+            }
+            Badge {
+                id: holidayBadge
+                objectName: "holidayBadge"
+                visible: editor.holidayName !== ""
+                Layout.leftMargin: Style.space2
+                Layout.maximumWidth: Math.max(96, editor.width / 4)
+                variant: "secondary"
+                icon: "calendar"
+                iconColor: Style.red
+                text: editor.holidayName
+                Accessible.name: text
+                Accessible.description: qsTr("Public holiday")
             }
             Row {
                 visible: editor.todayActions

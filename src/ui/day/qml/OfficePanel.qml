@@ -8,10 +8,13 @@ import Morvanta
 // "In Office · <month year>") and the lines of `figures` (OfficeFigures):
 // the name on the left in the muted colour, the value on the right, dues
 // in amber while days are due and in green once none is; a divider row is
-// a thin line. A screen reader reads the panel as a group named by its
-// title with one text per line, "Days due: 2", whose description says
-// "due" or "met" as its colour does. It never takes focus or closes by itself: OfficeToggle
-// opens and closes it.
+// a thin line. A line whose figure has a formula ("40 % of 31 calendar days
+// = 12.4, rounded up to 13") shows it in a tooltip under the pointer. A
+// screen reader reads the panel as a group named by its title with one text
+// per line, "Days due: 2", whose description says "due" or "met" as its
+// colour does, followed by the formula. A policy record that cannot be
+// followed is said under the title. It never takes focus or closes by
+// itself: OfficeToggle opens and closes it.
 T.Popup {
     id: panel
 
@@ -95,6 +98,19 @@ T.Popup {
             }
         }
 
+        Text {
+            objectName: "officePanelNotice"
+            width: parent.width
+            visible: text !== ""
+            topPadding: Style.space1
+            text: panel.figures ? panel.figures.notice ?? "" : ""
+            font.pixelSize: Style.fontXs
+            color: Style.destructive
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+
         Item {
             width: 1
             height: 8
@@ -119,8 +135,25 @@ T.Popup {
                     height: modelData.divider ? 1 : Math.max(name.implicitHeight, value.implicitHeight)
                     Accessible.role: modelData.divider ? Accessible.Separator : Accessible.StaticText
                     Accessible.name: modelData.divider ? "" : modelData.name + ": " + modelData.value
-                    Accessible.description: modelData.tone === "due" ? qsTr("due")
-                                          : modelData.tone === "met" ? qsTr("met") : ""
+                    readonly property string formula: modelData.description ?? ""
+                    Accessible.description: [modelData.tone === "due" ? qsTr("due")
+                                             : modelData.tone === "met" ? qsTr("met") : "", formula]
+                                            .filter(part => part !== "").join(", ")
+
+                    HoverHandler {
+                        id: lineHover
+                        enabled: line.formula !== ""
+                        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad | PointerDevice.Stylus
+                    }
+                    Tooltip {
+                        objectName: "formulaTooltip"
+                        text: line.formula
+                        inverted: false
+                        arrow: true
+                        distance: 2
+                        delay: 300
+                        shown: lineHover.hovered
+                    }
 
                     Rectangle {
                         anchors.fill: parent
@@ -174,6 +207,7 @@ T.Popup {
                     width: parent.width
                     line: modelData.text
                     tone: modelData.tone
+                    description: modelData.description ?? ""
                 }
             }
         }

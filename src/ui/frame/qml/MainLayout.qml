@@ -6,7 +6,8 @@ import Morvanta
 // its natural height, and below it the content area with the current
 // screen, taking the rest of the height, the screen at most readableWidth
 // wide and centred. Only the content area scrolls, and only when the screen
-// is taller than it.
+// is taller than it; an item of the screen that takes the keyboard focus
+// out of sight is scrolled into it.
 //
 // The window's shortcuts that belong to these screens live here, so that
 // none of them works while a screen drawn alone (the setup wizard) is up:
@@ -25,6 +26,36 @@ Item {
     readonly property alias content: content_
     readonly property alias screenItem: screenLoader.item
     readonly property alias shortcutOverview: shortcutOverview_
+
+    // Scrolls the content area just far enough that the focused item of the
+    // screen, with a little room around it, is in sight (Tab on a long
+    // screen such as Settings). Items outside the screen (pop-ups) are left
+    // alone.
+    function showFocusedItem() {
+        const item = layout.Window.activeFocusItem;
+        const screen = screenLoader.item as Item;
+        if (!item || !screen)
+            return;
+        let inside = false;
+        for (let up = item.parent; up && !inside; up = up.parent)
+            inside = up === screen;
+        if (!inside)
+            return;
+        const top = item.mapToItem(screen, 0, 0).y - Style.space4;
+        const bottom = item.mapToItem(screen, 0, item.height).y + Style.space4;
+        const end = Math.max(0, content_.contentHeight - content_.height);
+        if (top < content_.contentY)
+            content_.contentY = Math.max(0, top);
+        else if (bottom > content_.contentY + content_.height)
+            content_.contentY = Math.min(end, Math.min(top, bottom - content_.height));
+    }
+
+    Connections {
+        target: layout.Window.window
+        function onActiveFocusItemChanged() {
+            layout.showFocusedItem();
+        }
+    }
 
     TitleBar {
         id: titleBar_

@@ -4,7 +4,8 @@ import Morvanta
 // The add-day screen: a date (today's when the screen opens) and a day
 // type; "Add Day" writes a new office day with empty lists unless the date
 // already has a record, then opens that day's page in place of this
-// screen. The form's logic is AddDayForm's. Nothing is drawn while the
+// screen; the date's calendar marks the public holidays. The form's logic
+// is AddDayForm's. Nothing is drawn while the
 // settings guard reads the settings record.
 Item {
     id: page
@@ -20,6 +21,10 @@ Item {
 
     AddDayForm {
         id: form_
+    }
+
+    HolidayList {
+        id: holidays
     }
 
     Column {
@@ -69,6 +74,7 @@ Item {
                     id: dateField
                     width: parent.width
                     text: form_.date
+                    holidayNames: holidays.dateNames
                     onEdited: date => form_.date = date
                     onAccepted: form_.submit()
                 }

@@ -17,6 +17,8 @@ Item {
 
     property string text
     property string accessibleName: qsTr("Date")
+    // HolidayList.dateNames, marked in the calendar.
+    property var holidayNames: ({})
     readonly property alias input: input_
     readonly property bool calendarOpen: panel.visible
     readonly property alias calendar: month
@@ -142,6 +144,7 @@ Item {
                 headings: month.weekdayHeadings
                 days: month
                 monthId: month.year + "-" + (month.month < 10 ? "0" : "") + month.month
+                holidayNames: field.holidayNames
                 onCursorMoveRequested: dateId => field.moveCursor(dateId)
                 onPicked: dateId => {
                     input_.text = dateId;

@@ -26,6 +26,8 @@ Item {
     property string rangeTo
     property bool hasRange: false
     property string caption
+    // HolidayList.dateNames, marked in the calendar.
+    property var holidayNames: ({})
     readonly property bool panelOpen: panel.visible
     // Made when the panel first opens, and kept: null until then.
     readonly property RangeCalendar calendar: calendarLoader.item as RangeCalendar
@@ -97,6 +99,7 @@ Item {
             sourceComponent: RangeCalendar {
                 rangeFrom: picker.rangeFrom
                 rangeTo: picker.rangeTo
+                holidayNames: picker.holidayNames // qmllint disable unqualified
                 onDayClicked: dateId => picker.dayClicked(dateId)
             }
         }

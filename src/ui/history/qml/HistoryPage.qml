@@ -14,6 +14,7 @@ Item {
 
     readonly property alias days: useDays
     readonly property alias history: history_
+    readonly property alias holidays: holidays
     readonly property alias syncNotice: syncNotice
     readonly property string mode: Settings.labelDisplay
     // What the screen shows: "loading" (nothing), "empty" (no day at all),
@@ -69,6 +70,11 @@ Item {
     HistoryModel {
         id: history_
         dayList: useDays
+    }
+
+    // The public holidays, named beside their dates.
+    HolidayList {
+        id: holidays
     }
 
     DayExportAction {
@@ -154,6 +160,7 @@ Item {
                     rangeTo: history_.rangeTo
                     hasRange: history_.hasRange
                     caption: history_.rangeCaption
+                    holidayNames: holidays.dateNames
                     onDayClicked: dateId => history_.pickDay(dateId)
                     onClearClicked: history_.clearRange()
                 }
@@ -213,6 +220,7 @@ Item {
             width: parent.width
             rows: history_
             mode: page.mode
+            holidayNames: holidays.dateNames
             onDeleteRequested: dateId => page.confirmDelete(dateId)
         }
 

@@ -6,11 +6,15 @@ import Morvanta
 // day page when clicked; its trash-can button reports `deleteRequested`
 // instead.
 //
+// A day that is a public holiday has the holiday's name in a badge after
+// its date.
+//
 // A screen reader is given a table: a header row of column headers, then
 // one row per day named by its whole date (with the location and the
-// counts as its description) holding one cell per column.
+// counts as its description) holding one cell per column; a holiday's date
+// cell says "Public holiday: <name>" in its description.
 //
-//   HistoryTable { rows: history; mode: Settings.labelDisplay
+//   HistoryTable { rows: history; mode: Settings.labelDisplay; holidayNames: holidays.dateNames
 //                  onDeleteRequested: dateId => page.confirmDelete(dateId) }
 Rectangle {
     id: table
@@ -19,6 +23,8 @@ Rectangle {
     // A HistoryModel: the rows of its current page.
     property var rows: null
     property string mode: Settings.labelDisplay
+    // HolidayList.dateNames: Date id -> the holiday's name.
+    property var holidayNames: ({})
 
     signal deleteRequested(string dateId)
 
@@ -196,20 +202,44 @@ Rectangle {
                     y: 1
                     height: parent.height - 1
 
-                    Text {
-                        objectName: "dateCell"
+                    Item {
+                        id: dateCell
+                        readonly property string holiday: table.holidayNames[row.dateId] ?? "" // qmllint disable unqualified
+                        objectName: "dateCellBox"
                         width: table.dateWidth // qmllint disable unqualified
                         height: parent.height
-                        leftPadding: Style.space2
-                        rightPadding: Style.space2
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.dateLabel
-                        color: Style.foreground
-                        font.pixelSize: Style.fontSm
-                        font.weight: Font.Medium
-                        elide: Text.ElideRight
                         Accessible.role: Accessible.Cell
                         Accessible.name: row.spokenDate
+                        Accessible.description: holiday !== "" ? qsTr("Public holiday: %1").arg(holiday) : ""
+
+                        Text {
+                            id: dateText
+                            objectName: "dateCell"
+                            width: Math.min(implicitWidth, parent.width - (holidayBadge.visible ? Math.min(holidayBadge.implicitWidth, parent.width / 2) + Style.space1 : 0))
+                            height: parent.height
+                            leftPadding: Style.space2
+                            rightPadding: Style.space2
+                            verticalAlignment: Text.AlignVCenter
+                            text: row.dateLabel
+                            color: Style.foreground
+                            font.pixelSize: Style.fontSm
+                            font.weight: Font.Medium
+                            elide: Text.ElideRight
+                            Accessible.ignored: true
+                        }
+                        Badge {
+                            id: holidayBadge
+                            objectName: "holidayBadge"
+                            x: dateText.width
+                            width: Math.min(implicitWidth, parent.width - x - Style.space2)
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: dateCell.holiday !== ""
+                            variant: "secondary"
+                            icon: "calendar"
+                            iconColor: Style.red
+                            text: dateCell.holiday
+                            Accessible.ignored: true
+                        }
                     }
                     Item {
                         width: table.locationWidth // qmllint disable unqualified

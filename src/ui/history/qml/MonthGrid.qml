@@ -11,6 +11,10 @@ import Morvanta
 //   MonthGrid { label: model.leftLabel; headings: model.weekdayHeadings
 //               days: model.leftDays; onPicked: dateId => ... }
 //
+// A public holiday (`holidayNames`, HolidayList.dateNames) has a small dot in
+// the holiday colour under its number, its name in a tooltip under the
+// pointer and in what a screen reader is told of it.
+//
 // The ends of a range (and a selected day) are filled with the primary
 // colour, rounded on their outer side; the days between them and today
 // have the accent background; future days of a range calendar are dimmed
@@ -32,6 +36,8 @@ Column {
     property real cellSize: Math.round(32 * Style.textScale)
     property string monthId
     property string cursorDate
+    // Date id -> the holiday's name.
+    property var holidayNames: ({})
     readonly property string tabDate: cursorDate !== "" && cursorDate.startsWith(monthId + "-")
                                       ? cursorDate : monthId + "-01"
 
@@ -142,6 +148,7 @@ Column {
                 readonly property bool today: isToday
                 readonly property bool picked: first || last
                 readonly property real round: Math.min(Style.radiusMd, height / 2)
+                readonly property string holiday: blank ? "" : grid.holidayNames[dateId] ?? "" // qmllint disable unqualified
 
                 objectName: blank ? "blankDay" : "day" + dateId
                 width: grid.cellSize // qmllint disable unqualified
@@ -149,7 +156,9 @@ Column {
 
                 Accessible.role: Accessible.Button
                 Accessible.name: blank ? "" : DayFormat.spokenDate(dateId)
-                Accessible.description: picked ? qsTr("selected") : between ? qsTr("in the range") : ""
+                readonly property string rangeState: picked ? qsTr("selected") : between ? qsTr("in the range") : ""
+                Accessible.description: holiday === "" ? rangeState
+                                        : (rangeState !== "" ? rangeState + ", " : "") + qsTr("public holiday: %1").arg(holiday)
                 Accessible.ignored: blank
                 Accessible.focusable: !blank
                 Accessible.onPressAction: if (!blank && !future) grid.picked(dateId) // qmllint disable unqualified
@@ -229,6 +238,28 @@ Column {
                          : cell.between || cell.today ? Style.accentForeground
                          : Style.popoverForeground
                     font.pixelSize: Style.fontSm
+                }
+
+                // A holiday's dot, in the text's colour on a filled place.
+                Rectangle {
+                    objectName: "holidayDot"
+                    visible: cell.holiday !== ""
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: Math.round(parent.height / 8)
+                    width: 4
+                    height: 4
+                    radius: 2
+                    opacity: cell.future ? 0.5 : 1
+                    color: cell.picked ? Style.primaryForeground : Style.red
+                }
+                Tooltip {
+                    objectName: "holidayTooltip"
+                    text: cell.holiday
+                    inverted: false
+                    distance: 2
+                    delay: 300
+                    shown: cell.holiday !== "" && pointer.containsMouse
                 }
 
                 MouseArea {

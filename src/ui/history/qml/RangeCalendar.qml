@@ -34,6 +34,8 @@ Item {
     }
 
     property string cursorDate
+    // HolidayList.dateNames, marked in the months.
+    property var holidayNames: ({})
 
     function pad(n) {
         return (n < 10 ? "0" : "") + n;
@@ -100,6 +102,7 @@ Item {
                 monthId: index === 0 ? calendar.monthIdOf(model_.leftYear, model_.leftMonth) // qmllint disable unqualified
                                      : calendar.monthIdOf(model_.rightYear, model_.rightMonth) // qmllint disable unqualified
                 cursorDate: calendar.cursorDate // qmllint disable unqualified
+                holidayNames: calendar.holidayNames // qmllint disable unqualified
                 onPicked: dateId => calendar.dayClicked(dateId)
                 onCursorMoveRequested: dateId => calendar.moveCursor(dateId) // qmllint disable unqualified
             }

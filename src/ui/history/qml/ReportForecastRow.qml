@@ -3,22 +3,27 @@ import Morvanta
 
 // The row under the Reports table's year row for the current month: its
 // label ("Forecast · March 2025", wrapped when long) in the month column, then one forecast
-// line per target side by side, wrapping when the table is narrow. Nothing
-// is drawn without a forecast (another year shown, no target).
+// line per target side by side, wrapping when the table is narrow, and with
+// a weekly target this week's line ("2 more office days this week"), whose
+// formula shows in a tooltip and is its accessible description. Nothing is
+// drawn without either (another year shown, no target).
 //
-//   ReportForecastRow { width: ...; labelWidth: ...; forecast: report.forecast }
+//   ReportForecastRow { width: ...; labelWidth: ...; forecast: report.forecast; weekDue: report.weekDue }
 Column {
     id: forecastRow
 
     // ReportsModel.forecast: {label, lines} or null.
     property var forecast: null
+    // ReportsModel.weekDue: {text, due, description, tone} or null.
+    property var weekDue: null
+    readonly property string caption: forecast ? forecast.label : qsTr("This week")
     // The width of the table's month column.
     property real labelWidth: 160
 
     objectName: "forecastRow"
-    visible: !!forecast
+    visible: !!forecast || !!weekDue
     Accessible.role: Accessible.Row
-    Accessible.name: forecast ? forecast.label : ""
+    Accessible.name: visible ? caption : ""
 
     Rectangle {
         width: parent.width
@@ -37,7 +42,7 @@ Column {
             leftPadding: Style.space2
             rightPadding: Style.space2
             wrapMode: Text.Wrap
-            text: forecastRow.forecast ? forecastRow.forecast.label : ""
+            text: forecastRow.caption
             color: Style.foreground
             font.pixelSize: Style.fontSm
             font.weight: Font.Medium
@@ -57,7 +62,22 @@ Column {
                     width: parent ? Math.min(implicitWidth, parent.width) : implicitWidth
                     line: modelData.text
                     tone: modelData.tone
+                    // The week's line among the forecast's has the formula of
+                    // `weekDue`.
+                    description: modelData.description
+                                 ?? (forecastRow.weekDue && forecastRow.weekDue.text === modelData.text // qmllint disable unqualified
+                                     ? forecastRow.weekDue.description ?? "" : "") // qmllint disable unqualified
                 }
+            }
+            // The week's line when the forecast has none (no monthly target).
+            ForecastLine {
+                objectName: "weekDueLine"
+                visible: !!forecastRow.weekDue
+                         && !(forecastRow.forecast && forecastRow.forecast.lines.some(entry => entry.text === forecastRow.weekDue.text))
+                width: parent ? Math.min(implicitWidth, parent.width) : implicitWidth
+                line: forecastRow.weekDue ? forecastRow.weekDue.text : ""
+                tone: forecastRow.weekDue ? forecastRow.weekDue.tone : ""
+                description: forecastRow.weekDue ? forecastRow.weekDue.description ?? "" : ""
             }
         }
     }

@@ -2,14 +2,17 @@ import QtQuick
 import Morvanta
 
 // The Reports table: the header row, the month rows (highlighted under the
-// pointer) and the year row, set apart by a thicker line and drawn in
-// medium weight. The month rows are a ReportsModel, the year row its
-// `yearRow`: `cells` are the texts under `columns`; the due columns are
-// amber while days are due and green at 0.
+// pointer), the quarter rows and the year row, each group set apart by a
+// thicker line, the sums drawn in medium weight. The month rows are a
+// ReportsModel, the quarter rows its `quarterRows`, the year row its
+// `yearRow`: `cells` are the texts under `columns`, `descriptions` the
+// formula of each; the due columns are amber while days are due and green
+// at 0. A cell with a formula shows it in a tooltip under the pointer.
 //
 // A screen reader is given a table of a header row of column headers and
-// one row per month (and the year) of cells; a due cell also says "due" or
-// "met" in its description, as its colour does.
+// one row per month (and quarter, and the year) of cells; a cell's
+// description is its formula, a due cell's starting with "due" or "met", as
+// its colour does.
 Rectangle {
     id: table
     objectName: "reportTable"
@@ -17,10 +20,13 @@ Rectangle {
     property var columns: []
     property var rows: null
     property var yearRow: null
+    // ReportsModel.quarterRows: the quarters' rows, newest first.
+    property var quarterRows: []
     // ReportsModel.widestCells: per column the longest text of its cells.
     property var widestCells: []
-    // ReportsModel.forecast, shown in a row under the year row.
+    // ReportsModel.forecast and weekDue, shown in a row under the year row.
     property var forecast: null
+    property var weekDue: null
 
     // Each column as wide as the longest word of its header (headers wrap
     // between words, onto a second line when they must) or its widest
@@ -28,7 +34,8 @@ Rectangle {
     // takes what is left over, so every column fits the window's default
     // width; only a larger font can make the table wider than that.
     readonly property var columnWidths: columns.map((text, column) => Math.ceil(Math.max(
-        longestWord(text), cellMetrics.advanceWidth(widestCells[column] ?? ""))) + 2 * Style.space2 + 1)
+        longestWord(text), cellMetrics.advanceWidth(widestCells[column] ?? ""),
+        ...quarterRows.map(row => cellMetrics.advanceWidth(row.cells[column] ?? "")))) + 2 * Style.space2 + 1)
     readonly property real figuresWidth: columnWidths.slice(1).reduce((sum, w) => sum + w, 0)
     readonly property real firstWidth: Math.max(columnWidths[0] ?? 0, width - 2 - figuresWidth)
     // The narrowest width that shows every column whole.
@@ -94,6 +101,11 @@ Rectangle {
         return "";
     }
 
+    // What a screen reader is told of a cell: its state and its formula.
+    function cellDescription(row, column) {
+        return [cellState(row, column), row.descriptions[column] ?? ""].filter(part => part !== "").join(", ");
+    }
+
     component Cell: Text {
         height: parent ? parent.height : 0
         leftPadding: Style.space2
@@ -115,6 +127,7 @@ Rectangle {
         id: figureRow
         property string label
         property var cells: []
+        property var descriptions: []
         property int daysDue
         property int weekdaysDue
         property bool total: false
@@ -139,16 +152,33 @@ Rectangle {
                 // component boundary unqualified (Bound components come with
                 // 6.5), hence the disables.
                 Cell {
+                    id: cell
                     required property string modelData
                     required property int index
+                    // The cell's formula, "" for the label and plain counts.
+                    readonly property string formula: figureRow.descriptions[index] ?? "" // qmllint disable unqualified
                     objectName: "cell" + index
                     width: table.cellWidth(index) // qmllint disable unqualified
                     text: modelData
                     color: table.cellColor(figureRow, index) // qmllint disable unqualified
                     Accessible.role: Accessible.Cell
                     Accessible.name: text
-                    Accessible.description: table.cellState(figureRow, index) // qmllint disable unqualified
+                    Accessible.description: table.cellDescription(figureRow, index) // qmllint disable unqualified
                     font.weight: index === 0 || figureRow.total ? Font.Medium : Font.Normal // qmllint disable unqualified
+
+                    HoverHandler {
+                        id: cellHover
+                        enabled: cell.formula !== ""
+                    }
+                    Tooltip {
+                        objectName: "formulaTooltip"
+                        text: cell.formula
+                        inverted: false
+                        arrow: true
+                        distance: 2
+                        delay: 300
+                        shown: cellHover.hovered
+                    }
                 }
             }
         }
@@ -196,6 +226,7 @@ Rectangle {
                 required property string monthId
                 required property string label
                 required property var cells
+                required property var descriptions
                 required property int daysDue
                 required property int weekdaysDue
                 width: body.width // qmllint disable unqualified
@@ -204,8 +235,33 @@ Rectangle {
                     objectName: "monthRow" + monthRow.monthId
                     label: monthRow.label
                     cells: monthRow.cells
+                    descriptions: monthRow.descriptions
                     daysDue: monthRow.daysDue
                     weekdaysDue: monthRow.weekdaysDue
+                }
+            }
+        }
+
+        // The quarters' sums, set apart from the months.
+        Repeater {
+            model: table.quarterRows
+            // Outer ids used here: qmllint 6.4 calls any id used across a
+            // component boundary unqualified (Bound components come with 6.5),
+            // hence the disables.
+            Column {
+                id: quarterRow
+                required property var modelData
+                required property int index
+                width: body.width // qmllint disable unqualified
+                Line { height: quarterRow.index === 0 ? 2 : 1 }
+                FigureRow {
+                    objectName: "quarterRow" + quarterRow.modelData.quarterId
+                    label: quarterRow.modelData.label
+                    cells: quarterRow.modelData.cells
+                    descriptions: quarterRow.modelData.descriptions
+                    daysDue: quarterRow.modelData.daysDue
+                    weekdaysDue: quarterRow.modelData.weekdaysDue
+                    total: true
                 }
             }
         }
@@ -219,6 +275,7 @@ Rectangle {
             visible: !!table.yearRow
             label: table.yearRow ? table.yearRow.label : ""
             cells: table.yearRow ? table.yearRow.cells : []
+            descriptions: table.yearRow ? table.yearRow.descriptions : []
             daysDue: table.yearRow ? table.yearRow.daysDue : 0
             weekdaysDue: table.yearRow ? table.yearRow.weekdaysDue : 0
             total: true
@@ -227,6 +284,7 @@ Rectangle {
             width: parent.width
             labelWidth: table.firstWidth
             forecast: table.forecast
+            weekDue: table.weekDue
         }
     }
 }

@@ -3,16 +3,23 @@ import QtQuick.Templates as T
 import Morvanta
 
 // The Reports screen: under "In Office", one row per month with day records
-// in the shown year and the year's row below them, against the two office
-// targets of the settings record. The figures are ReportsModel's; the year
-// menu chooses the year, which is forgotten when the screen is left.
+// in the shown year, the quarters' rows and the year's row below them,
+// against the two office targets of the settings record, counted as the
+// attendance policy says (with the public holidays). The figures are
+// ReportsModel's; the year menu chooses the year, which is forgotten when
+// the screen is left. A policy record that cannot be followed is said above
+// the table.
 Item {
     id: page
     objectName: "reportsPage"
 
     readonly property alias days: useDays
     readonly property alias report: report_
-    readonly property bool loading: Settings.loading || useDays.loading
+    readonly property alias holidays: useHolidays
+    readonly property alias policy: usePolicy
+    // Until the holidays and the policy are read the figures would be the
+    // specified ones, so nothing is drawn before.
+    readonly property bool loading: Settings.loading || useDays.loading || useHolidays.loading || usePolicy.loading
 
     implicitHeight: loading ? 0 : section.implicitHeight + 2 * 16
 
@@ -20,9 +27,18 @@ Item {
         id: useDays
     }
 
+    HolidayList {
+        id: useHolidays
+    }
+    UsePolicy {
+        id: usePolicy
+    }
+
     ReportsModel {
         id: report_
         dayList: useDays
+        holidays: useHolidays
+        policy: usePolicy
         daysTarget: Settings.inOfficeTargetDays
         weekdaysTarget: Settings.inOfficeTargetWeekdays
     }
@@ -73,6 +89,18 @@ Item {
         }
 
         Text {
+            objectName: "policyNotice"
+            width: parent.width
+            visible: text !== ""
+            text: report_.notice
+            color: Style.destructive
+            font.pixelSize: Style.fontSm
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+
+        Text {
             objectName: "emptyText"
             width: parent.width
             visible: !report_.hasDays
@@ -108,7 +136,9 @@ Item {
                 widestCells: report_.widestCells
                 rows: report_
                 yearRow: report_.yearRow
+                quarterRows: report_.quarterRows
                 forecast: report_.forecast
+                weekDue: report_.weekDue
             }
 
             SidewaysWheel {

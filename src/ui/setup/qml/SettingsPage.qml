@@ -2,10 +2,12 @@ import QtQuick
 import Morvanta
 
 // The Settings screen at "/settings": the theme, the label display mode,
-// the database folder, the snapshots, the two office-attendance targets and
-// the issue trackers, one section under another. Every control writes its own key of
-// the settings record when it is used (each reading the stored record just
-// before); there is no Save for the screen as a whole. Draws nothing until
+// the database folder, the snapshots, the two office-attendance targets
+// with the way they are counted (PolicySection), the public holidays
+// (HolidaysSection) and the issue trackers, one section under another.
+// Every control writes its own key of the settings record (or its own
+// record: the policy, a holiday) when it is used (each reading the stored
+// record just before); there is no Save for the screen as a whole. Draws nothing until
 // its copy of the settings record has been read; the tracker list fills
 // in when its listing arrives.
 Item {
@@ -15,6 +17,9 @@ Item {
     readonly property bool ready: !pageGuard.loading
     readonly property alias guard: pageGuard
     readonly property alias trackerList: pageTrackers
+    readonly property alias holidays: pageHolidays
+    readonly property alias policy: pagePolicy
+    readonly property alias policyExamples: pageExamples
 
     implicitWidth: 640
     implicitHeight: content.item ? (content.item as Item).implicitHeight + 2 * 16 : 0
@@ -27,6 +32,26 @@ Item {
     }
     UseTrackers {
         id: pageTrackers
+    }
+    // The days tell which years a calendar file's yearly holidays are
+    // expanded over, and which days of this month are absences for the
+    // policy's examples.
+    UseDays {
+        id: pageDays
+    }
+    HolidayList {
+        id: pageHolidays
+        dayList: pageDays
+    }
+    UsePolicy {
+        id: pagePolicy
+    }
+    PolicyExamples {
+        id: pageExamples
+        dayList: pageDays
+        holidays: pageHolidays
+        daysTarget: Settings.inOfficeTargetDays
+        weekdaysTarget: Settings.inOfficeTargetWeekdays
     }
 
     // Made once the copy has arrived: the target fields and the folder
@@ -99,9 +124,12 @@ Item {
                 ]
                 // The captions' column: 112 px, or as wide as the widest
                 // caption needs to stay on one line (a larger font, a longer
-                // translation), the same for both rows so the fields align.
-                readonly property real captionWidth: Math.max(112, Math.ceil(Math.max(
-                    ...targets.map(target => captionMetrics.advanceWidth(target.caption)))) + 1)
+                // translation), the same for all rows so the fields align.
+                // The metrics' height is named so that the width follows a
+                // change of their font: advanceWidth() alone would not.
+                readonly property real captionWidth: captionMetrics.height > 0 ? Math.max(112, Math.ceil(Math.max(
+                    policySection.captionsWidth,
+                    ...targets.map(target => captionMetrics.advanceWidth(target.caption)))) + 1) : 112
 
                 FontMetrics {
                     id: captionMetrics
@@ -188,6 +216,20 @@ Item {
                         }
                     }
                 }
+
+                PolicySection {
+                    id: policySection
+                    width: parent.width
+                    topPadding: Style.space2
+                    captionWidth: inOfficeSection.captionWidth
+                    policy: pagePolicy // qmllint disable unqualified
+                    examples: pageExamples // qmllint disable unqualified
+                }
+            }
+
+            HolidaysSection {
+                width: Math.min(448, parent.width)
+                holidays: pageHolidays // qmllint disable unqualified
             }
 
             TrackersSection {
