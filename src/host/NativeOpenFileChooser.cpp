@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QStandardPaths>
+#include <QWindow>
 
 namespace morvanta {
 
@@ -17,7 +18,12 @@ void NativeOpenFileChooser::choose(const QString &title, const QStringList &filt
         dialog->winId();
         dialog->windowHandle()->setTransientParent(m_parent);
     }
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, result = std::move(result)](int code) {
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, parent = m_parent, result = std::move(result)](int code) {
+        // The keyboard goes back to the main window, also where no window
+        // manager hands it back.
+        if (parent)
+            parent->requestActivate();
         const QStringList chosen = dialog->selectedFiles();
         if (code != QDialog::Accepted || chosen.isEmpty())
             result(std::nullopt);

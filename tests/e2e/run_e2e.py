@@ -1441,11 +1441,6 @@ def attendance_policy_case():
                  wait_for(lambda: desktop.text_of(focused(app) or app) == calendar_file, limit=10))
             desktop.key("Return")
             step("the open-file dialog does not close", wait_for(lambda: dialog() is None, limit=10))
-            # The keyboard back to the main window, as a window manager hands
-            # it back when a dialog closes (this display has none).
-            window = desktop.window_of(process.pid)
-            if window is not None:
-                desktop.xdotool("windowfocus", "--sync", window)
         wanted = {holiday.isoformat(): "Company Day", f"{today.year}-01-01": "New Year's Day"}
         add_name = f"Add {len(wanted)} holidays"
         step(f"the preview offers no {add_name!r} button",
