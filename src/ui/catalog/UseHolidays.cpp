@@ -33,7 +33,6 @@ QString dateLabel(const QString &dateId)
 
 UseHolidays::UseHolidays(QObject *parent) : RecordCatalog(holidaysSchema, {"name"}, parent)
 {
-    // Connected first, so whoever follows recordsChanged reads the new map.
     connect(this, &RecordCatalog::recordsChanged, this, &UseHolidays::takeRecords);
 }
 
@@ -53,6 +52,7 @@ void UseHolidays::takeRecords()
     m_names.clear();
     for (const auto &[dateId, name] : m_holidays)
         m_names.insert(dateId, name);
+    emit holidaysChanged();
 }
 
 QVariant UseHolidays::data(const QModelIndex &index, int role) const

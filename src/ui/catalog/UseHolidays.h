@@ -28,8 +28,11 @@ class UseDays;
 class UseHolidays : public morvanta::RecordCatalog {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap names READ names NOTIFY recordsChanged)
-    Q_PROPERTY(QStringList years READ years NOTIFY recordsChanged)
+    // Their own signal, emitted once the map holds the new listing: QML
+    // bindings hear a signal before any connected slot does, so with
+    // recordsChanged they would read the old map.
+    Q_PROPERTY(QVariantMap names READ names NOTIFY holidaysChanged)
+    Q_PROPERTY(QStringList years READ years NOTIFY holidaysChanged)
     // The years repeating holidays are expanded over: those of `dayList`'s
     // days and the current year, from the first to the last.
     Q_PROPERTY(morvanta::UseDays *dayList READ dayList WRITE setDayList NOTIFY dayListChanged)
@@ -96,6 +99,7 @@ protected:
     bool before(const Json &a, const Json &b) const override;
 
 signals:
+    void holidaysChanged();
     void dayListChanged();
     void importYearsChanged();
     void previewChanged();
