@@ -1,8 +1,8 @@
 // Start-up, screens and memory probe, driven by scripts/run-startup-bench.
 //
-//   morvanta_bench_startup app [PATH...]  the program as main.cpp starts it,
-//                                 on the settings and database of
-//                                 $XDG_CONFIG_HOME
+//   morvanta_bench_startup app [--at-once] [PATH...]
+//                                 the program as main.cpp starts it, on the
+//                                 settings and database of $XDG_CONFIG_HOME
 //   morvanta_bench_startup bare   a bare Qt Quick window with one rectangle
 //
 // Prints "first-frame" on standard output as soon as the first frame that
@@ -13,8 +13,9 @@
 // "opengl"; see host/RendererChoice.h), and "today-rss-kb N", its peak
 // memory at that frame.
 //
-// Then the app waits until Today has listed the days (its office figures),
-// and goes to each PATH in turn (by default /history, /, /history,
+// Then the app waits until Today has listed the days (its office figures;
+// with --at-once it goes on at once, as someone who leaves Today as soon as
+// it shows), and goes to each PATH in turn (by default /history, /, /history,
 // /reports, /, /reports: each of History and Reports opened a first time and
 // again after going back to Today). For each it prints "step PATH MS": the
 // milliseconds from asking the router for the path to the first frame on
@@ -211,8 +212,9 @@ bool todayListed(QQuickItem *root)
 
 class AppRun {
 public:
-    AppRun(QApplication &app, morvanta::AppContext &ui, QQuickWindow *window, QStringList paths)
-        : m_app(app), m_ui(ui), m_window(window), m_root(window->contentItem()), m_paths(std::move(paths))
+    AppRun(QApplication &app, morvanta::AppContext &ui, QQuickWindow *window, QStringList paths, bool atOnce)
+        : m_app(app), m_ui(ui), m_window(window), m_root(window->contentItem()), m_paths(std::move(paths)),
+          m_atOnce(atOnce)
     {
     }
 
@@ -224,7 +226,10 @@ public:
             std::printf("renderer %s\n", rendererName(m_window));
             std::printf("today-rss-kb %ld\n", peakRssKb());
             std::fflush(stdout);
-            whenTrue(m_window, [this] { return todayListed(m_root); }, [this] { next(); });
+            if (m_atOnce)
+                next();
+            else
+                whenTrue(m_window, [this] { return todayListed(m_root); }, [this] { next(); });
         });
     }
 
@@ -268,10 +273,11 @@ private:
     QQuickWindow *m_window;
     QQuickItem *m_root;
     QStringList m_paths;
+    bool m_atOnce = false;
     qsizetype m_step = 0;
 };
 
-int runApp(QApplication &app, QStringList paths)
+int runApp(QApplication &app, QStringList paths, bool atOnce)
 {
     // The program exactly as main.cpp starts it.
     morvanta::Program program;
@@ -282,7 +288,7 @@ int runApp(QApplication &app, QStringList paths)
     if (paths.isEmpty())
         paths = {QStringLiteral("/history"), QStringLiteral("/"), QStringLiteral("/history"),
                  QStringLiteral("/reports"), QStringLiteral("/"), QStringLiteral("/reports")};
-    AppRun run(app, program.ui(), program.window(), std::move(paths));
+    AppRun run(app, program.ui(), program.window(), std::move(paths), atOnce);
     run.start();
     return app.exec();
 }
@@ -305,10 +311,16 @@ int main(int argc, char **argv)
         return runBare(app);
     if (mode == QLatin1String("app")) {
         QStringList paths;
-        for (int i = 2; i < argc; ++i)
-            paths << QString::fromLocal8Bit(argv[i]);
-        return runApp(app, paths);
+        bool atOnce = false;
+        for (int i = 2; i < argc; ++i) {
+            const QString argument = QString::fromLocal8Bit(argv[i]);
+            if (argument == QLatin1String("--at-once"))
+                atOnce = true;
+            else
+                paths << argument;
+        }
+        return runApp(app, paths, atOnce);
     }
-    std::fprintf(stderr, "usage: morvanta_bench_startup app [PATH...] | bare\n");
+    std::fprintf(stderr, "usage: morvanta_bench_startup app [--at-once] [PATH...] | bare\n");
     return 2;
 }
