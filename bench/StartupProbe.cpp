@@ -1,25 +1,42 @@
-// Start-up and memory probe, driven by scripts/run-startup-bench.
+// Start-up, screens and memory probe, driven by scripts/run-startup-bench.
 //
-//   morvanta_bench_startup app    the program as main.cpp starts it, on the
+//   morvanta_bench_startup app [--at-once] [PATH...]
+//                                 the program as main.cpp starts it, on the
 //                                 settings and database of $XDG_CONFIG_HOME
 //   morvanta_bench_startup bare   a bare Qt Quick window with one rectangle
 //
-// The app also prints "renderer NAME": what drew its window ("software",
-// Qt Quick's software renderer, or the graphics API, such as "opengl"; see
-// host/RendererChoice.h).
 // Prints "first-frame" on standard output as soon as the first frame that
 // shows Today with its day is on screen (for the bare window: its first
 // frame); the caller times that line from the moment it started the
-// process. Then the app opens History and Reports, each until it has
-// finished loading and drawn, and both print "peak-rss-kb N" (VmHWM) and
-// quit.
+// process. The app also prints "renderer NAME": what drew its window
+// ("software", Qt Quick's software renderer, or the graphics API, such as
+// "opengl"; see host/RendererChoice.h), and "today-rss-kb N", its peak
+// memory at that frame.
+//
+// Then the app waits until Today has listed the days (its office figures;
+// with --at-once it goes on at once, as someone who leaves Today as soon as
+// it shows), and goes to each PATH in turn (by default /history, /, /history,
+// /reports, /, /reports: each of History and Reports opened a first time and
+// again after going back to Today). For each it prints "step PATH MS": the
+// milliseconds from asking the router for the path to the first frame on
+// screen that shows the screen finished loading (History without its
+// loading state, Reports not loading, Today with its day); after Today it
+// also waits for its listing of the days before going on, so that every
+// step starts with the store idle. Last, both print "peak-rss-kb N" (VmHWM)
+// and quit.
+//
+// Only the program's entry points (Program, AppContext, Router) and items
+// found by objectName are used, so the probe builds against earlier
+// versions of the program too, for comparing them.
 
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Program.h"
 #include "ui/frame/Router.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -29,6 +46,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -82,18 +100,23 @@ void say(const char *text)
     std::fflush(stdout);
 }
 
-// Calls `done` once a frame that was synchronised while `ready` held has
-// been swapped. `ready` is checked on this thread as each frame starts
-// (afterAnimating, before the scene is synchronised); the render thread
-// notes, while it synchronises that frame, whether it was ready, and says
-// so once that same frame is on screen. A frame synchronised before the
-// scene was ready does not count even when its swap is reported later.
-void onFirstFrameWhen(QQuickWindow *window, std::function<bool()> ready, std::function<void()> done)
+// The clock every step is timed on, started with the process's main().
+QElapsedTimer g_clock;
+
+// Calls `done(swappedNs)` once a frame that was synchronised while `ready`
+// held has been swapped; `swappedNs` is g_clock's time at the swap. `ready`
+// is checked on this thread as each frame starts (afterAnimating, before the
+// scene is synchronised); the render thread notes, while it synchronises
+// that frame, whether it was ready, and says so once that same frame is on
+// screen. A frame synchronised before the scene was ready does not count
+// even when its swap is reported later.
+void onFirstFrameWhen(QQuickWindow *window, std::function<bool()> ready, std::function<void(qint64)> done)
 {
     struct State {
         std::atomic<bool> wanted{false};   // this thread: the frame being prepared is ready
         std::atomic<bool> synced{false};   // render thread: a ready frame was synchronised
         std::atomic<bool> finished{false};
+        std::atomic<qint64> swappedNs{0};
         QList<QMetaObject::Connection> connections;
     };
     auto state = std::make_shared<State>();
@@ -109,10 +132,11 @@ void onFirstFrameWhen(QQuickWindow *window, std::function<bool()> ready, std::fu
     state->connections << QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
         if (!state->synced || state->finished.exchange(true))
             return;
+        state->swappedNs = g_clock.nsecsElapsed();
         QMetaObject::invokeMethod(window, [=] {
             for (const QMetaObject::Connection &connection : std::as_const(state->connections))
                 QObject::disconnect(connection);
-            done();
+            done(state->swappedNs.load());
         }, Qt::QueuedConnection);
     }, Qt::DirectConnection);
     // A scene that settles without any further change draws no more frames.
@@ -126,6 +150,21 @@ void onFirstFrameWhen(QQuickWindow *window, std::function<bool()> ready, std::fu
     poll->start(16);
 }
 
+// Calls `done` on this thread as soon as `ready` holds, looking at each
+// frame and at a short interval (a settled scene draws no frames).
+void whenTrue(QObject *context, std::function<bool()> ready, std::function<void()> done)
+{
+    auto poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [=] {
+        if (!ready())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        done();
+    });
+    poll->start(5);
+}
+
 int runBare(QApplication &app)
 {
     QQuickView view;
@@ -135,7 +174,7 @@ int runBare(QApplication &app)
     component.setData("import QtQuick\nRectangle { color: \"white\" }", QUrl());
     view.setContent(QUrl(), &component, component.create());
     view.show();
-    onFirstFrameWhen(&view, [] { return true; }, [&] {
+    onFirstFrameWhen(&view, [] { return true; }, [&](qint64) {
         say("first-frame");
         QTimer::singleShot(1000, &app, [&] {
             std::printf("peak-rss-kb %ld\n", peakRssKb());
@@ -146,7 +185,99 @@ int runBare(QApplication &app)
     return app.exec();
 }
 
-int runApp(QApplication &app)
+// What a path's screen shows once it has finished loading.
+struct Screen {
+    const char *objectName;
+    std::function<bool(QQuickItem *)> loaded;
+};
+
+Screen screenOf(const QString &path)
+{
+    if (path == QLatin1String("/history"))
+        return {"historyPage", [](QQuickItem *page) { return page->property("view").toString() != QLatin1String("loading"); }};
+    if (path == QLatin1String("/reports"))
+        return {"reportsPage", [](QQuickItem *page) { return !page->property("loading").toBool(); }};
+    return {"dayEditor", [](QQuickItem *editor) { return editor->property("ready").toBool(); }};
+}
+
+// Whether Today's listing of the days (for its office figures) has answered.
+bool todayListed(QQuickItem *root)
+{
+    QQuickItem *editor = findItem(root, QStringLiteral("dayEditor"));
+    if (!editor)
+        return false;
+    QObject *days = editor->property("dayList").value<QObject *>();
+    return days && !days->property("loading").toBool();
+}
+
+class AppRun {
+public:
+    AppRun(QApplication &app, morvanta::AppContext &ui, QQuickWindow *window, QStringList paths, bool atOnce)
+        : m_app(app), m_ui(ui), m_window(window), m_root(window->contentItem()), m_paths(std::move(paths)),
+          m_atOnce(atOnce)
+    {
+    }
+
+    void start()
+    {
+        const Screen today = screenOf(QStringLiteral("/"));
+        onFirstFrameWhen(m_window, [this, today] { return isLoaded(today, nullptr); }, [this](qint64) {
+            say("first-frame");
+            std::printf("renderer %s\n", rendererName(m_window));
+            std::printf("today-rss-kb %ld\n", peakRssKb());
+            std::fflush(stdout);
+            if (m_atOnce)
+                next();
+            else
+                whenTrue(m_window, [this] { return todayListed(m_root); }, [this] { next(); });
+        });
+    }
+
+private:
+    bool isLoaded(const Screen &screen, const QQuickItem *before) const
+    {
+        QQuickItem *item = findItem(m_root, QString::fromLatin1(screen.objectName));
+        return item && item != before && screen.loaded(item);
+    }
+
+    void next()
+    {
+        if (m_step == m_paths.size()) {
+            // Let the last frames and any late answers land.
+            QTimer::singleShot(500, &m_app, [this] {
+                std::printf("peak-rss-kb %ld\n", peakRssKb());
+                std::fflush(stdout);
+                m_app.quit();
+            });
+            return;
+        }
+        const QString path = m_paths.at(m_step++);
+        const Screen screen = screenOf(path);
+        // The screen shown before, when it is the same kind, does not count.
+        const QPointer<QQuickItem> before = findItem(m_root, QString::fromLatin1(screen.objectName));
+        const qint64 asked = g_clock.nsecsElapsed();
+        m_ui.router().navigate(path);
+        onFirstFrameWhen(m_window, [this, screen, before] { return isLoaded(screen, before.data()); },
+                         [this, path, asked](qint64 swapped) {
+                             std::printf("step %s %.2f\n", qPrintable(path), double(swapped - asked) / 1e6);
+                             std::fflush(stdout);
+                             if (screenOf(path).objectName == QLatin1String("dayEditor"))
+                                 whenTrue(m_window, [this] { return todayListed(m_root); }, [this] { next(); });
+                             else
+                                 next();
+                         });
+    }
+
+    QApplication &m_app;
+    morvanta::AppContext &m_ui;
+    QQuickWindow *m_window;
+    QQuickItem *m_root;
+    QStringList m_paths;
+    bool m_atOnce = false;
+    qsizetype m_step = 0;
+};
+
+int runApp(QApplication &app, QStringList paths, bool atOnce)
 {
     // The program exactly as main.cpp starts it.
     morvanta::Program program;
@@ -154,37 +285,11 @@ int runApp(QApplication &app)
         std::fprintf(stderr, "%s\n", qPrintable(program.fatalReport()));
         return 1;
     }
-    morvanta::AppContext *ui = &program.ui();
-    QQuickWindow *window = program.window();
-    QQuickItem *root = window->contentItem();
-
-    const auto itemReady = [root](const char *name, const char *property, bool wanted) {
-        return [root, name, property, wanted] {
-            QQuickItem *item = findItem(root, QString::fromLatin1(name));
-            return item && item->property(property).toBool() == wanted;
-        };
-    };
-    onFirstFrameWhen(window, itemReady("dayEditor", "ready", true), [&, window, itemReady] {
-        say("first-frame");
-        std::printf("renderer %s\n", rendererName(window));
-        std::printf("today-rss-kb %ld\n", peakRssKb());
-        std::fflush(stdout);
-        ui->router().navigate(QStringLiteral("/history"));
-        onFirstFrameWhen(window, [root] {
-            QQuickItem *page = findItem(root, QStringLiteral("historyPage"));
-            return page && page->property("view").toString() != QLatin1String("loading");
-        }, [&, window, itemReady] {
-            ui->router().navigate(QStringLiteral("/reports"));
-            onFirstFrameWhen(window, itemReady("reportsPage", "loading", false), [&] {
-                // Let the last frames and any late answers land.
-                QTimer::singleShot(500, &app, [&] {
-                    std::printf("peak-rss-kb %ld\n", peakRssKb());
-                    std::fflush(stdout);
-                    app.quit();
-                });
-            });
-        });
-    });
+    if (paths.isEmpty())
+        paths = {QStringLiteral("/history"), QStringLiteral("/"), QStringLiteral("/history"),
+                 QStringLiteral("/reports"), QStringLiteral("/"), QStringLiteral("/reports")};
+    AppRun run(app, program.ui(), program.window(), std::move(paths), atOnce);
+    run.start();
     return app.exec();
 }
 
@@ -192,12 +297,30 @@ int runApp(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    g_clock.start();
     QApplication app(argc, argv);
+    // A run that stalls (a screen that never finishes loading) fails rather
+    // than hangs the benchmark.
+    QTimer::singleShot(120000, &app, [] {
+        std::fprintf(stderr, "morvanta_bench_startup: gave up after 120 s\n");
+        std::fflush(stdout);
+        std::_Exit(3);
+    });
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("bare"))
         return runBare(app);
-    if (mode == QLatin1String("app"))
-        return runApp(app);
-    std::fprintf(stderr, "usage: morvanta_bench_startup app|bare\n");
+    if (mode == QLatin1String("app")) {
+        QStringList paths;
+        bool atOnce = false;
+        for (int i = 2; i < argc; ++i) {
+            const QString argument = QString::fromLocal8Bit(argv[i]);
+            if (argument == QLatin1String("--at-once"))
+                atOnce = true;
+            else
+                paths << argument;
+        }
+        return runApp(app, paths, atOnce);
+    }
+    std::fprintf(stderr, "usage: morvanta_bench_startup app [--at-once] [PATH...] | bare\n");
     return 2;
 }

@@ -10,11 +10,10 @@
 //   never for a value that came out of the reader;
 // - the written text is well-formed UTF-8, starts with no white space and
 //   ends without a newline;
-// - isValidUtf8 (with its eight-bytes-at-a-time fast path) agrees with a
-//   plain one-byte-at-a-time decoder on the raw input;
-// - the quick reader (fastParse), whenever it takes an input, builds exactly
-//   the value of the full reader (parseFull), type for type, and parse()
-//   succeeds exactly when the full reader does;
+// - isValidUtf8 agrees with a reference decoder written from the standard's
+//   definition on the raw input;
+// - the quick reader of the listings (fastRead), whenever it takes an input,
+//   builds exactly the value of parse(), type for type;
 // - an input that parses holds no NUL byte: only JSON white space may follow
 //   the value, and a NUL is never JSON text (nlohmann's own reader stops at
 //   one as at the end of a C string).
@@ -96,22 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                  " for " + fz::showBytes(input));
 
     std::string error;
-    std::string fullError;
-    const auto full = jf::parseFull(input, fullError);
+    const auto first = jf::parse(input, error);
     if (jf::isValidUtf8(input)) {
-        Json quick;
-        if (jf::fastParse(input, quick)) {
-            if (!full)
-                fz::fail("the quick reader took what the full reader refuses (" + fullError + "): " +
-                         fz::showBytes(input));
-            if (!fz::sameJson(quick, *full))
-                fz::fail("the quick and the full reader differ:\n  quick " + fz::show(quick) + "\n  full  " +
-                         fz::show(*full) + "\n  input " + fz::showBytes(input));
+        if (const auto quick = jf::fastRead(input)) {
+            if (!first)
+                fz::fail("the quick reader took what parse refuses (" + error + "): " + fz::showBytes(input));
+            if (!fz::sameJson(quick->toJson(), *first))
+                fz::fail("the quick reader and parse differ:\n  quick " + fz::show(quick->toJson()) + "\n  parse " +
+                         fz::show(*first) + "\n  input " + fz::showBytes(input));
         }
     }
-    const auto first = jf::parse(input, error);
-    if (first.has_value() != full.has_value() || (first && !fz::sameJson(*first, *full)))
-        fz::fail("parse and parseFull disagree on " + fz::showBytes(input));
     if (!first)
         return 0;
     if (jf::nestsDeeper(*first))

@@ -1,7 +1,5 @@
 #include "FastJsonReader.h"
 
-#include "JsonScan.h"
-
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -246,7 +244,8 @@ private:
         const char *run = m_p;
         for (;;) {
             // Plain characters are copied in runs, not one by one.
-            m_p = firstToEscape(m_p, m_end);
+            while (m_p < m_end && static_cast<unsigned char>(*m_p) >= 0x20 && *m_p != '"' && *m_p != '\\')
+                ++m_p;
             if (m_p == m_end || static_cast<unsigned char>(*m_p) < 0x20)
                 return false;
             text.append(run, m_p);
@@ -387,15 +386,6 @@ std::shared_ptr<RecordDoc> fastRead(std::string_view text, int nestingLimit)
         strings.shrink_to_fit();
     }
     return doc;
-}
-
-bool fastParse(std::string_view text, Json &out, int nestingLimit)
-{
-    const auto doc = fastRead(text, nestingLimit);
-    if (!doc)
-        return false;
-    out = doc->toJson();
-    return true;
 }
 
 } // namespace jsonformat

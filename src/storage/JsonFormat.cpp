@@ -1,7 +1,5 @@
 #include "JsonFormat.h"
 
-#include "FastJsonReader.h"
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -140,14 +138,6 @@ void normalizeNumbers(Json &value)
 
 std::optional<Json> parse(std::string_view text, std::string &error, int nestingLimit)
 {
-    Json value;
-    if (isValidUtf8(text) && fastParse(text, value, nestingLimit))
-        return value;
-    return parseFull(text, error, nestingLimit);
-}
-
-std::optional<Json> parseFull(std::string_view text, std::string &error, int nestingLimit)
-{
     // nlohmann's reader keeps the open arrays and objects on a stack of its
     // own, but everything done with the value afterwards recurses: the
     // reader is stopped at the first bracket that opens a level too many
@@ -214,16 +204,6 @@ bool isValidUtf8(std::string_view bytes)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
-        // Fast path over ASCII, eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t chunk;
-            __builtin_memcpy(&chunk, p, 8);
-            if (chunk & 0x8080808080808080ULL)
-                break;
-            p += 8;
-        }
-        if (p >= end)
-            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;

@@ -35,13 +35,7 @@ bool nestsDeeper(const Json &value, int limit = maxNesting);
 // it ("parse error at line L, column C: " and nestedTooDeep); only a text
 // that wraps a value in levels of its own (a request line around a record)
 // allows for those.
-// Well-formed record files take a quick direct reader; anything it does not
-// take on itself goes to the full reader, which also words the errors.
 std::optional<Json> parse(std::string_view text, std::string &error, int nestingLimit = maxNesting);
-
-// The full reader alone (nlohmann), giving the same values and errors as
-// parse().
-std::optional<Json> parseFull(std::string_view text, std::string &error, int nestingLimit = maxNesting);
 
 // Writes a record file: two-space indentation, members of every object in
 // ascending byte order of their keys, "{}" and "[]" for empty containers,

@@ -2,7 +2,6 @@
 
 #include "FastJsonReader.h"
 #include "JsonFormat.h"
-#include "JsonScan.h"
 
 #include <bit>
 #include <charconv>
@@ -132,7 +131,7 @@ bool RecordDoc::close(std::vector<Node> &nodes, std::size_t at, std::uint64_t co
     return true;
 }
 
-// Built from a tree the full reader gave: its objects are already in key
+// Built from a tree jsonformat::parse gave: its objects are already in key
 // order without repeats. A tree nested deeper than a text may be gives
 // nothing, and is never walked past that depth.
 std::shared_ptr<const RecordDoc> RecordDoc::fromJson(const Json &value)
@@ -200,7 +199,7 @@ std::shared_ptr<const RecordDoc> RecordDoc::parse(std::string_view text, std::st
 {
     if (auto doc = jsonformat::fastRead(text))
         return doc;
-    auto value = jsonformat::parseFull(text, error);
+    auto value = jsonformat::parse(text, error);
     if (!value)
         return nullptr;
     auto doc = fromJson(*value);
@@ -220,13 +219,12 @@ void appendString(std::string &out, std::string_view text)
     out += '"';
     const char *run = text.data();
     const char *const end = text.data() + text.size();
-    for (;;) {
-        const char *const p = jsonformat::firstToEscape(run, end);
-        out.append(run, p);
-        if (p == end)
-            break;
-        run = p + 1;
+    for (const char *p = run; p != end; ++p) {
         const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(run, p);
+        run = p + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -241,6 +239,7 @@ void appendString(std::string &out, std::string_view text)
             out += hex[c & 0xF];
         }
     }
+    out.append(run, end);
     out += '"';
 }
 

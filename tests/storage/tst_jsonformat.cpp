@@ -1,7 +1,6 @@
 #include "storage/CheckName.h"
 #include "storage/FastJsonReader.h"
 #include "storage/JsonFormat.h"
-#include "storage/JsonScan.h"
 #include "storage/RecordDoc.h"
 
 #include <QTest>
@@ -24,8 +23,8 @@ private slots:
     void parseThenWriteKeepsNumbers();
     void unwritableValues_data();
     void unwritableValues();
-    void quickReaderAgreesWithFullReader_data();
-    void quickReaderAgreesWithFullReader();
+    void readsValuesAndWordsErrors_data();
+    void readsValuesAndWordsErrors();
     void escapesFoundWhereverTheyFall_data();
     void escapesFoundWhereverTheyFall();
     void parseErrorGivesLineAndColumn();
@@ -129,48 +128,86 @@ void TestJsonFormat::unwritableValues()
     QVERIFY(!error.empty());
 }
 
-void TestJsonFormat::quickReaderAgreesWithFullReader_data()
+// What parse() gives, value (with its number kinds) or error text, for
+// records and for texts at the edges of the format; the listings' documents
+// (the quick reader, and the full one for what it does not take) hold the
+// same value and fail with the same text.
+void TestJsonFormat::readsValuesAndWordsErrors_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("record") << QByteArray(R"({"date": "2025-01-06", "inOffice": true, "tasks": [{"id": "a", "labels": []}], "notes": null})");
-    QTest::newRow("duplicate keys, last wins") << QByteArray(R"({"a": 1, "a": 2})");
-    QTest::newRow("escapes and surrogate pair") << QByteArray(R"(["\"\\\/\b\f\n\r\t\u00e9\ud83d\ude80"])");
-    QTest::newRow("lone surrogate") << QByteArray(R"(["\ud83d"])");
-    QTest::newRow("numbers") << QByteArray("[0, -0, 1, -1, 0.1, 1e2, 1E-2, -2.5e+3, 9223372036854775807, 9223372036854775808, -9223372036854775808, -9223372036854775809, 123456789012345678901234567890]");
-    QTest::newRow("number overflow") << QByteArray("[1e400]");
-    QTest::newRow("bad number") << QByteArray("[01]");
-    QTest::newRow("white space everywhere") << QByteArray(" \t\r\n{ \"a\" : [ 1 , { } , [ ] ] } \n");
-    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf{}");
-    QTest::newRow("deep nesting") << QByteArray(300, '[') + QByteArray(300, ']');
-    QTest::newRow("trailing comma") << QByteArray("[1,]");
-    QTest::newRow("control character in string") << QByteArray("[\"a\x01\"]");
-    QTest::newRow("literals") << QByteArray("[true, false, null]");
-    QTest::newRow("truncated literal") << QByteArray("[tru]");
-    QTest::newRow("empty") << QByteArray("");
-    QTest::newRow("two values") << QByteArray("1 2");
+    // The value as compact JSON text, or empty when the text is refused.
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("error");
+    const auto reads = [](const char *name, const QByteArray &text, const QByteArray &value) {
+        QTest::newRow(name) << text << value << QString();
+    };
+    const auto refused = [](const char *name, const QByteArray &text, const QString &error) {
+        QTest::newRow(name) << text << QByteArray() << error;
+    };
+    reads("record", R"({"date": "2025-01-06", "inOffice": true, "tasks": [{"id": "a", "labels": []}], "notes": null})",
+          R"({"date":"2025-01-06","inOffice":true,"notes":null,"tasks":[{"id":"a","labels":[]}]})");
+    reads("duplicate keys, last wins", R"({"a": 1, "a": 2})", R"({"a":2})");
+    reads("escapes and surrogate pair", R"(["\"\\\/\b\f\n\r\t\u00e9\ud83d\ude80"])",
+          "[\"\\\"\\\\/\\b\\f\\n\\r\\t\xc3\xa9\xf0\x9f\x9a\x80\"]");
+    refused("lone surrogate", R"(["\ud83d"])",
+            R"(parse error at line 1, column 9: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '"\ud83d"')");
+    reads("numbers",
+          "[0, -0, 1, -1, 0.1, 1e2, 1E-2, -2.5e+3, 9223372036854775807, 9223372036854775808, -9223372036854775808, "
+          "-9223372036854775809, 123456789012345678901234567890]",
+          "[0,0,1,-1,0.1,100.0,0.01,-2500.0,9223372036854775807,9.223372036854776e+18,-9223372036854775808,"
+          "-9.223372036854776e+18,1.2345678901234568e+29]");
+    refused("number overflow", "[1e400]", "number overflow parsing '1e400'");
+    refused("bad number", "[01]",
+            "parse error at line 1, column 3: syntax error while parsing array - unexpected number literal; expected ']'");
+    reads("white space everywhere", " \t\r\n{ \"a\" : [ 1 , { } , [ ] ] } \n", R"({"a":[1,{},[]]})");
+    reads("byte-order mark", "\xef\xbb\xbf{}", "{}");
+    refused("deep nesting", QByteArray(300, '[') + QByteArray(300, ']'),
+            "parse error at line 1, column 257: arrays and objects nested deeper than 256 levels");
+    refused("trailing comma", "[1,]",
+            "parse error at line 1, column 4: syntax error while parsing value - unexpected ']'; expected '[', '{', or "
+            "a literal");
+    refused("control character in string", "[\"a\x01\"]",
+            R"(parse error at line 1, column 4: syntax error while parsing value - invalid string: control character U+0001 (SOH) must be escaped to \u0001; last read: '"a<U+0001>')");
+    reads("literals", "[true, false, null]", "[true,false,null]");
+    refused("truncated literal", "[tru]",
+            "parse error at line 1, column 5: syntax error while parsing value - invalid literal; last read: '[tru]'");
+    refused("empty", "",
+            "parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; expected "
+            "'[', '{', or a literal");
+    refused("two values", "1 2",
+            "parse error at line 1, column 3: syntax error while parsing value - unexpected number literal; expected "
+            "end of input");
 }
 
-void TestJsonFormat::quickReaderAgreesWithFullReader()
+void TestJsonFormat::readsValuesAndWordsErrors()
 {
     QFETCH(QByteArray, text);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, error);
     const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
-    std::string quickError, fullError;
-    const auto quick = jf::parse(view, quickError);
-    const auto full = jf::parseFull(view, fullError);
-    QCOMPARE(bool(quick), bool(full));
-    QCOMPARE(quickError, fullError);
-    if (full) {
-        QCOMPARE_JSON(*quick, *full);
-        // Same number kinds too, so writing gives the same bytes.
-        QCOMPARE(quick->dump(), full->dump());
+    std::string cause, docCause;
+    const auto parsed = jf::parse(view, cause);
+    const auto doc = morvanta::RecordDoc::parse(view, docCause);
+    if (!error.isEmpty()) {
+        QVERIFY2(!parsed, parsed ? parsed->dump().c_str() : "");
+        QCOMPARE(QString::fromStdString(cause), error);
+        QVERIFY(!doc);
+        QCOMPARE(QString::fromStdString(docCause), error);
+        return;
     }
+    QVERIFY2(doc, docCause.c_str());
+    QCOMPARE(QByteArray::fromStdString(doc->toJson().dump()), value);
+    QVERIFY2(parsed, cause.c_str());
+    QCOMPARE_JSON(*parsed, Json::parse(value.toStdString()));
+    // The same number kinds too (2 and 2.0 compare equal as values), so
+    // writing gives the same bytes.
+    QCOMPARE(QByteArray::fromStdString(parsed->dump()), value);
 }
 
-// Strings are scanned for the bytes that need escaping several bytes at a
-// time: each such byte, at every place in strings of every length up to a
-// few words, must be found by the scan, read back by the quick reader and
-// written as the library writes it. The fillers sit next to the escaped
-// bytes in value, or have their high bit set.
+// Each byte a string must hold escaped, at every place in strings of every
+// length up to a few words, is read back by the quick reader and written in
+// a listing's record as the library writes it. The fillers sit next to the
+// escaped bytes in value, or have their high bit set.
 void TestJsonFormat::escapesFoundWhereverTheyFall_data()
 {
     QTest::addColumn<QByteArray>("filler");
@@ -196,10 +233,6 @@ void TestJsonFormat::escapesFoundWhereverTheyFall()
                 for (std::size_t i = at; i < units; ++i)
                     text += unit;
                 const std::string where = std::to_string(units) + " units, escaped bytes after " + std::to_string(at);
-
-                const std::size_t expected = bytes.empty() ? text.size() : at * unit.size();
-                const char *found = jf::firstToEscape(text.data(), text.data() + text.size());
-                QVERIFY2(found - text.data() == static_cast<std::ptrdiff_t>(expected), where.c_str());
 
                 const std::string json = Json(text).dump();
                 const auto doc = jf::fastRead(json);
@@ -227,8 +260,8 @@ static const char *const nulAfterValue = "syntax error while parsing value - une
 
 // A value must be followed by JSON white space (space, tab, LF, CR) only.
 // A power cut can leave a record with a zero-filled tail; nlohmann's reader
-// stops at a NUL byte as at the end of a C string, so every reader is
-// checked: the quick one, the full one and parse(), which uses both.
+// stops at a NUL byte as at the end of a C string, so both readers are
+// checked: the quick one of the listings, and parse().
 void TestJsonFormat::onlyWhiteSpaceMayFollowTheValue_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -289,34 +322,27 @@ void TestJsonFormat::onlyWhiteSpaceMayFollowTheValue()
     QFETCH(QString, value);
     const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
 
-    Json quick;
-    const bool quickTook = jf::fastParse(view, quick);
-    std::string fullError, parseError;
-    const auto full = jf::parseFull(view, fullError);
+    const auto quick = jf::fastRead(view);
+    std::string parseError;
     const auto parsed = jf::parse(view, parseError);
 
     if (!error.isEmpty()) {
         // QVERIFY2 builds its message whether or not the check holds, so it
         // may only look into a value that is there.
-        const auto taken = [](const std::optional<Json> &value) { return value ? value->dump() : std::string(); };
-        QVERIFY2(!quickTook, quick.dump().c_str());
-        QVERIFY2(!full, taken(full).c_str());
-        QVERIFY2(!parsed, taken(parsed).c_str());
-        QCOMPARE(QString::fromStdString(fullError), error);
+        QVERIFY2(!quick, quick ? quick->toJson().dump().c_str() : "");
+        QVERIFY2(!parsed, parsed ? parsed->dump().c_str() : "");
         QCOMPARE(QString::fromStdString(parseError), error);
     } else {
         const Json expected = Json::parse(value.toStdString());
-        QVERIFY(quickTook);
-        QCOMPARE_JSON(quick, expected);
-        QVERIFY2(full, fullError.c_str());
-        QCOMPARE_JSON(*full, expected);
+        QVERIFY(quick);
+        QCOMPARE_JSON(quick->toJson(), expected);
         QVERIFY2(parsed, parseError.c_str());
         QCOMPARE_JSON(*parsed, expected);
     }
 }
 
 // Arrays and objects nest at most jf::maxNesting levels in any text read:
-// the readers, and everything that walks a value afterwards, recurse. A
+// the reader, and everything that walks a value afterwards, recurse. A
 // deeper text is refused at the bracket that goes one level too deep, with
 // its line and column, unless the text went wrong before it.
 void TestJsonFormat::nestingIsBound_data()
@@ -358,23 +384,17 @@ void TestJsonFormat::nestingIsBound()
     QFETCH(QString, error);
     const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
 
-    Json quick;
-    const bool quickTook = jf::fastParse(view, quick);
-    std::string fullError, parseError;
-    const auto full = jf::parseFull(view, fullError);
+    const auto quick = jf::fastRead(view);
+    std::string parseError;
     const auto parsed = jf::parse(view, parseError);
     if (!error.isEmpty()) {
-        QVERIFY(!quickTook);
-        QVERIFY(!full);
+        QVERIFY(!quick);
         QVERIFY(!parsed);
-        QCOMPARE(QString::fromStdString(fullError), error);
         QCOMPARE(QString::fromStdString(parseError), error);
         return;
     }
-    QVERIFY2(full, fullError.c_str());
     QVERIFY2(parsed, parseError.c_str());
     const Json expected = Json::parse(view);
-    QCOMPARE_JSON(*full, expected);
     QCOMPARE_JSON(*parsed, expected);
     // What is read at the bound is written, and reads back.
     std::string writeError;
