@@ -12,9 +12,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <exception>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -310,8 +313,9 @@ struct ListedFile {
     bool ok() const { return record != nullptr; }
 };
 
-// What a listing found for one file: either that its kept record matches
-// the file, or what reading and parsing the file gave.
+// What the first pass of a listing found for one file, before the kept
+// records are touched: either that its kept record matches the file, or what
+// reading and parsing the file gave.
 struct LookedAt {
     ListedFile file;
     KeptRecord *kept = nullptr;          // a kept record whose identity matches the file
@@ -332,8 +336,9 @@ void readRecordFile(const fs::path &folder, const std::string &name, LookedAt &s
         seen.file.error = kParseFailed + cause;
 }
 
-// Looks at one file's identity when needed, and reads and parses it unless
-// its kept record matches.
+// The first pass over one file: looks at its identity when needed and reads
+// and parses it unless its kept record matches. Reads `records` only, so
+// that two threads can run it over different files at once.
 LookedAt lookAt(int folderFd, const fs::path &folder, const std::string &name, KeptFolder &records,
                 bool identities)
 {
@@ -350,6 +355,84 @@ LookedAt lookAt(int folderFd, const fs::path &folder, const std::string &name, K
     return seen;
 }
 
+// Fills `batch[0, count)` with `lookAtOne(i)` and passes each index to
+// `handle(i)` on this thread, in order, as soon as its file is looked at;
+// `handle` answers false to stop. When `count` is at least `enough`, a
+// second thread looks at files too: both take the next file not yet taken,
+// and this thread looks at one itself only while the next one in order is
+// not ready. What `handle` does (and the listing's caller with each record)
+// so runs while the second thread goes on reading. What the second thread
+// throws is thrown here once it has stopped; when no thread can be
+// started, this thread does everything.
+template <typename LookAtOne, typename Handle>
+void lookAtInOrder(std::vector<LookedAt> &batch, std::size_t count, std::size_t enough, const LookAtOne &lookAtOne,
+                   const Handle &handle)
+{
+    const auto alone = [&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            batch[i] = lookAtOne(i);
+            if (!handle(i))
+                return;
+        }
+    };
+    if (count < enough) {
+        alone();
+        return;
+    }
+    const std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[count]());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> secondFailed{false};
+    std::exception_ptr failure;
+    std::thread second;
+    try {
+        second = std::thread([&] {
+            std::size_t i = 0;
+            try {
+                while ((i = next.fetch_add(1, std::memory_order_relaxed)) < count) {
+                    batch[i] = lookAtOne(i);
+                    ready[i].store(true, std::memory_order_release);
+                    ready[i].notify_one();
+                }
+            } catch (...) {
+                failure = std::current_exception();
+                secondFailed.store(true, std::memory_order_relaxed);
+                // This thread may be waiting for file i.
+                ready[i].store(true, std::memory_order_release);
+                ready[i].notify_one();
+            }
+        });
+    } catch (const std::system_error &) {
+        alone();
+        return;
+    }
+    const auto stopSecond = [&] {
+        next.store(count, std::memory_order_relaxed);
+        second.join();
+    };
+    try {
+        for (std::size_t h = 0; h < count; ++h) {
+            while (!ready[h].load(std::memory_order_acquire)) {
+                const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+                if (i < count) {
+                    batch[i] = lookAtOne(i);
+                    ready[i].store(true, std::memory_order_release);
+                } else {
+                    // Every file is taken, and file h by the second thread.
+                    ready[h].wait(false, std::memory_order_acquire);
+                }
+            }
+            if (secondFailed.load(std::memory_order_relaxed) || !handle(h))
+                break;
+        }
+    } catch (...) {
+        stopSecond();
+        throw;
+    }
+    stopSecond();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 // The record files `names` of the schema folder `folder` as a listing reads
 // them: each file whose identity matches a kept record gives that record,
 // every other file is read and parsed. `each(name, file)` gets every file in
@@ -361,6 +444,13 @@ LookedAt lookAt(int folderFd, const fs::path &folder, const std::string &name, K
 // only a file with a kept record is looked at before it is read (the read
 // takes the identity of the open file for keeping), which saves a call per
 // file on a first listing.
+//
+// The files are looked at, read and parsed in batches, each by this thread
+// and a second one: the system calls and the parsing of thousands of small
+// files then use two processors. What is kept, the bound and `each` are
+// dealt with here, in the files' order, while the second thread reads on;
+// records newly kept are put in the map once the batch is done, as the
+// second thread looks things up in it meanwhile.
 template <typename Each>
 void listRecords(const fs::path &database, const fs::path &folder, const std::vector<std::string> &names,
                  bool identities, Each each)
@@ -374,27 +464,51 @@ void listRecords(const fs::path &database, const fs::path &folder, const std::ve
     const long long settledBefore = nowNs() - g_settleMs.load() * 1000000LL;
 
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (const std::string &name : names) {
-        LookedAt seen = lookAt(folderFd, folder, name, records, identities);
-        if (seen.kept) {
-            if (bytes + seen.kept->record->memoryBytes() <= room) {
-                seen.file.record = seen.kept->record;
-                bytes += seen.file.record->memoryBytes();
-                seen.kept->listed = true;
-            } else {
-                // Past the bound: read again and not kept, as any file that
-                // does not fit.
-                readRecordFile(folder, name, seen);
-                seen.kept = nullptr;
+    // Large enough that starting the second thread is paid many times over,
+    // small enough that a listing stopped by a failure has not read much
+    // past it.
+    constexpr std::size_t batchSize = 512;
+    constexpr std::size_t worthASecondThread = 64;
+    std::vector<LookedAt> batch;
+    std::vector<std::pair<const std::string *, KeptRecord>> newlyKept;
+    bool stopped = false;
+    for (std::size_t first = 0; first < names.size() && !stopped; first += batchSize) {
+        const std::size_t count = std::min(batchSize, names.size() - first);
+        batch.clear();
+        batch.resize(count);
+        const auto lookAtOne = [&](std::size_t i) {
+            return lookAt(folderFd, folder, names[first + i], records, identities);
+        };
+        const auto handle = [&](std::size_t i) {
+            LookedAt &seen = batch[i];
+            const std::string &name = names[first + i];
+            if (seen.kept) {
+                if (bytes + seen.kept->record->memoryBytes() <= room) {
+                    seen.file.record = seen.kept->record;
+                    bytes += seen.file.record->memoryBytes();
+                    seen.kept->listed = true;
+                } else {
+                    // Past the bound: read again and not kept, as any file
+                    // that does not fit.
+                    readRecordFile(folder, name, seen);
+                    seen.kept = nullptr;
+                }
             }
-        }
-        if (!seen.kept && seen.file.record && seen.readIdentity.changedNs < settledBefore &&
-            bytes + seen.file.record->memoryBytes() <= room) {
-            bytes += seen.file.record->memoryBytes();
-            records.insert_or_assign(name, KeptRecord{seen.readIdentity, seen.file.record, true});
-        }
-        if (!each(name, std::move(seen.file)))
-            break;
+            if (!seen.kept && seen.file.record && seen.readIdentity.changedNs < settledBefore &&
+                bytes + seen.file.record->memoryBytes() <= room) {
+                bytes += seen.file.record->memoryBytes();
+                newlyKept.emplace_back(&name, KeptRecord{seen.readIdentity, seen.file.record, true});
+            }
+            if (!each(name, std::move(seen.file))) {
+                stopped = true;
+                return false;
+            }
+            return true;
+        };
+        newlyKept.clear();
+        lookAtInOrder(batch, count, worthASecondThread, lookAtOne, handle);
+        for (auto &[name, record] : newlyKept)
+            records.insert_or_assign(*name, std::move(record));
     }
     if (folderFd >= 0)
         ::close(folderFd);

@@ -1323,10 +1323,11 @@ void TestRecordStore::repeatedListingReadsOnlyWhatChanged()
     QCOMPARE(filesRead.sinceLast(), 1u);
 }
 
-// Listings of many files: the answer holds, in directory order, what each
-// file holds, on a first listing and after changes spread over the folder
-// (kept records mixed with files read again), and the first damaged file
-// in that order is the one a listing fails with.
+// Listings of more files than the store looks at in one batch (they are
+// read in batches, two threads at a time): the answer holds, in directory
+// order, what each file holds, on a first listing and after changes spread
+// over the batches (kept records mixed with files read again), and the
+// first damaged file in that order is the one a listing fails with.
 void TestRecordStore::largeListingsAnswerWhatEachFileHolds()
 {
     TempStore store;
