@@ -26,29 +26,35 @@ void RecentDeletion::deleteRecord(const std::string &schema, const std::string &
                       [this, schema, id, text, held, guard = QPointer<RecentDeletion>(this),
                        cb = std::move(cb)](const Outcome &outcome) {
                           if (guard && outcome.ok && held->is_object()) {
-                              m_schema = schema;
-                              m_id = id;
-                              m_data = *held;
-                              m_data.erase("id");
-                              m_text = text;
-                              emit changed();
+                              Json data = *held;
+                              data.erase("id");
+                              remember(text, {{schema, id, std::move(data)}});
                           }
                           if (cb)
                               cb(outcome);
                       });
 }
 
+void RecentDeletion::remember(const QString &text, std::vector<Kept> records)
+{
+    m_kept = std::move(records);
+    m_text = text;
+    emit changed();
+}
+
 void RecentDeletion::undo()
 {
     if (!available())
         return;
-    const QString schema = QString::fromStdString(m_schema);
-    const QString id = QString::fromStdString(m_id);
-    qCInfo(lcMorvanta) << "Writing back the deleted record" << schema << id;
-    m_writes.dbSet(m_schema, m_id, m_data, this, [this, schema, id](const Outcome &outcome) {
-        if (outcome.ok)
-            emit restored(schema, id);
-    });
+    for (const Kept &kept : m_kept) {
+        const QString schema = QString::fromStdString(kept.schema);
+        const QString id = QString::fromStdString(kept.id);
+        qCInfo(lcMorvanta) << "Writing back the deleted record" << schema << id;
+        m_writes.dbSet(kept.schema, kept.id, kept.data, this, [this, schema, id](const Outcome &outcome) {
+            if (outcome.ok)
+                emit restored(schema, id);
+        });
+    }
     dismiss();
 }
 
@@ -56,9 +62,7 @@ void RecentDeletion::dismiss()
 {
     if (!available())
         return;
-    m_schema.clear();
-    m_id.clear();
-    m_data = Json();
+    m_kept.clear();
     m_text.clear();
     emit changed();
 }

@@ -6,14 +6,16 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace morvanta {
 
 class UnsavedWrites;
 
-// The record deleted last (a day, a label, an issue tracker), kept with what
-// it held so that the window can offer to write it back: one at a time, a
-// newer deletion taking its place. QML sees it as the singleton
+// The record deleted last (a day, a label, an issue tracker), or the records
+// a settled conflict replaced or removed, kept with what they held so that
+// the window can offer to write them back: one step at a time, a newer one
+// taking its place. QML sees it as the singleton
 // `RecentDeletion`: text ("Deleted Saturday, January 2"), available,
 // undo(), dismiss().
 class RecentDeletion : public QObject {
@@ -29,7 +31,16 @@ public:
     void deleteRecord(const std::string &schema, const std::string &id, const QString &text, QObject *context,
                       StoreClient::Callback cb);
 
-    bool available() const { return !m_schema.empty(); }
+    struct Kept {
+        std::string schema;
+        std::string id;
+        Json data; // stored form, without id
+    };
+    // Keeps `records` as they were before a step that replaced or removed
+    // them, under `text`.
+    void remember(const QString &text, std::vector<Kept> records);
+
+    bool available() const { return !m_kept.empty(); }
     QString text() const { return m_text; }
     // Writes the record back as it was.
     Q_INVOKABLE void undo();
@@ -44,9 +55,7 @@ private:
     explicit RecentDeletion(UnsavedWrites &writes);
 
     UnsavedWrites &m_writes;
-    std::string m_schema;
-    std::string m_id;
-    Json m_data;
+    std::vector<Kept> m_kept;
     QString m_text;
 };
 

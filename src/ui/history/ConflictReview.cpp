@@ -3,6 +3,7 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/JsCallback.h"
 #include "ui/frame/Log.h"
+#include "ui/frame/RecentDeletion.h"
 #include "ui/frame/SafetyCopies.h"
 #include "ui/frame/UnsavedWrites.h"
 #include "ui/records/BaseVersions.h"
@@ -271,14 +272,30 @@ void ConflictReview::resolve(const QString &dateId,
         // The result is this computer's own version, not one the other
         // computers had (BaseVersions).
         BaseVersions::of(*m_writes).written(dateId, *record);
+        // What every version held, for Undo once the copies are gone.
+        std::vector<RecentDeletion::Kept> kept;
+        for (const auto &[id, content] : versions.contents) {
+            Json data = content;
+            if (data.is_object())
+                data.erase("id");
+            kept.push_back({daysSchema, id.toStdString(), std::move(data)});
+        }
         m_writes->dbSet(daysSchema, dateId.toStdString(), *record, this,
-                        [this, dateId, copies, done](const Outcome &written) {
+                        [this, dateId, copies, done, kept = std::move(kept)](const Outcome &written) {
                             if (!written.ok) {
                                 finish(done, QString::fromStdString(written.error));
                                 return;
                             }
                             qCInfo(lcMorvanta) << "Settled the copies of" << dateId;
-                            deleteCopies(copies, done);
+                            const QString text =
+                                QStringLiteral("Settled the versions of %1")
+                                    .arg(formatDateSkeleton(parseDateId(dateId), "yMMMMEEEEd"));
+                            deleteCopies(copies, [this, kept, text, done](const QString &error) {
+                                if (error.isEmpty() && m_writes)
+                                    RecentDeletion::of(*m_writes).remember(text, kept);
+                                if (done)
+                                    done(error);
+                            });
                         });
     });
 }

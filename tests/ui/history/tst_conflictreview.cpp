@@ -3,6 +3,7 @@
 #include "support/JsonCompare.h"
 #include "support/UiFixture.h"
 #include "ui/day/UseDay.h"
+#include "ui/frame/RecentDeletion.h"
 #include "ui/history/ConflictReview.h"
 #include "ui/records/UseDays.h"
 
@@ -161,6 +162,18 @@ void TestConflictReview::settle()
     // The list is read again: the settled day has no copies left.
     QTRY_COMPARE(days.conflicts().size(), std::size_t(1));
     QTRY_COMPARE(review.days().size(), 1);
+
+    // Undo writes every version back as it was before the step.
+    RecentDeletion &undo = RecentDeletion::of(f.writes);
+    QVERIFY(undo.available());
+    QVERIFY2(undo.text().startsWith("Settled the versions of "), qPrintable(undo.text()));
+    undo.undo();
+    f.waitIdle();
+    QVERIFY(exists(f, otherDay ? loneCopyId : copyId));
+    QCOMPARE_JSON(f.storedRecord("days", (otherDay ? loneCopyId : copyId)), Json::parse(laptopCopy));
+    if (!otherDay)
+        QCOMPARE_JSON(f.storedRecord("days", dayId), Json::parse(deskRecord));
+    QTRY_COMPARE(days.conflicts().size(), std::size_t(2));
 }
 
 // A copy that can no longer be read when the step runs stops it before
