@@ -511,11 +511,11 @@ void TestLabels::reorder()
     const QPersistentModelIndex draggedRow = labels.index(static_cast<int>(ids.indexOf(dragged)));
 
     labels.reorderLabels(dragged, target);
-    // Shown at once, nothing stored yet, and all writes already sent.
+    // Shown at once, before any answer has come back, with every write
+    // already sent. (The worker may have written some of them by now, so
+    // the files are only checked once it is idle.)
     QCOMPARE(idsOf(labels), shown);
     QCOMPARE(f.client.pendingCount(), static_cast<int>(rewritten.size()));
-    for (const QString &id : ids)
-        QVERIFY(!f.rewritten(id.toStdString()));
     // The model moved the row rather than rebuilding the list.
     if (draggedRow.isValid())
         QCOMPARE(draggedRow.row(), static_cast<int>(shown.indexOf(dragged)));
