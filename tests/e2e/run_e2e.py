@@ -1560,12 +1560,15 @@ synced_folder_case()
 other_computer_changes_today_case()
 empty_new_day_gives_way_case()
 deleted_day_in_trash_case()
-
-
 copy_merged_by_itself_cases()
 scale_two_case()
 keyboard_only_case()
 attendance_policy_case()
+# Further runs live in cases_*.py beside this file, each with a
+# run(e2e) that is handed this module (its helpers and its failures list).
+for extra in sorted(f for f in os.listdir(os.path.dirname(os.path.abspath(__file__)))
+                    if f.startswith("cases_") and f.endswith(".py")):
+    __import__(extra[:-3]).run(sys.modules[__name__])
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)
     sys.exit(1)

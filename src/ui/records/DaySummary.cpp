@@ -62,6 +62,7 @@ std::optional<DaySummary> summarizeDay(const std::string &id, RecordDoc::Value r
         const std::string_view key = type.asString();
         out.dayType = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
     }
+    out.planned = record.member("planned").asBoolean();
     return out;
 }
 
@@ -79,6 +80,8 @@ QVariantMap daySummaryToVariant(const DaySummary &s)
         map.insert(QStringLiteral("inOffice"), *s.inOffice);
     if (!s.dayType.isEmpty())
         map.insert(QStringLiteral("dayType"), s.dayType);
+    if (s.planned)
+        map.insert(QStringLiteral("planned"), true);
     return map;
 }
 
@@ -106,6 +109,7 @@ DaySummary daySummaryFromVariant(const QVariant &value)
     s.hasNotes = map.value(QStringLiteral("hasNotes")).toBool();
     if (const QVariant type = map.value(QStringLiteral("dayType")); type.typeId() == QMetaType::QString)
         s.dayType = type.toString();
+    s.planned = map.value(QStringLiteral("planned")).toBool();
     return s;
 }
 

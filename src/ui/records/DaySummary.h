@@ -27,6 +27,9 @@ struct DaySummary {
     // The record's day type as stored ("work", "sick", "annual-leave"; ""
     // when it has none or it is not a text).
     QString dayType{};
+    // A day planned ahead ("planned": true): it says where the user means to
+    // work, and is not a recorded day.
+    bool planned = false;
 
     bool isInOffice() const { return inOffice.value_or(false); }
     // A sick day or annual leave.
@@ -41,7 +44,8 @@ struct DaySummary {
 std::optional<DaySummary> summarizeDay(const std::string &id, RecordDoc::Value record, std::string &error);
 
 // The summary as QML sees it: a map with the keys of the struct; `inOffice`
-// is left out when the record has none, `dayType` when it is "".
+// is left out when the record has none, `dayType` when it is "", `planned`
+// when it is false.
 QVariantMap daySummaryToVariant(const DaySummary &summary);
 QVariantList daySummariesToVariant(const std::vector<DaySummary> &summaries);
 
