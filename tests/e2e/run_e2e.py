@@ -1547,27 +1547,32 @@ def attendance_policy_case():
 
 
 os.makedirs(OUTPUT, exist_ok=True)
-setup_wizard_case()
-today_case()
-today_case("prepared database, drawn with OpenGL", {"QSG_RHI_BACKEND": "opengl"}, "e2e-today-opengl.png")
-notes_kept_on_close_cases()
-failed_save_case()
-journal_after_logout_case()
-notes_survive_kill_case()
-history_deletion_undone_case()
-hung_file_system_case()
-synced_folder_case()
-other_computer_changes_today_case()
-empty_new_day_gives_way_case()
-deleted_day_in_trash_case()
-copy_merged_by_itself_cases()
-scale_two_case()
-keyboard_only_case()
-attendance_policy_case()
+# E2E_ONLY=cases_name runs that module's cases alone (while working on them).
+ONLY = os.environ.get("E2E_ONLY")
+if not ONLY:
+    setup_wizard_case()
+    today_case()
+    today_case("prepared database, drawn with OpenGL", {"QSG_RHI_BACKEND": "opengl"}, "e2e-today-opengl.png")
+    notes_kept_on_close_cases()
+    failed_save_case()
+    journal_after_logout_case()
+    notes_survive_kill_case()
+    history_deletion_undone_case()
+    hung_file_system_case()
+    synced_folder_case()
+    other_computer_changes_today_case()
+    empty_new_day_gives_way_case()
+    deleted_day_in_trash_case()
+    copy_merged_by_itself_cases()
+    scale_two_case()
+    keyboard_only_case()
+    attendance_policy_case()
 # Further runs live in cases_*.py beside this file, each with a
 # run(e2e) that is handed this module (its helpers and its failures list).
 for extra in sorted(f for f in os.listdir(os.path.dirname(os.path.abspath(__file__)))
                     if f.startswith("cases_") and f.endswith(".py")):
+    if ONLY and extra[:-3] != ONLY:
+        continue
     __import__(extra[:-3]).run(sys.modules[__name__])
 if failures:
     print(f"{len(failures)} end-to-end check(s) failed", flush=True)
