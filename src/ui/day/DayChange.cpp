@@ -57,6 +57,33 @@ Json valuesOf(const DayRecord &record, std::initializer_list<const char *> keys)
     return values;
 }
 
+// The lists of a carryOver's `items` or a removeItems's `ids`: each key a
+// list's, each value an array of objects with an id (items) or of texts.
+bool listsValid(const Json &lists, bool ofIds)
+{
+    if (!lists.is_object())
+        return false;
+    for (const auto &[key, values] : lists.items()) {
+        if (!listNamed(key) || !values.is_array())
+            return false;
+        for (const Json &value : values) {
+            const bool valid = ofIds ? value.is_string() && !value.get_ref<const std::string &>().empty()
+                                     : value.is_object() && !text(value, "id").empty();
+            if (!valid)
+                return false;
+        }
+    }
+    return true;
+}
+
+int countOf(const Json &lists)
+{
+    int count = 0;
+    for (const auto &[key, values] : lists.items())
+        count += static_cast<int>(values.size());
+    return count;
+}
+
 } // namespace
 
 DayChange DayChange::setInOffice(bool inOffice)
@@ -122,6 +149,16 @@ DayChange DayChange::replace(Json record)
     return DayChange(Json{{"op", "replace"}, {"record", std::move(record)}});
 }
 
+DayChange DayChange::carryOver(const QString &fromDateId, Json items)
+{
+    return DayChange(Json{{"op", "carryOver"}, {"from", fromDateId.toStdString()}, {"items", std::move(items)}});
+}
+
+DayChange DayChange::removeItems(Json ids, const QString &fromDateId)
+{
+    return DayChange(Json{{"op", "removeItems"}, {"ids", std::move(ids)}, {"from", fromDateId.toStdString()}});
+}
+
 Json DayChange::toJson() const
 {
     return m_data;
@@ -158,6 +195,10 @@ std::optional<DayChange> DayChange::fromJson(const Json &json)
         valid = has("imported", Json::value_t::object) && has("replaced", Json::value_t::object);
     else if (op == "replace")
         valid = has("record", Json::value_t::object);
+    else if (op == "carryOver")
+        valid = has("from", Json::value_t::string) && listsValid(json["items"], false);
+    else if (op == "removeItems")
+        valid = listsValid(json["ids"], true);
     if (!valid)
         return std::nullopt;
     return DayChange(json);
@@ -233,6 +274,34 @@ DayChange::Result DayChange::apply(DayRecord &record) const
         record = DayRecord::fromStored(m_data["record"], record.id());
         return Result::Changed;
     }
+    if (op == "carryOver") {
+        // Sent again after a failed write: the items there already stay once.
+        bool added = false;
+        for (const auto &[key, items] : m_data["items"].items()) {
+            const DayList into = *listNamed(key);
+            for (const Json &item : items) {
+                if (findItem(record, into, text(item, "id")))
+                    continue;
+                record.appendItem(into, item);
+                added = true;
+            }
+        }
+        return added ? Result::Changed : Result::Unchanged;
+    }
+    if (op == "removeItems") {
+        // An item deleted elsewhere meanwhile is gone already.
+        bool removed = false;
+        for (const auto &[key, ids] : m_data["ids"].items()) {
+            const DayList from = *listNamed(key);
+            for (const Json &id : ids) {
+                if (!findItem(record, from, id.get<std::string>()))
+                    continue;
+                record.deleteItem(from, QString::fromStdString(id.get<std::string>()));
+                removed = true;
+            }
+        }
+        return removed ? Result::Changed : Result::Unchanged;
+    }
     return Result::Unchanged;
 }
 
@@ -290,6 +359,29 @@ std::optional<DayChange> DayChange::inverse(const DayRecord &before) const
     }
     if (op == "import" || op == "replace")
         return replace(before.stored());
+    if (op == "carryOver") {
+        // Only the items this change adds: one there already stays.
+        Json ids = Json::object();
+        for (const auto &[key, items] : m_data["items"].items())
+            for (const Json &item : items)
+                if (!findItem(before, *listNamed(key), text(item, "id")))
+                    ids[key].push_back(item["id"]);
+        if (ids.empty())
+            return std::nullopt;
+        return removeItems(std::move(ids), qtext(m_data, "from"));
+    }
+    if (op == "removeItems") {
+        // The items as they were, back at the end of their lists (where the
+        // carried items were put).
+        Json items = Json::object();
+        for (const auto &[key, ids] : m_data["ids"].items())
+            for (const Json &id : ids)
+                if (const Json *item = findItem(before, *listNamed(key), id.get<std::string>()))
+                    items[key].push_back(*item);
+        if (items.empty())
+            return std::nullopt;
+        return carryOver(qtext(m_data, "from"), std::move(items));
+    }
     return std::nullopt;
 }
 
@@ -324,6 +416,16 @@ QString DayChange::describe(const QString &dateId) const
         return QStringLiteral("Day type of %1").arg(day);
     if (op == "import")
         return QStringLiteral("Imported the previous day into %1").arg(day);
+    if (op == "carryOver" || op == "removeItems") {
+        const int count = countOf(m_data[op == "carryOver" ? "items" : "ids"]);
+        const QString items = count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
+        if (op == "removeItems")
+            return QStringLiteral("Removed %1 from %2").arg(items, day);
+        const QDate from = parseDateId(qtext(m_data, "from"));
+        if (!from.isValid())
+            return QStringLiteral("Carried over %1 to %2").arg(items, day);
+        return QStringLiteral("Carried over %1 from %2 to %3").arg(items, formatDateSkeleton(from, "EEEEMMMMd"), day);
+    }
     return QStringLiteral("Changed %1").arg(day);
 }
 

@@ -43,6 +43,14 @@ public:
     static DayChange import(Json imported, Json replaced);
     // The day replaced by `record` whatever it holds.
     static DayChange replace(Json record);
+    // Items of another day (`fromDateId`) added at the end of their lists:
+    // `items` maps "tasks", "blockers" and "questions" to the new items,
+    // each with its own id. One change, so one undo takes them all back.
+    static DayChange carryOver(const QString &fromDateId, Json items);
+    // The items with these ids taken out of their lists (`ids` maps a list's
+    // key to the ids); what carryOver() is undone by, `fromDateId` naming
+    // the day they were carried from (for the redo).
+    static DayChange removeItems(Json ids, const QString &fromDateId = {});
 
     // The change as the journal keeps it, and back; nothing for a text that
     // is not one of these changes.

@@ -1,5 +1,6 @@
 #include "UseDay.h"
 
+#include "CarryOver.h"
 #include "DayChange.h"
 
 #include "ui/frame/AppContext.h"
@@ -634,6 +635,16 @@ void UseDay::importPreviousDay(Done done)
             });
             emit dayLoaded();
         });
+}
+
+void UseDay::carryOver(const QString &fromDateId, const Json &items, Done done)
+{
+    const Json copies = carriedCopies(items);
+    if (copies.empty()) {
+        answerLater(std::move(done), false);
+        return;
+    }
+    change(DayChange::carryOver(fromDateId, copies), std::move(done));
 }
 
 // ---- QML entry points -----------------------------------------------------

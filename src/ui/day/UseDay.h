@@ -130,6 +130,10 @@ public:
     // did, false when there was nothing to import. The day as it was goes
     // into a snapshot and its file into the Trash first.
     void importPreviousDay(Done done);
+    // Adds copies of another day's items (`items` maps list keys to them)
+    // at the end of their lists, each with a new id, as one change: one
+    // undo takes them all back. The day `fromDateId` is left as it is.
+    void carryOver(const QString &fromDateId, const Json &items, Done done);
 
     // The same for QML, with `done` a function or nothing. A task's fields
     // are {ticket, epic, tracker, labels}; null, undefined or "" is none.

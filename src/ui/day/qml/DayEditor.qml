@@ -72,6 +72,7 @@ Item {
     readonly property alias mergedNotice: mergedNotice
     readonly property alias standUp: standUp
     readonly property alias undoNotice: undoNotice
+    readonly property alias carryOffer: carryOffer
     // A deletion or an import was just made: the notice offers to undo it.
     property bool offerUndo: false
 
@@ -295,6 +296,17 @@ Item {
             text: day.undoText
             onUndo: editor.undo()
             onDismissed: editor.offerUndo = false
+        }
+        // Today, on a day nothing is written into yet: the last working
+        // day's open items, to carry over.
+        CarryOverOffer {
+            id: carryOffer
+            width: parent.width
+            active: editor.todayActions
+            day: day
+            dayList: dayList
+            holidays: holidays
+            onCarried: editor.offerUndo = true
         }
 
         // A copy of this day left by the sync client, merged by itself
