@@ -49,6 +49,12 @@ void TestDayChange::inverseTakesBackOnlyThisChange_data()
     QTest::newRow("delete the last one") << DayChange::remove(DayList::Tasks, "t3");
     QTest::newRow("move down") << DayChange::move(DayList::Tasks, "t1", "t3");
     QTest::newRow("move up") << DayChange::move(DayList::Tasks, "t3", "t1");
+    QTest::newRow("carry over into two lists")
+        << DayChange::carryOver("2026-12-31", Json::parse(R"({"tasks": [{"id": "c1", "title": "Carried",
+            "completed": false, "labels": ["l"], "ticket": "X-1"}], "blockers": [{"id": "c2", "title": "Still"}]})"));
+    // The carried items are the last of their lists.
+    QTest::newRow("remove carried items")
+        << DayChange::removeItems(Json::parse(R"({"tasks": ["t3"], "blockers": ["b1"]})"), "2026-12-31");
     QTest::newRow("import") << DayChange::import(Json::parse(R"({"inOffice": true, "tasks": []})"),
                                                  day().stored());
 }
@@ -85,6 +91,22 @@ void TestDayChange::journalFormReadsBack()
     QVERIFY(back);
     QCOMPARE_JSON(back->toJson(), change.toJson());
     QCOMPARE(back->describe("2027-01-02"), QString("Changed task “Two” on Saturday, January 2"));
+    const DayChange carried =
+        DayChange::carryOver("2026-12-31", Json::parse(R"({"tasks": [{"id": "c1", "title": "A"}],
+                                                          "questions": [{"id": "c2", "title": "B"}]})"));
+    const std::optional<DayChange> carriedBack = DayChange::fromJson(carried.toJson());
+    QVERIFY(carriedBack);
+    QCOMPARE_JSON(carriedBack->toJson(), carried.toJson());
+    QCOMPARE(carriedBack->describe("2027-01-02"), QString("Carried over 2 items from Thursday, December 31 to Saturday, January 2"));
+    // Applied twice (sent again after a failed write): the items are there once.
+    DayRecord twice = day();
+    QCOMPARE(carried.apply(twice), DayChange::Result::Changed);
+    QCOMPARE(carried.apply(twice), DayChange::Result::Unchanged);
+    QCOMPARE(twice.items(DayList::Tasks).size(), std::size_t(4));
+    for (const char *text : {R"({"op": "carryOver", "from": "x", "items": {"tasks": [{"title": "no id"}]}})",
+                             R"({"op": "carryOver", "from": "x", "items": {"notes": []}})",
+                             R"({"op": "removeItems", "ids": {"tasks": [1]}})"})
+        QVERIFY2(!DayChange::fromJson(Json::parse(text)), text);
     for (const char *text : {R"({"op": "add", "list": "tasks", "item": {}})", R"({"op": "update", "list": "nope",
                               "itemId": "t", "changes": {}})", R"({"op": "fly"})", R"([1])", R"({"op": "setNotes"})"})
         QVERIFY2(!DayChange::fromJson(Json::parse(text)), text);
