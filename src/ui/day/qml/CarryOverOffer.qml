@@ -29,7 +29,7 @@ Rectangle {
     property var unticked: []
     readonly property bool shown: carryOver.offered
     readonly property alias carryOver: carryOver
-    readonly property var chosenKeys: carryOver.items.map(item => item.key).filter(key => unticked.indexOf(key) < 0)
+    readonly property var chosenKeys: Array.from(carryOver.items).map(item => item.key).filter(key => unticked.indexOf(key) < 0)
 
     // The chosen items were handed to the day (the day's undo takes them back).
     signal carried()
