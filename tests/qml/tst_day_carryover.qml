@@ -248,6 +248,27 @@ TestCase {
         compare(editor.carryOffer.height, 0)
     }
 
+    // The offer follows the old day as it changes, and goes once the day is
+    // written into another way.
+    function test_offerFollowsBothDays() {
+        dayFile("2025-05-09", { tasks: [task("a", "First", false), task("b", "Second", false)] })
+        const editor = makeEditor("2025-05-12")
+        const offer = editor.carryOffer
+        tryVerify(() => offer.shown)
+        compare(offer.carryOver.text, "Carry over 2 open tasks from Friday")
+        // Another computer ticks one and adds a question.
+        dayFile("2025-05-09", { tasks: [task("a", "First", true), task("b", "Second", false)],
+                                questions: [{ id: "q", title: "Asked late" }] })
+        editor.dayList.reload()
+        tryCompare(offer.carryOver, "text", "Carry over 2 open items from Friday")
+        compare(offer.carryOver.items.map(item => item.title), ["Second", "Asked late"])
+        // A task typed in today: nothing is offered any more.
+        editor.day.add(UseDay.Tasks, "Monday's own")
+        tryVerify(() => !offer.shown)
+        settle()
+        compare(stored("2025-05-12").tasks.map(t => t.title), ["Monday's own"])
+    }
+
     // "Not now" takes the offer away for the day, also from the next editor.
     function test_dismissedForTheDay() {
         dayFile("2025-05-02", { tasks: [task("o", "Open", false)] })
