@@ -122,6 +122,28 @@ DayChange DayChange::replace(Json record)
     return DayChange(Json{{"op", "replace"}, {"record", std::move(record)}});
 }
 
+DayChange DayChange::plan(bool inOffice)
+{
+    return DayChange(Json{{"op", "plan"}, {"inOffice", inOffice}});
+}
+
+DayChange DayChange::endingPlan() const
+{
+    DayChange out = *this;
+    out.m_data["endsPlan"] = true;
+    return out;
+}
+
+bool DayChange::touchesPlan() const
+{
+    const std::string op = text(m_data, "op");
+    if (op == "plan")
+        return true;
+    if (op == "fields")
+        return m_data["values"].contains("planned");
+    return false;
+}
+
 Json DayChange::toJson() const
 {
     return m_data;
@@ -158,12 +180,26 @@ std::optional<DayChange> DayChange::fromJson(const Json &json)
         valid = has("imported", Json::value_t::object) && has("replaced", Json::value_t::object);
     else if (op == "replace")
         valid = has("record", Json::value_t::object);
+    else if (op == "plan")
+        valid = has("inOffice", Json::value_t::boolean);
     if (!valid)
         return std::nullopt;
     return DayChange(json);
 }
 
 DayChange::Result DayChange::apply(DayRecord &record) const
+{
+    Result result = applyOp(record);
+    if (result != Result::Gone && m_data.value("endsPlan", false) && record.planned()) {
+        Json stored = record.stored();
+        stored.erase("planned");
+        record = DayRecord::fromStored(stored, record.id());
+        result = Result::Changed;
+    }
+    return result;
+}
+
+DayChange::Result DayChange::applyOp(DayRecord &record) const
 {
     const std::string op = text(m_data, "op");
     const DayList list = listNamed(text(m_data, "list")).value_or(DayList::Tasks);
@@ -233,6 +269,16 @@ DayChange::Result DayChange::apply(DayRecord &record) const
         record = DayRecord::fromStored(m_data["record"], record.id());
         return Result::Changed;
     }
+    if (op == "plan") {
+        // Never over a recorded day.
+        if (!record.planned())
+            return Result::Gone;
+        const bool inOffice = m_data.value("inOffice", false);
+        if (record.inOffice() == inOffice)
+            return Result::Unchanged;
+        record.setInOffice(inOffice);
+        return Result::Changed;
+    }
     return Result::Unchanged;
 }
 
@@ -290,6 +336,8 @@ std::optional<DayChange> DayChange::inverse(const DayRecord &before) const
     }
     if (op == "import" || op == "replace")
         return replace(before.stored());
+    if (op == "plan" && before.planned())
+        return fields(valuesOf(before, {"inOffice"}));
     return std::nullopt;
 }
 
@@ -324,6 +372,9 @@ QString DayChange::describe(const QString &dateId) const
         return QStringLiteral("Day type of %1").arg(day);
     if (op == "import")
         return QStringLiteral("Imported the previous day into %1").arg(day);
+    if (op == "plan")
+        return m_data.value("inOffice", false) ? QStringLiteral("Planned the office on %1").arg(day)
+                                               : QStringLiteral("Planned remote work on %1").arg(day);
     return QStringLiteral("Changed %1").arg(day);
 }
 
@@ -332,6 +383,12 @@ RecordChangeFn DayChange::onDisk(const QString &dateId, const Json &lastKnown) c
     return [change = *this, dateId, lastKnown, reason = whenGone().toStdString()](const Json &stored) {
         if (!stored.is_null() && !stored.is_object())
             return RecordChange::refuse("The stored value is not a day record");
+        // A plan is made where no record is, never from what was last
+        // known: a day deleted meanwhile may be planned again.
+        if (stored.is_null() && text(change.m_data, "op") == "plan") {
+            DayRecord planned = DayRecord::plannedDay(dateId, change.m_data.value("inOffice", false));
+            return RecordChange::write(planned.stored());
+        }
         const Json &base = stored.is_null() ? lastKnown : stored;
         DayRecord record = base.is_object() ? DayRecord::fromStored(base, dateId) : DayRecord::newDay(dateId);
         // Written also when unchanged: every change is one write.
@@ -362,6 +419,8 @@ QString DayChange::whenGone() const
         return gone("the move");
     if (op == "import")
         return QStringLiteral("The day was changed on another computer, so nothing was imported.");
+    if (op == "plan")
+        return QStringLiteral("This day already has a record, so it was not planned.");
     return {};
 }
 

@@ -240,6 +240,7 @@ Item {
         policy: policy
         dateId: day.dateId
         inOffice: day.inOffice
+        planned: day.planned
         dayType: day.dayType
         daysTarget: Settings.inOfficeTargetDays
         weekdaysTarget: Settings.inOfficeTargetWeekdays
@@ -277,6 +278,7 @@ Item {
         visible: editor.ready
         spacing: Style.space6
 
+        PlanConfirm { width: parent.width; day: day; shownToday: editor.todayActions }
         // A change that could not be stored because the other computer had
         // removed what it changed.
         ElsewhereNotice {
