@@ -54,7 +54,7 @@ Rectangle {
             font.weight: Font.Medium
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: confirm.shown ? text : ""
         }
         Button {
             id: confirmButton

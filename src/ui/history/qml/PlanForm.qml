@@ -44,13 +44,23 @@ Column {
     // Shows the form for `id` with the choices of its plan (or fresh ones)
     // and puts the keyboard focus on its first control.
     function open(id) {
-        form.dateId = id;
         form.weekly = false;
-        const day = DayInfo.isDateId(id) ? new Date(id + "T12:00:00").getDay() : -1;
-        form.weekdays = day < 0 ? [] : [day === 0 ? 7 : day];
-        form.untilId = DayInfo.isDateId(id) ? DayInfo.shiftedDateId(id, 0, 1) : "";
+        form.dateId = id;
+        form.takeDate();
         form.visible = true;
         remoteChoice.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    // A weekly plan starts on the date's weekday and runs a month.
+    function takeDate() {
+        const day = DayInfo.isDateId(dateId) ? new Date(dateId + "T12:00:00").getDay() : -1;
+        form.weekdays = day < 0 ? [] : [day === 0 ? 7 : day];
+        form.untilId = day < 0 ? "" : DayInfo.shiftedDateId(dateId, 0, 1);
+    }
+
+    onDateIdChanged: {
+        if (!weekly)
+            takeDate();
     }
 
     function toggleWeekday(iso) {
