@@ -175,6 +175,43 @@ TestCase {
         removeDays(ids);
     }
 
+    Component {
+        id: popupHost
+        Item {
+            width: 400
+            height: 600
+            readonly property alias popup: popup_
+            PlanPopup {
+                id: popup_
+            }
+        }
+    }
+
+    // As a calendar opens it for a day: focused, closed by Escape, and
+    // closed by a plan written.
+    function test_popupOpensForADate() {
+        const id = dayFromToday(9);
+        removeDays([id]);
+        const host = createTemporaryObject(popupHost, testCase);
+        const popup = host.popup;
+        popup.openFor(id);
+        tryVerify(() => popup.opened);
+        compare(popup.form.dateId, id);
+        verify(findChild(popup.contentItem, "planRemoteButton").activeFocus);
+        keyClick(Qt.Key_Escape);
+        tryVerify(() => !popup.visible);
+        compare(stored(id), null);
+
+        popup.openFor(id);
+        tryVerify(() => popup.opened);
+        tryCompare(popup.form.plans, "state", "free");
+        press(findChild(popup.contentItem, "planButton"));
+        settle();
+        tryVerify(() => !popup.visible);
+        compare(stored(id), plannedRecord(true));
+        removeDays([id]);
+    }
+
     function test_whatCannotBePlanned_data() {
         return [
             { tag: "today", offset: 0, record: false, text: "Only days after today can be planned." },
@@ -216,6 +253,13 @@ TestCase {
         settle();
         tryCompare(form.plans, "state", "office");
         compare(stored(id), plannedRecord(true));
+        // Adding the day itself takes the plan's place.
+        page.form.dayType = "annual-leave";
+        press(findChild(page, "submitButton"));
+        settle();
+        tryCompare(Router, "path", "/history/" + id);
+        compare(stored(id), { inOffice: true, dayType: "annual-leave", tasks: [], blockers: [], questions: [] });
+        compare(page.form.error, "");
         removeDays([id]);
     }
 
