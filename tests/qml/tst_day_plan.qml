@@ -35,6 +35,13 @@ TestCase {
         }
     }
     Component {
+        id: reportsComponent
+        ReportsPage {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+    Component {
         id: dayPageComponent
         DayPage {
             width: testCase.width
@@ -280,6 +287,63 @@ TestCase {
         settle();
         tryCompare(Router, "path", "/history");
         compare(stored(id), null);
+    }
+
+    function useDaysTarget(days) {
+        const record = { database: { url: Fixture.database } };
+        if (days !== undefined)
+            record.inOfficeTargetDays = days;
+        Fixture.writeSettings(record);
+        Settings.refreshSettings();
+        tryVerify(() => Settings.settings && Settings.settings.inOfficeTargetDays === days);
+        settle();
+    }
+
+    function forecastTexts(root) {
+        const out = [];
+        const walk = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i];
+                if (child.objectName === "forecastLine" && child.visible)
+                    out.push(child.Accessible.name);
+                walk(child);
+            }
+        };
+        walk(root);
+        return out;
+    }
+
+    // Reports with days planned: every row and the year menu as without
+    // them, and the forecast's plan line under its target's line.
+    function test_reportsWithPlannedDays() {
+        const plans = ["2025-03-20", "2025-03-21", "2025-04-02", "2026-01-05"];
+        removeDays(plans);
+        putDay("2025-03-18", { inOffice: true, dayType: "work", tasks: [], blockers: [], questions: [] });
+        putDay("2025-03-17", { inOffice: false, dayType: "work", tasks: [], blockers: [], questions: [] });
+        useDaysTarget(40);
+        const page = createTemporaryObject(reportsComponent, testCase);
+        page.report.today = "2025-03-19";
+        tryVerify(() => !page.loading && page.report.shownYear === "2025");
+        const rows = () => Fixture.modelRows(page.report).map(row => row.cells.join(" | "));
+        const before = rows();
+        const yearBefore = page.report.yearRow.cells.join(" | ");
+        const yearsBefore = page.report.years;
+        const row = findChild(page, "forecastRow");
+        // 40 % of 31 days is 13; one office day so far; the 19th to the
+        // 31st open.
+        compare(forecastTexts(row), ["Days target: 12 of 13 open days needed"]);
+
+        for (const id of plans)
+            putDay(id, plannedRecord(true));
+        tryVerify(() => forecastTexts(row).length === 2, 5000, "the plan line comes with the plans");
+        compare(forecastTexts(row), ["Days target: 12 of 13 open days needed",
+                                     "Days target, on plan: 3 of 13 office days; 10 more needed"]);
+        compare(rows(), before);
+        compare(page.report.yearRow.cells.join(" | "), yearBefore);
+        compare(page.report.years, yearsBefore);
+
+        removeDays(plans.concat(["2025-03-18", "2025-03-17"]));
+        useDaysTarget(undefined);
     }
 
     function makeToday() {
