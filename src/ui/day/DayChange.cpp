@@ -159,6 +159,28 @@ DayChange DayChange::removeItems(Json ids, const QString &fromDateId)
     return DayChange(Json{{"op", "removeItems"}, {"ids", std::move(ids)}, {"from", fromDateId.toStdString()}});
 }
 
+DayChange DayChange::plan(bool inOffice)
+{
+    return DayChange(Json{{"op", "plan"}, {"inOffice", inOffice}});
+}
+
+DayChange DayChange::endingPlan() const
+{
+    DayChange out = *this;
+    out.m_data["endsPlan"] = true;
+    return out;
+}
+
+bool DayChange::touchesPlan() const
+{
+    const std::string op = text(m_data, "op");
+    if (op == "plan")
+        return true;
+    if (op == "fields")
+        return m_data["values"].contains("planned");
+    return false;
+}
+
 Json DayChange::toJson() const
 {
     return m_data;
@@ -199,12 +221,26 @@ std::optional<DayChange> DayChange::fromJson(const Json &json)
         valid = has("from", Json::value_t::string) && listsValid(json["items"], false);
     else if (op == "removeItems")
         valid = listsValid(json["ids"], true);
+    else if (op == "plan")
+        valid = has("inOffice", Json::value_t::boolean);
     if (!valid)
         return std::nullopt;
     return DayChange(json);
 }
 
 DayChange::Result DayChange::apply(DayRecord &record) const
+{
+    Result result = applyOp(record);
+    if (result != Result::Gone && m_data.value("endsPlan", false) && record.planned()) {
+        Json stored = record.stored();
+        stored.erase("planned");
+        record = DayRecord::fromStored(stored, record.id());
+        result = Result::Changed;
+    }
+    return result;
+}
+
+DayChange::Result DayChange::applyOp(DayRecord &record) const
 {
     const std::string op = text(m_data, "op");
     const DayList list = listNamed(text(m_data, "list")).value_or(DayList::Tasks);
@@ -302,6 +338,16 @@ DayChange::Result DayChange::apply(DayRecord &record) const
         }
         return removed ? Result::Changed : Result::Unchanged;
     }
+    if (op == "plan") {
+        // Never over a recorded day.
+        if (!record.planned())
+            return Result::Gone;
+        const bool inOffice = m_data.value("inOffice", false);
+        if (record.inOffice() == inOffice)
+            return Result::Unchanged;
+        record.setInOffice(inOffice);
+        return Result::Changed;
+    }
     return Result::Unchanged;
 }
 
@@ -382,6 +428,8 @@ std::optional<DayChange> DayChange::inverse(const DayRecord &before) const
             return std::nullopt;
         return carryOver(qtext(m_data, "from"), std::move(items));
     }
+    if (op == "plan" && before.planned())
+        return fields(valuesOf(before, {"inOffice"}));
     return std::nullopt;
 }
 
@@ -426,6 +474,9 @@ QString DayChange::describe(const QString &dateId) const
             return QStringLiteral("Carried over %1 to %2").arg(items, day);
         return QStringLiteral("Carried over %1 from %2 to %3").arg(items, formatDateSkeleton(from, "EEEEMMMMd"), day);
     }
+    if (op == "plan")
+        return m_data.value("inOffice", false) ? QStringLiteral("Planned the office on %1").arg(day)
+                                               : QStringLiteral("Planned remote work on %1").arg(day);
     return QStringLiteral("Changed %1").arg(day);
 }
 
@@ -434,6 +485,12 @@ RecordChangeFn DayChange::onDisk(const QString &dateId, const Json &lastKnown) c
     return [change = *this, dateId, lastKnown, reason = whenGone().toStdString()](const Json &stored) {
         if (!stored.is_null() && !stored.is_object())
             return RecordChange::refuse("The stored value is not a day record");
+        // A plan is made where no record is, never from what was last
+        // known: a day deleted meanwhile may be planned again.
+        if (stored.is_null() && text(change.m_data, "op") == "plan") {
+            DayRecord planned = DayRecord::plannedDay(dateId, change.m_data.value("inOffice", false));
+            return RecordChange::write(planned.stored());
+        }
         const Json &base = stored.is_null() ? lastKnown : stored;
         DayRecord record = base.is_object() ? DayRecord::fromStored(base, dateId) : DayRecord::newDay(dateId);
         // Written also when unchanged: every change is one write.
@@ -464,6 +521,8 @@ QString DayChange::whenGone() const
         return gone("the move");
     if (op == "import")
         return QStringLiteral("The day was changed on another computer, so nothing was imported.");
+    if (op == "plan")
+        return QStringLiteral("This day already has a record, so it was not planned.");
     return {};
 }
 

@@ -52,6 +52,17 @@ public:
     // the day they were carried from (for the redo).
     static DayChange removeItems(Json ids, const QString &fromDateId = {});
 
+    // The day planned ahead, in the office or remote: on disk it makes the
+    // planned day record where none is and changes the office of a planned
+    // one; a recorded (not planned) day is left as it is (Gone).
+    static DayChange plan(bool inOffice);
+
+    // The same change, which also turns a planned day into a recorded one
+    // (drops "planned"): the first change of a planned day does that.
+    DayChange endingPlan() const;
+    // Whether it is a plan, or sets or removes "planned" itself.
+    bool touchesPlan() const;
+
     // The change as the journal keeps it, and back; nothing for a text that
     // is not one of these changes.
     Json toJson() const;
@@ -74,6 +85,7 @@ public:
     DayChange &titled(const QString &title);
 
 private:
+    Result applyOp(DayRecord &record) const;
     explicit DayChange(Json data) : m_data(std::move(data)) {}
     Json m_data;
 };

@@ -95,6 +95,15 @@ void OfficeFigures::setInOffice(bool inOffice)
     update();
 }
 
+void OfficeFigures::setPlanned(bool planned)
+{
+    if (planned == m_planned)
+        return;
+    m_planned = planned;
+    emit inputsChanged();
+    update();
+}
+
 void OfficeFigures::setTarget(double &stored, double target)
 {
     if (!std::isfinite(target))
@@ -168,16 +177,17 @@ void OfficeFigures::setRules(AttendanceRules rules)
 }
 
 std::vector<DaySummary> OfficeFigures::officeEntries(std::span<const DaySummary> days, const QString &dateId,
-                                                     bool inOffice, const QString &dayType)
+                                                     bool inOffice, const QString &dayType, bool planned)
 {
     std::vector<DaySummary> entries;
     entries.reserve(days.size() + 1);
     for (const DaySummary &day : days) {
         if (day.id == dateId)
             continue;
-        entries.push_back(DaySummary{.id = day.id, .inOffice = day.isInOffice(), .dayType = day.dayType});
+        entries.push_back(
+            DaySummary{.id = day.id, .inOffice = day.isInOffice(), .dayType = day.dayType, .planned = day.planned});
     }
-    entries.push_back(DaySummary{.id = dateId, .inOffice = inOffice, .dayType = dayType});
+    entries.push_back(DaySummary{.id = dateId, .inOffice = inOffice, .dayType = dayType, .planned = planned});
     return entries;
 }
 
@@ -189,9 +199,10 @@ void OfficeFigures::update()
     QVariantList forecast;
     QString holidayName;
     if (const QDate date = parseDateId(m_dateId); date.isValid()) {
-        const std::vector<DaySummary> office = officeEntries(m_days, m_dateId, m_inOffice, m_dayType);
+        const std::vector<DaySummary> office = officeEntries(m_days, m_dateId, m_inOffice, m_dayType, m_planned);
         for (const DaySummary &entry : office)
-            entries << QVariantMap{{QStringLiteral("id"), entry.id}, {QStringLiteral("inOffice"), entry.isInOffice()}};
+            if (!entry.planned)
+                entries << QVariantMap{{QStringLiteral("id"), entry.id}, {QStringLiteral("inOffice"), entry.isInOffice()}};
         title = QStringLiteral("In Office \u00B7 ") + formatMonthYear(date);
         rows = linesFor(office);
         if (const auto month = computeForecast(office, m_dateId.left(7), parseDateId(today()), m_daysTarget,

@@ -36,7 +36,8 @@ namespace morvanta {
 //
 // Outputs:
 //   entries  the office entries: {id, inOffice} of every listed day but the
-//            shown one, then the shown day with its current office flag
+//            shown one, then the shown day with its current office flag;
+//            days planned ahead are not among them
 //   title    "In Office · " and the month of `dateId` in the user's locale
 //   rows     the panel's lines, top to bottom: maps {name, value, tone,
 //            divider}; tone "due" (amber) for a due above 0, "met" (green)
@@ -63,6 +64,9 @@ class OfficeFigures : public QObject {
     Q_PROPERTY(morvanta::UseDays *dayList READ dayList WRITE setDayList NOTIFY inputsChanged)
     Q_PROPERTY(QString dateId READ dateId WRITE setDateId NOTIFY inputsChanged)
     Q_PROPERTY(bool inOffice READ inOffice WRITE setInOffice NOTIFY inputsChanged)
+    // The shown day is only planned: it counts in no figure, and feeds the
+    // forecast's plan part.
+    Q_PROPERTY(bool planned READ planned WRITE setPlanned NOTIFY inputsChanged)
     Q_PROPERTY(double daysTarget READ daysTarget WRITE setDaysTarget NOTIFY inputsChanged)
     Q_PROPERTY(double weekdaysTarget READ weekdaysTarget WRITE setWeekdaysTarget NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList entries READ entries NOTIFY figuresChanged)
@@ -86,6 +90,8 @@ public:
     void setDateId(const QString &dateId);
     bool inOffice() const { return m_inOffice; }
     void setInOffice(bool inOffice);
+    bool planned() const { return m_planned; }
+    void setPlanned(bool planned);
     // The office targets in percent; 0 (or anything not above 0) for none.
     double daysTarget() const { return m_daysTarget; }
     void setDaysTarget(double target);
@@ -112,9 +118,11 @@ public:
     QString notice() const { return m_rules.policy.problem; }
 
     // The office entries for `dateId`: every day of `days` but the one with
-    // that id, as {id, inOffice}, followed by the shown day with `inOffice`.
+    // that id, as {id, inOffice, dayType, planned}, followed by the shown
+    // day with `inOffice` (and `planned`).
     static std::vector<DaySummary> officeEntries(std::span<const DaySummary> days, const QString &dateId,
-                                                 bool inOffice, const QString &dayType = QString());
+                                                 bool inOffice, const QString &dayType = QString(),
+                                                 bool planned = false);
 
 signals:
     void inputsChanged();
@@ -131,6 +139,7 @@ private:
     std::vector<DaySummary> m_days;
     QString m_dateId;
     bool m_inOffice = false;
+    bool m_planned = false;
     double m_daysTarget = 0;
     double m_weekdaysTarget = 0;
     QVariantList m_entries;

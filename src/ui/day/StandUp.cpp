@@ -182,7 +182,8 @@ QString previousRecordedDay(std::span<const DaySummary> days, const QString &dat
 {
     QString best;
     for (const DaySummary &day : days) {
-        if (day.id < dateId && day.id > best && parseDateId(day.id).isValid())
+        // A plan left unconfirmed is no day that was worked.
+        if (!day.planned && day.id < dateId && day.id > best && parseDateId(day.id).isValid())
             best = day.id;
     }
     return best;

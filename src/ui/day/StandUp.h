@@ -58,7 +58,8 @@ StandUpText buildStandUp(const DayRecord *previous, const DayRecord &shown, cons
 QString previousDayHeading(const QDate &previous, const QDate &shown);
 
 // The Date id of the latest day of `days` before `dateId`; "" when none.
-// Days recorded after it (planned days) are never the previous day.
+// Days recorded after it (planned days) are never the previous day, nor is
+// a day planned ahead ("planned": true) that was never confirmed.
 QString previousRecordedDay(std::span<const DaySummary> days, const QString &dateId);
 
 } // namespace morvanta

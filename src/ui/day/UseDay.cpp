@@ -404,12 +404,14 @@ void UseDay::answerLater(Done done, bool value)
         this, [done = std::move(done), value] { done(value); }, Qt::QueuedConnection);
 }
 
-void UseDay::change(const DayChange &dayChange, Done done, Step step)
+void UseDay::change(const DayChange &asked, Done done, Step step)
 {
     if (!m_day) {
         answerLater(std::move(done), false);
         return;
     }
+    // The first change of a planned day makes it a recorded one.
+    const DayChange dayChange = m_day->planned() && !asked.touchesPlan() ? asked.endingPlan() : asked;
     DayRecord next = *m_day;
     if (dayChange.apply(next) == DayChange::Result::Gone) {
         // A reorder that finds nothing to move writes nothing.
@@ -647,7 +649,21 @@ void UseDay::carryOver(const QString &fromDateId, const Json &items, Done done)
     change(DayChange::carryOver(fromDateId, copies), std::move(done));
 }
 
+void UseDay::confirmPlan(Done done)
+{
+    if (!m_day || !m_day->planned()) {
+        answerLater(std::move(done), false);
+        return;
+    }
+    change(DayChange::fields(Json{{"planned", nullptr}}), std::move(done));
+}
+
 // ---- QML entry points -----------------------------------------------------
+
+void UseDay::confirmPlan(const QJSValue &done)
+{
+    confirmPlan(jsCallback<bool>(done, "UseDay"));
+}
 
 void UseDay::setInOffice(bool inOffice, const QJSValue &done)
 {

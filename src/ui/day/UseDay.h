@@ -41,6 +41,9 @@ class UseDay : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool inOffice READ inOffice NOTIFY dayChanged)
     Q_PROPERTY(QString dayType READ dayType NOTIFY dayChanged)
     Q_PROPERTY(QString notes READ notes NOTIFY dayChanged)
+    // The day is only planned ahead ("planned": true). Its first change, or
+    // confirmPlan(), makes it an ordinary recorded day.
+    Q_PROPERTY(bool planned READ planned NOTIFY dayChanged)
     // The latest write of the shown day has not reached the disk (the store
     // client keeps it and writes it again).
     Q_PROPERTY(bool unsaved READ unsaved NOTIFY unsavedChanged)
@@ -96,6 +99,7 @@ public:
     bool inOffice() const;
     QString dayType() const;
     QString notes() const;
+    bool planned() const { return m_day && m_day->planned(); }
     bool unsaved() const;
     QString loadProblem() const { return m_loadProblem; }
     QString refusal() const { return m_refusal; }
@@ -134,6 +138,9 @@ public:
     // at the end of their lists, each with a new id, as one change: one
     // undo takes them all back. The day `fromDateId` is left as it is.
     void carryOver(const QString &fromDateId, const Json &items, Done done);
+    // The planned day becomes a recorded one as planned (nothing is done for
+    // a day that is not planned).
+    void confirmPlan(Done done);
 
     // The same for QML, with `done` a function or nothing. A task's fields
     // are {ticket, epic, tracker, labels}; null, undefined or "" is none.
@@ -148,6 +155,7 @@ public:
     Q_INVOKABLE void move(morvanta::UseDay::List list, const QString &movedId, const QString &targetId,
                           const QJSValue &done = QJSValue());
     Q_INVOKABLE void importPreviousDay(const QJSValue &done = QJSValue());
+    Q_INVOKABLE void confirmPlan(const QJSValue &done = QJSValue());
 
 signals:
     void dateIdChanged();
@@ -189,7 +197,7 @@ private:
     // Shows the record as stored with what is still unsaved on top; tells
     // views which fields changed when that is not what was shown.
     void showStored(Json stored);
-    void change(const DayChange &dayChange, Done done, Step step = Step::New);
+    void change(const DayChange &asked, Done done, Step step = Step::New);
     QString titleOf(DayList list, const QString &itemId) const;
     void dropDraft();
     void answerLater(Done done, bool value);

@@ -1,6 +1,7 @@
 #include "AddDayForm.h"
 
 #include "ui/records/DateFormat.h"
+#include "ui/records/DayRecord.h"
 
 #include "ui/frame/AppContext.h"
 #include "ui/frame/Log.h"
@@ -86,7 +87,9 @@ void AddDayForm::submit()
             setBusy(false);
             return;
         }
-        if (!found.value.is_null()) {
+        // A day only planned is added as any day without a record: the
+        // added day takes the plan's place.
+        if (!found.value.is_null() && !isPlannedRecord(found.value)) {
             setBusy(false);
             // A refusal for a date the person has since changed is stale.
             if (m_date == date)

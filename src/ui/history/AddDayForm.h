@@ -15,8 +15,8 @@ class UnsavedWrites;
 
 // The add-day form: a date (today's when made), a day type ("work") and the
 // refusal text. submit() adds the day, an office day of that type with three
-// empty lists and no notes, unless it already has a record, then opens its
-// page in place of the form.
+// empty lists and no notes, unless it already has a record (a plan is none),
+// then opens its page in place of the form.
 class AddDayForm : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

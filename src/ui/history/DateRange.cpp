@@ -35,11 +35,18 @@ DateRange orderedRange(const DateRange &range)
 
 std::vector<DaySummary> filterDays(std::span<const DaySummary> days, const DateRange &range)
 {
-    if (!range.isSet())
-        return {days.begin(), days.end()};
+    // A day planned ahead is not a recorded day: History's list leaves it
+    // out (the calendar shows it).
     const bool open = !range.to.isValid() || range.to == range.from;
     std::vector<DaySummary> out;
+    out.reserve(range.isSet() ? 0 : days.size());
     for (const DaySummary &day : days) {
+        if (day.planned)
+            continue;
+        if (!range.isSet()) {
+            out.push_back(day);
+            continue;
+        }
         const QDate date = parseDateId(day.id);
         if (!date.isValid() || date < range.from)
             continue;

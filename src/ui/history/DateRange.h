@@ -37,6 +37,7 @@ DateRange orderedRange(const DateRange &range);
 // With `from` only, or with `to` on the same day as `from`, every day on or
 // after `from`. Otherwise the days from `from` to `to`, both included.
 // Entries whose id names no date are shown only when there is no range.
+// Days planned ahead are never shown: they are not recorded days.
 std::vector<DaySummary> filterDays(std::span<const DaySummary> days, const DateRange &range);
 
 } // namespace morvanta

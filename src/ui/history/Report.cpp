@@ -19,8 +19,10 @@ Report buildReport(std::span<const DaySummary> days, double daysTarget, double w
 {
     Report report;
     std::set<QString, std::greater<>> years;
+    // A year of nothing but planned days has no figures.
     for (const DaySummary &day : days)
-        years.insert(day.id.left(4));
+        if (!day.planned)
+            years.insert(day.id.left(4));
     for (const QString &year : years)
         report.years.append(year);
     if (report.years.isEmpty())

@@ -26,7 +26,7 @@ QHash<QString, DayFlags> entriesBetween(std::span<const DaySummary> entries, con
     QHash<QString, DayFlags> out;
     for (const DaySummary &entry : entries) {
         const QString dateId = entry.id.left(10);
-        if (dateId < first || dateId > last)
+        if (entry.planned || dateId < first || dateId > last)
             continue;
         DayFlags &flags = out[dateId];
         flags.inOffice = flags.inOffice || entry.isInOffice();
@@ -165,7 +165,7 @@ std::vector<DaySummary> entriesWithin(std::span<const DaySummary> entries, const
     const QString last = dateIdOf(to);
     for (const DaySummary &entry : entries) {
         const QStringView date = QStringView(entry.id).left(10);
-        if (date >= QStringView(first) && date <= QStringView(last))
+        if (!entry.planned && date >= QStringView(first) && date <= QStringView(last))
             out.push_back(entry);
     }
     return out;

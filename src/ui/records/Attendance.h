@@ -103,7 +103,8 @@ std::optional<PeriodFigures> computePeriodFigures(std::span<const DaySummary> en
 PeriodFigures sumPeriodFigures(std::span<const PeriodFigures> months);
 
 // The entries whose date lies from `from` to `to`, both included (by the
-// date their id starts with): what the figures of that span read.
+// date their id starts with): what the figures of that span read. Days
+// planned ahead are left out: they are not recorded days.
 std::vector<DaySummary> entriesWithin(std::span<const DaySummary> entries, const QDate &from, const QDate &to);
 
 // The week (Monday to Sunday) that holds `day`, against a target of

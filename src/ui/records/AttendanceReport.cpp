@@ -48,6 +48,8 @@ std::vector<DaySummary> daysOf(const Json &records)
             day.inOffice = office->get<bool>();
         if (const auto type = record.find("dayType"); type != record.end() && type->is_string())
             day.dayType = QString::fromStdString(type->get<std::string>());
+        // Counted by no figure, as on the screens.
+        day.planned = isPlannedRecord(record);
         days.push_back(std::move(day));
     }
     return days;

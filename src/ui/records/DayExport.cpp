@@ -96,6 +96,10 @@ std::vector<DayRecord> daysInRange(const Json &records, const QDate &from, const
             const QDate date = parseDateId(id);
             if (!date.isValid() || (from.isValid() && date < from) || (to.isValid() && date > to))
                 continue;
+            // A planned day has not happened: neither a spreadsheet row nor
+            // a calendar event could tell it from a recorded one.
+            if (isPlannedRecord(record))
+                continue;
             found.emplace_back(date, DayRecord::fromStored(record, id));
         }
     }

@@ -30,7 +30,7 @@ QString exportSuffix(ExportFormat format);
 // The day records among `records` (a db_list answer: objects with `id`)
 // whose id is a Date id from `from` to `to`, both included, oldest first.
 // An invalid `from` or `to` leaves that end open. Other records (conflict
-// copies, files of other names) are left out.
+// copies, files of other names) and days planned ahead are left out.
 std::vector<DayRecord> daysInRange(const Json &records, const QDate &from, const QDate &to);
 
 // A header row, then one row per day in the given order:

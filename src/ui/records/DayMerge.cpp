@@ -100,6 +100,14 @@ std::optional<Json> mergeDayVersions(const std::optional<Json> &day, std::span<c
             versions.push_back(&copy);
     if (versions.empty())
         return std::nullopt;
+    // A day recorded on one computer and only planned on another is the
+    // recorded day: that version leads, and the plan is left behind.
+    if (isPlannedRecord(*versions.front())) {
+        const auto recorded = std::find_if(versions.begin(), versions.end(),
+                                           [](const Json *version) { return !isPlannedRecord(*version); });
+        if (recorded != versions.end())
+            std::rotate(versions.begin(), recorded, recorded + 1);
+    }
 
     Json merged = *versions.front();
     merged.erase("id");

@@ -18,7 +18,9 @@ namespace morvanta {
 //
 // The first version is the day's own record, or the first copy when there
 // is none; the result starts as that version, so its day type, office flag
-// (`inOffice`) and every other field come from it. Then:
+// (`inOffice`) and every other field come from it. A day planned ahead
+// ("planned": true) gives way to a recorded version: when the first version
+// is planned and another is not, that other one comes first. Then:
 // - `tasks`, `blockers` and `questions` are united by item `id`. The first
 //   version's items stay as they are, in their order. An item of a later
 //   version whose id is not there yet is appended, in version order. One

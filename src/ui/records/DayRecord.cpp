@@ -140,6 +140,14 @@ const char *dayListKey(DayList list)
     return "tasks";
 }
 
+bool isPlannedRecord(const Json &record)
+{
+    if (!record.is_object())
+        return false;
+    const auto it = record.find("planned");
+    return it != record.end() && it->is_boolean() && it->get<bool>();
+}
+
 Json makeTask(const QString &id, const QString &title, const std::optional<QString> &ticket,
               const std::optional<QString> &epic, const std::optional<QString> &tracker,
               const QStringList &labels)
@@ -178,6 +186,14 @@ DayRecord DayRecord::newDay(const QString &dateId)
                           {"questions", Json::array()}});
 }
 
+DayRecord DayRecord::plannedDay(const QString &dateId, bool inOffice)
+{
+    DayRecord day = newDay(dateId);
+    day.m_json["inOffice"] = inOffice;
+    day.m_json["planned"] = true;
+    return day;
+}
+
 DayRecord DayRecord::importedFrom(const Json &previous, const QString &dateId, const IdMaker &makeId)
 {
     const Json source = previous.is_object() ? previous : Json::object();
@@ -214,6 +230,11 @@ bool DayRecord::inOffice() const
 {
     const auto it = m_json.find("inOffice");
     return it != m_json.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool DayRecord::planned() const
+{
+    return isPlannedRecord(m_json);
 }
 
 QString DayRecord::dayType() const

@@ -51,6 +51,9 @@ public:
     // The record a day without one gets: remote, "work", three empty lists,
     // no notes.
     static DayRecord newDay(const QString &dateId);
+    // A day planned ahead: the new day record, in the office or remote as
+    // planned, with "planned": true.
+    static DayRecord plannedDay(const QString &dateId, bool inOffice);
     // The content of `previous` (another day's record) under `dateId`: its
     // office flag, day type ("work" when it has none), notes, and copies of
     // its items with every field but a new id from `makeId`. Fields of the
@@ -64,6 +67,8 @@ public:
     Json stored() const;
 
     bool inOffice() const;
+    // A day planned ahead ("planned": true) rather than a recorded one.
+    bool planned() const;
     // The day type, "work" when the record has none.
     QString dayType() const;
     bool hasDayType() const;
@@ -103,6 +108,10 @@ private:
 
     Json m_json;
 };
+
+// Whether a stored day record (with or without `id`) is a day planned ahead:
+// an object whose "planned" is true.
+bool isPlannedRecord(const Json &record);
 
 // A new task, not completed, with `labels` (none by default); `ticket`,
 // `epic` and `tracker` only when given and not empty.

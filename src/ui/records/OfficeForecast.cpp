@@ -2,6 +2,7 @@
 
 #include "ui/records/DayRecord.h"
 
+#include <map>
 #include <set>
 
 namespace morvanta {
@@ -19,7 +20,7 @@ OpenDays openDays(std::span<const DaySummary> entries, const QDate &today, const
     bool todayInOffice = false;
     for (const DaySummary &entry : entries) {
         const QString dateId = entry.id.left(10);
-        if (!dateId.startsWith(monthPrefix))
+        if (entry.planned || !dateId.startsWith(monthPrefix))
             continue;
         recorded.insert(dateId);
         if (dateId == todayId && entry.isInOffice())
@@ -35,6 +36,62 @@ OpenDays openDays(std::span<const DaySummary> entries, const QDate &today, const
             ++out.weekdays;
     }
     return out;
+}
+
+// The planned office days and office weekdays among the open days of
+// today's month; nothing when none of them is planned at all.
+struct PlannedOffice {
+    int days = 0;
+    int weekdays = 0;
+};
+
+std::optional<PlannedOffice> plannedOffice(std::span<const DaySummary> entries, const QDate &today,
+                                           const HolidayMap *holidays)
+{
+    if (!today.isValid())
+        return std::nullopt;
+    const QString monthPrefix = dateIdOf(today).left(7);
+    const QString todayId = dateIdOf(today);
+    std::set<QString> recorded;
+    std::map<QString, bool> planned; // by date: in the office
+    for (const DaySummary &entry : entries) {
+        const QString dateId = entry.id.left(10);
+        if (!dateId.startsWith(monthPrefix) || dateId < todayId)
+            continue;
+        if (!entry.planned)
+            recorded.insert(dateId);
+        else if (!holidays || !holidays->contains(dateId))
+            planned[dateId] = planned[dateId] || entry.isInOffice();
+    }
+    PlannedOffice out;
+    bool any = false;
+    for (const auto &[dateId, inOffice] : planned) {
+        // A recorded day beside the plan (a copy) is what counts.
+        if (recorded.contains(dateId))
+            continue;
+        any = true;
+        if (!inOffice)
+            continue;
+        ++out.days;
+        if (isWeekday(dateId))
+            ++out.weekdays;
+    }
+    if (!any)
+        return std::nullopt;
+    return out;
+}
+
+// The plan parts of the forecast's targets, from the month's figures.
+void addPlans(MonthForecast &forecast, std::span<const DaySummary> entries, const QDate &today,
+              const MonthStats &stats, const TargetFigures &targets, const HolidayMap *holidays)
+{
+    const std::optional<PlannedOffice> planned = plannedOffice(entries, today, holidays);
+    if (!planned)
+        return;
+    if (forecast.days)
+        forecast.daysPlan = PlanForecast{stats.officeDays + planned->days, targets.targetDays};
+    if (forecast.weekdays)
+        forecast.weekdaysPlan = PlanForecast{stats.officeWeekdays + planned->weekdays, targets.targetWeekdays};
 }
 
 } // namespace
@@ -68,12 +125,14 @@ std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries
     MonthForecast out;
     out.monthId = monthId.left(7);
     out.open = computeOpenDays(entries, today);
-    const TargetFigures targets = computeTargets(computeMonthStats(entries, out.monthId), daysTarget, weekdaysTarget);
+    const MonthStats stats = computeMonthStats(entries, out.monthId);
+    const TargetFigures targets = computeTargets(stats, daysTarget, weekdaysTarget);
     if (hasDays)
         out.days = TargetForecast{targets.daysDue, out.open.days, forecastState(targets.daysDue, out.open.days)};
     if (hasWeekdays)
         out.weekdays = TargetForecast{targets.weekdaysDue, out.open.weekdays,
                                       forecastState(targets.weekdaysDue, out.open.weekdays)};
+    addPlans(out, entries, today, stats, targets, nullptr);
     return out;
 }
 
@@ -101,8 +160,8 @@ std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries
     MonthForecast out;
     out.monthId = monthId.left(7);
     out.open = computeOpenDays(entries, today, rules);
-    const TargetFigures targets =
-        computeMonthFigures(entries, out.monthId, rules, daysTarget, weekdaysTarget, today).targets;
+    const PeriodFigures figures = computeMonthFigures(entries, out.monthId, rules, daysTarget, weekdaysTarget, today);
+    const TargetFigures &targets = figures.targets;
     if (hasDays)
         out.days = TargetForecast{targets.daysDue, out.open.days, forecastState(targets.daysDue, out.open.days)};
     if (hasWeekdays)
@@ -110,6 +169,8 @@ std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries
                                       forecastState(targets.weekdaysDue, out.open.weekdays)};
     if (weekly)
         out.week = computeWeek(entries, today, rules);
+    addPlans(out, entries, today, figures.stats, targets,
+             rules.policy.basis == AttendanceBasis::WorkingDays ? &rules.holidays : nullptr);
     return out;
 }
 
@@ -131,6 +192,17 @@ QString forecastLine(const TargetForecast &forecast, bool weekdays)
     return name + QStringLiteral("%1 of %2 open %3s needed").arg(forecast.due).arg(forecast.open).arg(unit);
 }
 
+QString forecastPlanLine(const PlanForecast &plan, bool weekdays)
+{
+    const QString name = weekdays ? QStringLiteral("Weekdays target, on plan: ") : QStringLiteral("Days target, on plan: ");
+    const QString unit = weekdays ? QStringLiteral("office weekdays") : QStringLiteral("office days");
+    const int needed = plan.needed();
+    const QString rest = needed == 0   ? QStringLiteral("target met")
+                         : needed == 1 ? QStringLiteral("one more needed")
+                                       : QStringLiteral("%1 more needed").arg(needed);
+    return name + QStringLiteral("%1 of %2 %3; ").arg(plan.office).arg(plan.target).arg(unit) + rest;
+}
+
 QString forecastTone(ForecastState state)
 {
     switch (state) {
@@ -148,14 +220,18 @@ QString forecastTone(ForecastState state)
 QVariantList forecastLines(const MonthForecast &forecast)
 {
     QVariantList lines;
-    const auto add = [&lines](const TargetForecast &target, bool weekdays) {
+    const auto add = [&lines](const TargetForecast &target, const std::optional<PlanForecast> &plan, bool weekdays) {
         lines << QVariantMap{{QStringLiteral("text"), forecastLine(target, weekdays)},
                              {QStringLiteral("tone"), forecastTone(target.state)}};
+        if (plan)
+            lines << QVariantMap{{QStringLiteral("text"), forecastPlanLine(*plan, weekdays)},
+                                 {QStringLiteral("tone"), plan->needed() == 0 ? QStringLiteral("met")
+                                                                             : QStringLiteral("due")}};
     };
     if (forecast.days)
-        add(*forecast.days, false);
+        add(*forecast.days, forecast.daysPlan, false);
     if (forecast.weekdays)
-        add(*forecast.weekdays, true);
+        add(*forecast.weekdays, forecast.weekdaysPlan, true);
     if (forecast.week)
         lines << QVariantMap{{QStringLiteral("text"), weekDueText(forecast.week->due)},
                              {QStringLiteral("tone"), forecast.week->met() ? QStringLiteral("met") : QStringLiteral("due")}};

@@ -20,8 +20,10 @@ namespace morvanta {
 // A date is open when it lies between today and the month's end and nothing
 // is recorded for it yet; today itself is open until it is recorded in the
 // office. A day recorded ahead of time (the add-day page takes future
-// dates) is planned: it counts in the month's figures, as an office day
-// when it is marked so, and is not open.
+// dates) counts in the month's figures, as an office day when it is marked
+// so, and is not open. A day planned ahead ("planned": true) is neither
+// recorded nor counted: it stays open, and only the plan part of the
+// forecast reads it.
 
 struct OpenDays {
     int days = 0;     // open dates, weekends included
@@ -39,6 +41,16 @@ enum class ForecastState {
 
 // One target against the open days it counts: the due as computeTargets
 // gives it and the open days (or open weekdays) left.
+// What the plans of the month's open days would give: the office days
+// recorded so far and those planned, against the target.
+struct PlanForecast {
+    int office = 0;  // recorded office days (or weekdays) plus planned ones
+    int target = 0;  // the month's target in days (or weekdays)
+    int needed() const { return target > office ? target - office : 0; }
+
+    friend bool operator==(const PlanForecast &, const PlanForecast &) = default;
+};
+
 struct TargetForecast {
     int due = 0;
     int open = 0;
@@ -53,6 +65,10 @@ struct MonthForecast {
     std::optional<TargetForecast> days;     // with a days target above 0
     std::optional<TargetForecast> weekdays; // with a weekdays target above 0
     std::optional<WeekFigures> week;        // with a weekly target: the week of today
+    // The plan parts of the two targets: only while a day of the month from
+    // today on is planned (and the target is there).
+    std::optional<PlanForecast> daysPlan;
+    std::optional<PlanForecast> weekdaysPlan;
 
     friend bool operator==(const MonthForecast &, const MonthForecast &) = default;
 };
@@ -87,12 +103,19 @@ std::optional<MonthForecast> computeForecast(std::span<const DaySummary> entries
 //   "Weekdays target: out of reach"
 QString forecastLine(const TargetForecast &forecast, bool weekdays);
 
+// The plan part of a target's forecast, with the target named first:
+//   "Days target, on plan: 12 of 13 office days; one more needed"
+//   "Weekdays target, on plan: 9 of 12 office weekdays; 3 more needed"
+//   "Days target, on plan: 13 of 13 office days; target met"
+QString forecastPlanLine(const PlanForecast &plan, bool weekdays);
+
 // The colour role of a state for the screens: "met" (green) on track,
 // "due" (amber) while reachable, "out" (the error red) out of reach.
 QString forecastTone(ForecastState state);
 
 // The lines of a forecast as the screens take them: maps {text, tone}, the
-// days target first, then the weekly one ("2 more office days this week",
+// days target first (each target followed by its plan line, tone "met" or
+// "due", when it has one), then the weekly one ("2 more office days this week",
 // tone "due"; "Weekly target met", tone "met").
 QVariantList forecastLines(const MonthForecast &forecast);
 

@@ -96,7 +96,7 @@ MonthStats computeMonthStats(std::span<const DaySummary> entries, const QString 
     MonthStats out;
     const QString prefix = monthId.left(7);
     for (const DaySummary &entry : entries) {
-        if (entry.id.left(7) != prefix)
+        if (entry.planned || entry.id.left(7) != prefix)
             continue;
         ++out.recordedDays;
         if (entry.isInOffice()) {
@@ -134,7 +134,7 @@ std::optional<YearStats> computeYearStats(std::span<const DaySummary> entries, c
     const QString prefix = year + QLatin1Char('-');
     std::set<QString> months;
     for (const DaySummary &entry : entries) {
-        if (entry.id.startsWith(prefix))
+        if (!entry.planned && entry.id.startsWith(prefix))
             months.insert(entry.id.left(7));
     }
     if (months.empty())

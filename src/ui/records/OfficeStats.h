@@ -10,7 +10,8 @@
 namespace morvanta {
 
 // The office-attendance arithmetic: pure functions of their arguments. Only
-// `id` and `inOffice` of the entries are read; Date ids are assumed to be
+// `id`, `inOffice` and `planned` of the entries are read; a planned day is
+// not a recorded one and counts in no figure here; Date ids are assumed to be
 // well formed (YYYY-MM-DD), month ids are YYYY-MM.
 
 struct MonthStats {

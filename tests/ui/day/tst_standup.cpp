@@ -226,6 +226,9 @@ void TestStandUp::previousRecordedDay_data()
         << QStringList{"2025-03-20", "2025-03-17", "2025-03-18", "2025-03-13"} << "2025-03-17" << "2025-03-13";
     QTest::newRow("none before") << QStringList{"2025-03-17", "2025-03-18"} << "2025-03-17" << "";
     QTest::newRow("empty list") << QStringList{} << "2025-03-17" << "";
+    // "*": a day planned ahead and never confirmed.
+    QTest::newRow("an unconfirmed plan is no day worked")
+        << QStringList{"2025-03-13", "2025-03-14*"} << "2025-03-17" << "2025-03-13";
     QTest::newRow("only Date ids count") << QStringList{"2025-03-14 (1)", "2025-03-1", "2025-03-11"}
                                          << "2025-03-17" << "2025-03-11";
 }
@@ -236,8 +239,11 @@ void TestStandUp::previousRecordedDay()
     QFETCH(QString, shown);
     QFETCH(QString, previous);
     std::vector<DaySummary> days;
-    for (const QString &id : ids)
-        days.push_back(DaySummary{id, true});
+    for (const QString &id : ids) {
+        DaySummary day{QString(id).remove('*'), true};
+        day.planned = id.endsWith('*');
+        days.push_back(day);
+    }
     QCOMPARE(morvanta::previousRecordedDay(days, shown), previous);
 }
 

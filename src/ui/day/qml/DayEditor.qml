@@ -241,6 +241,7 @@ Item {
         policy: policy
         dateId: day.dateId
         inOffice: day.inOffice
+        planned: day.planned
         dayType: day.dayType
         daysTarget: Settings.inOfficeTargetDays
         weekdaysTarget: Settings.inOfficeTargetWeekdays
@@ -278,6 +279,7 @@ Item {
         visible: editor.ready
         spacing: Style.space6
 
+        PlanConfirm { width: parent.width; day: day; shownToday: editor.todayActions }
         // A change that could not be stored because the other computer had
         // removed what it changed.
         ElsewhereNotice {

@@ -116,6 +116,14 @@ Item {
                 enabled: form_.canSubmit
                 onClicked: form_.submit()
             }
+
+            // A date after today can be planned instead.
+            PlanForm {
+                id: planForm
+                width: parent.width
+                dateId: form_.date
+                visible: planForm.future
+            }
         }
     }
 }

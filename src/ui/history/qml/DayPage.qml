@@ -35,7 +35,7 @@ Item {
 
     Component.onDestruction: lifetime.alive = false
 
-    implicitHeight: guard.loading ? 0 : bar.height + 16 + editor_.implicitHeight
+    implicitHeight: guard.loading ? 0 : editor_.y + editor_.implicitHeight
 
     function followRoute() {
         if (Router.routeName === "day")
@@ -92,10 +92,28 @@ Item {
         }
     }
 
+    // A day planned ahead: its plan can be changed or removed (the page
+    // goes back to History once it is).
+    PlanForm {
+        id: planForm
+        x: 16
+        y: bar.y + bar.height + 16
+        width: Math.min(parent.width - 2 * 16, 400)
+        visible: !guard.loading && editor_.day.planned
+        dateId: page.dateId
+    }
+    Connections {
+        target: planForm.plans
+        function onPlanRemoved(dateId) {
+            if (dateId === page.dateId)
+                Router.replace("/history");
+        }
+    }
+
     // The editor keeps its own 16 px around it.
     DayEditor {
         id: editor_
-        y: bar.y + bar.height
+        y: planForm.visible ? planForm.y + planForm.height : bar.y + bar.height
         width: parent.width
         visible: !guard.loading
         dateId: page.dateId
