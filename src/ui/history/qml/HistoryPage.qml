@@ -20,9 +20,14 @@ Item {
     // What the screen shows: "loading" (nothing), "empty" (no day at all),
     // "noMatch" (the filter leaves nothing) or "list".
     readonly property string view: Settings.loading || useDays.loading ? "loading"
+                                  : calendarShown ? "calendar"
                                   : !history_.hasDays ? "empty"
                                   : history_.shownCount === 0 ? "noMatch"
                                   : "list"
+
+    // The calendar instead of the table ("calendar" above); the table is the default.
+    property bool calendarShown: false
+    readonly property alias calendar: calendarLoader.item
 
     // Cleared when the screen goes: an answer that comes later is dropped.
     readonly property var lifetime: ({ alive: true })
@@ -61,6 +66,7 @@ Item {
     Component.onDestruction: lifetime.alive = false
 
     implicitHeight: (view === "list" ? list.implicitHeight + 2 * 16 : 0)
+                    + (view === "calendar" && calendarLoader.item ? calendarLoader.item.implicitHeight + 2 * 16 : 0)
                     + (syncNotice.shown ? syncNotice.height + (view === "list" ? Style.space4 : 2 * 16) : 0)
 
     UseDays {
@@ -111,6 +117,7 @@ Item {
             spacing: Style.space2
 
             AddDayButton {}
+            HistoryViewSwitch { onChosen: page.calendarShown = true }
             Button {
                 objectName: "clearFilterButton"
                 visible: page.view === "noMatch"
@@ -133,6 +140,25 @@ Item {
         width: parent.width - 2 * 16
         height: implicitHeight
         dayList: useDays
+    }
+
+    // Made when first asked for; the focus goes to its selected day.
+    Loader {
+        id: calendarLoader
+        x: 16
+        y: 16 + (syncNotice.shown ? syncNotice.height + Style.space4 : 0)
+        width: parent.width - 2 * 16
+        active: page.calendarShown
+        visible: page.view === "calendar"
+        sourceComponent: CalendarView {
+            dayList: page.days
+            holidays: page.holidays
+            onListChosen: {
+                page.calendarShown = false;
+                Qt.callLater(() => listSwitch.focusChosen());
+            }
+        }
+        onLoaded: item.focusSelected()
     }
 
     Column {
@@ -165,6 +191,7 @@ Item {
                     onClearClicked: history_.clearRange()
                 }
                 AddDayButton {}
+                HistoryViewSwitch { id: listSwitch; onChosen: page.calendarShown = true }
                 // The days of the range on show (all without one), as CSV
                 // or iCalendar: the save dialog's file type decides.
                 Button {
