@@ -53,6 +53,8 @@ Column {
     Grid {
         objectName: "monthDays"
         columns: 7
+        Accessible.role: Accessible.Grouping
+        Accessible.name: view.cells ? view.cells.label : ""
 
         Repeater {
             id: dayRepeater

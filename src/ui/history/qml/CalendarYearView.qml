@@ -77,6 +77,8 @@ Grid {
             }
             Grid {
                 columns: 7
+                Accessible.role: Accessible.Grouping
+                Accessible.name: small.modelData.label
                 Repeater {
                     id: days
                     model: small.modelData

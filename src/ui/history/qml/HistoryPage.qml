@@ -27,6 +27,8 @@ Item {
 
     // The calendar instead of the table ("calendar" above); the table is the default.
     property bool calendarShown: false
+    // Back from the calendar, the focus goes to the switch of what shows now.
+    onCalendarShownChanged: if (!calendarShown) Qt.callLater(() => (view === "list" ? listSwitch : emptySwitch).focusChosen())
     readonly property alias calendar: calendarLoader.item
 
     // Cleared when the screen goes: an answer that comes later is dropped.
@@ -117,7 +119,7 @@ Item {
             spacing: Style.space2
 
             AddDayButton {}
-            HistoryViewSwitch { onChosen: page.calendarShown = true }
+            HistoryViewSwitch { id: emptySwitch; onChosen: page.calendarShown = true }
             Button {
                 objectName: "clearFilterButton"
                 visible: page.view === "noMatch"
@@ -153,10 +155,7 @@ Item {
         sourceComponent: CalendarView {
             dayList: page.days
             holidays: page.holidays
-            onListChosen: {
-                page.calendarShown = false;
-                Qt.callLater(() => listSwitch.focusChosen());
-            }
+            onListChosen: page.calendarShown = false
         }
         onLoaded: item.focusSelected()
     }
