@@ -393,13 +393,13 @@ void DayCalendarModel::setYearShown(bool shown)
     emit yearShownChanged();
 }
 
-QList<QObject *> DayCalendarModel::yearMonths() const
+QVariantList DayCalendarModel::yearMonths() const
 {
-    QList<QObject *> out;
+    QVariantList out;
     if (!m_yearShown)
         return out;
     for (CalendarMonthCells *cells : m_yearMonths)
-        out << cells;
+        out << QVariant::fromValue(cells);
     return out;
 }
 

@@ -144,7 +144,7 @@ class DayCalendarModel : public QObject {
     Q_PROPERTY(int year READ year NOTIFY shownChanged)
     Q_PROPERTY(morvanta::CalendarMonthCells *month READ month CONSTANT)
     Q_PROPERTY(bool yearShown READ yearShown WRITE setYearShown NOTIFY yearShownChanged)
-    Q_PROPERTY(QList<QObject *> yearMonths READ yearMonths NOTIFY yearShownChanged)
+    Q_PROPERTY(QVariantList yearMonths READ yearMonths NOTIFY yearShownChanged)
     Q_PROPERTY(QVariantList figures READ figures NOTIFY figuresChanged)
 public:
     explicit DayCalendarModel(QObject *parent = nullptr);
@@ -192,7 +192,8 @@ public:
 
     bool yearShown() const { return m_yearShown; }
     void setYearShown(bool shown);
-    QList<QObject *> yearMonths() const;
+    // The twelve CalendarMonthCells, January first; empty while not shown.
+    QVariantList yearMonths() const;
 
     QVariantList figures() const { return m_figures; }
 

@@ -251,9 +251,9 @@ private slots:
         model.setDays({daySummaryToVariant(record("2026-03-03", true))});
         QVERIFY(model.yearMonths().isEmpty());
         model.setYearShown(true);
-        const QList<QObject *> months = model.yearMonths();
+        const QVariantList months = model.yearMonths();
         QCOMPARE(months.size(), 12);
-        auto *march = qobject_cast<CalendarMonthCells *>(months[2]);
+        auto *march = months[2].value<CalendarMonthCells *>();
         QVERIFY(march);
         QCOMPARE(march->monthId(), QStringLiteral("2026-03"));
         QCOMPARE(march->label(), QStringLiteral("March 2026"));
@@ -261,7 +261,7 @@ private slots:
         // Into the next year: the same objects show its months.
         model.moveMonths(1);
         QCOMPARE(model.year(), 2027);
-        QCOMPARE(model.yearMonths()[2], months[2]);
+        QCOMPARE(model.yearMonths()[2].value<CalendarMonthCells *>(), march);
         QCOMPARE(march->monthId(), QStringLiteral("2027-03"));
         QCOMPARE(cellOf(*march, "2027-03-03").value("letter").toString(), QString());
     }

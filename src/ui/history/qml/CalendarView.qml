@@ -22,7 +22,7 @@ Item {
 
     // Gives the focus to the selected day.
     function focusSelected() {
-        const cell = (calendar.yearShown ? yearView : monthView).cellOf(calendar.selected);
+        const cell = calendar.yearShown ? yearView.cellOf(calendar.selected) : monthView.cellOf(calendar.selected);
         if (cell)
             cell.forceActiveFocus(Qt.TabFocusReason);
     }

@@ -29,7 +29,7 @@ Item {
     property bool calendarShown: false
     // Back from the calendar, the focus goes to the switch of what shows now.
     onCalendarShownChanged: if (!calendarShown) Qt.callLater(() => (view === "list" ? listSwitch : emptySwitch).focusChosen())
-    readonly property alias calendar: calendarLoader.item
+    readonly property CalendarView calendar: calendarLoader.item as CalendarView
 
     // Cleared when the screen goes: an answer that comes later is dropped.
     readonly property var lifetime: ({ alive: true })
@@ -68,7 +68,7 @@ Item {
     Component.onDestruction: lifetime.alive = false
 
     implicitHeight: (view === "list" ? list.implicitHeight + 2 * 16 : 0)
-                    + (view === "calendar" && calendarLoader.item ? calendarLoader.item.implicitHeight + 2 * 16 : 0)
+                    + (view === "calendar" && calendar ? calendar.implicitHeight + 2 * 16 : 0)
                     + (syncNotice.shown ? syncNotice.height + (view === "list" ? Style.space4 : 2 * 16) : 0)
 
     UseDays {
@@ -153,11 +153,13 @@ Item {
         active: page.calendarShown
         visible: page.view === "calendar"
         sourceComponent: CalendarView {
-            dayList: page.days
-            holidays: page.holidays
-            onListChosen: page.calendarShown = false
+            // Outer ids used here: Qt 6.4's linter calls any id used across
+            // a component boundary unqualified, hence the disables.
+            dayList: page.days // qmllint disable unqualified
+            holidays: page.holidays // qmllint disable unqualified
+            onListChosen: page.calendarShown = false // qmllint disable unqualified
         }
-        onLoaded: item.focusSelected()
+        onLoaded: page.calendar.focusSelected()
     }
 
     Column {
