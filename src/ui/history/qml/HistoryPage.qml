@@ -18,7 +18,7 @@ Item {
     readonly property alias syncNotice: syncNotice
     readonly property string mode: Settings.labelDisplay
     // What the screen shows: "loading" (nothing), "empty" (no day at all),
-    // "noMatch" (the filter leaves nothing) or "list".
+    // "noMatch" (the filter leaves nothing), "list" or "calendar".
     readonly property string view: Settings.loading || useDays.loading ? "loading"
                                   : calendarShown ? "calendar"
                                   : !history_.hasDays ? "empty"
