@@ -11,6 +11,13 @@ namespace morvanta {
 RouteMatch matchRoute(const QString &rawPath)
 {
     QString path = rawPath;
+    // "/history/new?date=2026-03-03": the add-day screen for that date.
+    QString askedDate;
+    if (const qsizetype query = path.indexOf('?'); query >= 0) {
+        if (path.mid(query + 1).startsWith(QLatin1String("date=")))
+            askedDate = path.mid(query + 6);
+        path.truncate(query);
+    }
     if (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     const QString lower = path.toLower();
@@ -26,6 +33,8 @@ RouteMatch matchRoute(const QString &rawPath)
     for (const auto &route : fixed) {
         if (lower == QLatin1String(route.path)) {
             RouteMatch match{QString::fromLatin1(route.name), {}, true};
+            if (match.name == QLatin1String("addDay"))
+                match.dateId = askedDate;
             match.insideLayout = match.name != QLatin1String("setupWizard");
             return match;
         }

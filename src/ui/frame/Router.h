@@ -13,7 +13,7 @@ namespace morvanta {
 struct RouteMatch {
     QString name;   // "today", "history", "addDay", "day", "reports", "labels",
                     // "settings", "setupWizard"; empty when no route takes the path
-    QString dateId; // for "day"
+    QString dateId; // for "day"; for "addDay" the date asked for with "?date=", if any
     bool insideLayout = true;
 };
 

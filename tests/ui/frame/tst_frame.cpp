@@ -53,6 +53,8 @@ void TestFrame::routes_data()
     QTest::newRow("today") << "/" << "today" << "" << true;
     QTest::newRow("history") << "/history" << "history" << "" << true;
     QTest::newRow("add day wins over a parameter") << "/history/new" << "addDay" << "" << true;
+    QTest::newRow("add day for a date") << "/history/new?date=2026-03-03" << "addDay" << "2026-03-03" << true;
+    QTest::newRow("a query is not part of a day's id") << "/history/2026-03-03?x=1" << "day" << "2026-03-03" << true;
     QTest::newRow("conflict review wins over a parameter") << "/history/conflicts" << "conflicts" << "" << true;
     QTest::newRow("day") << "/history/2025-03-14" << "day" << "2025-03-14" << true;
     QTest::newRow("reports") << "/reports" << "reports" << "" << true;

@@ -30,6 +30,11 @@ Popover {
         { keys: "Ctrl+Z", action: qsTr("Undo the last change of the day") },
         { keys: "Ctrl+Shift+Z, Ctrl+Y", action: qsTr("Redo it") },
         { keys: "Escape", action: qsTr("Cancel editing, close a panel") },
+        { keys: "Arrow keys", action: qsTr("Calendar: the day before, after, above or below") },
+        { keys: "Page Up, Page Down", action: qsTr("Calendar: the month before or after") },
+        { keys: "Home", action: qsTr("Calendar: today") },
+        { keys: "Enter", action: qsTr("Calendar: open the day, or add it") },
+        { keys: "P", action: qsTr("Calendar: plan the day") },
         { keys: "F1, Ctrl+?", action: qsTr("Keyboard shortcuts") },
         { keys: "Ctrl+Q", action: qsTr("Quit") }
     ]

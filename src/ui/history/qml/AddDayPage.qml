@@ -21,6 +21,8 @@ Item {
 
     AddDayForm {
         id: form_
+        // A date asked for in the path (the calendar's day without a record).
+        Component.onCompleted: if (Router.routeName === "addDay" && Router.dateId !== "") date = Router.dateId
     }
 
     HolidayList {

@@ -18,11 +18,18 @@ Item {
     readonly property alias syncNotice: syncNotice
     readonly property string mode: Settings.labelDisplay
     // What the screen shows: "loading" (nothing), "empty" (no day at all),
-    // "noMatch" (the filter leaves nothing) or "list".
+    // "noMatch" (the filter leaves nothing), "list" or "calendar".
     readonly property string view: Settings.loading || useDays.loading ? "loading"
+                                  : calendarShown ? "calendar"
                                   : !history_.hasDays ? "empty"
                                   : history_.shownCount === 0 ? "noMatch"
                                   : "list"
+
+    // The calendar instead of the table ("calendar" above); the table is the default.
+    property bool calendarShown: false
+    // Back from the calendar, the focus goes to the switch of what shows now.
+    onCalendarShownChanged: if (!calendarShown) Qt.callLater(() => (view === "list" ? listSwitch : emptySwitch).focusChosen())
+    readonly property CalendarView calendar: calendarLoader.item as CalendarView
 
     // Cleared when the screen goes: an answer that comes later is dropped.
     readonly property var lifetime: ({ alive: true })
@@ -61,6 +68,7 @@ Item {
     Component.onDestruction: lifetime.alive = false
 
     implicitHeight: (view === "list" ? list.implicitHeight + 2 * 16 : 0)
+                    + (view === "calendar" && calendar ? calendar.implicitHeight + 2 * 16 : 0)
                     + (syncNotice.shown ? syncNotice.height + (view === "list" ? Style.space4 : 2 * 16) : 0)
 
     UseDays {
@@ -111,6 +119,7 @@ Item {
             spacing: Style.space2
 
             AddDayButton {}
+            HistoryViewSwitch { id: emptySwitch; onChosen: page.calendarShown = true }
             Button {
                 objectName: "clearFilterButton"
                 visible: page.view === "noMatch"
@@ -133,6 +142,24 @@ Item {
         width: parent.width - 2 * 16
         height: implicitHeight
         dayList: useDays
+    }
+
+    // Made when first asked for; the focus goes to its selected day.
+    Loader {
+        id: calendarLoader
+        x: 16
+        y: 16 + (syncNotice.shown ? syncNotice.height + Style.space4 : 0)
+        width: parent.width - 2 * 16
+        active: page.calendarShown
+        visible: page.view === "calendar"
+        sourceComponent: CalendarView {
+            // Outer ids used here: Qt 6.4's linter calls any id used across
+            // a component boundary unqualified, hence the disables.
+            dayList: page.days // qmllint disable unqualified
+            holidays: page.holidays // qmllint disable unqualified
+            onListChosen: page.calendarShown = false // qmllint disable unqualified
+        }
+        onLoaded: page.calendar.focusSelected()
     }
 
     Column {
@@ -165,6 +192,7 @@ Item {
                     onClearClicked: history_.clearRange()
                 }
                 AddDayButton {}
+                HistoryViewSwitch { id: listSwitch; onChosen: page.calendarShown = true }
                 // The days of the range on show (all without one), as CSV
                 // or iCalendar: the save dialog's file type decides.
                 Button {
