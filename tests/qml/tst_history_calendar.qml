@@ -402,12 +402,19 @@ TestCase {
         const view = page.calendar;
         const asked = [];
         view.planRequested.connect(dateId => asked.push(dateId));
-        const button = findChild(page, "planButton");
+        const button = findChild(page, "calendarPlanButton");
         verify(button.enabled);
         keyClick(Qt.Key_P);
         compare(asked, ["2026-12-22"]);
+        // The page answers with its plan form; Escape closes it.
+        tryVerify(() => page.planPopup.opened);
+        keyClick(Qt.Key_Escape);
+        tryVerify(() => !page.planPopup.visible);
         mouseClick(button);
         compare(asked, ["2026-12-22", "2026-12-22"]);
+        tryVerify(() => page.planPopup.opened);
+        keyClick(Qt.Key_Escape);
+        tryVerify(() => !page.planPopup.visible);
         view.focusSelected();
         // Today and the days before cannot be planned.
         keyClick(Qt.Key_Home);
@@ -417,6 +424,33 @@ TestCase {
         keyClick(Qt.Key_P);
         compare(asked, ["2026-12-22", "2026-12-22"]);
         compare(Router.path, "/history");
+    }
+
+    // P on a day ahead opens the plan form for it; the plan written shows in
+    // the grid as planned, and is on disk.
+    function test_planFromTheCalendar() {
+        const now = new Date();
+        const ahead = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 40);
+        const id = Qt.formatDate(ahead, "yyyy-MM-dd");
+        const page = openCalendar(id, "en_US");
+        page.calendar.calendar.today = Qt.formatDate(now, "yyyy-MM-dd");
+        page.calendar.focusSelected();
+        keyClick(Qt.Key_P);
+        const popup = page.planPopup;
+        tryVerify(() => popup.opened);
+        compare(popup.form.dateId, id);
+        tryCompare(popup.form.plans, "state", "free");
+        const plan = findChild(popup.contentItem, "planButton");
+        plan.forceActiveFocus(Qt.TabFocusReason);
+        keyClick(Qt.Key_Space);
+        tryVerify(() => !popup.visible);
+        settle();
+        const stored = JSON.parse(Fixture.recordFile("days", id));
+        compare(stored.planned, true);
+        compare(stored.inOffice, true);
+        tryVerify(() => cell(page, id).Accessible.name.indexOf("planned") >= 0, 5000,
+                  "the grid shows the plan: " + cell(page, id).Accessible.name);
+        Fixture.removeRecordFile("days", id);
     }
 
     // --- the figures ------------------------------------------------------------

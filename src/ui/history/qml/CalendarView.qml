@@ -199,7 +199,7 @@ Item {
 
         // The planning hook: the plan form is opened by the owner.
         Button {
-            objectName: "planButton"
+            objectName: "calendarPlanButton"
             size: "sm"
             variant: "outline"
             icon.name: "plus"

@@ -30,6 +30,7 @@ Item {
     // Back from the calendar, the focus goes to the switch of what shows now.
     onCalendarShownChanged: if (!calendarShown) Qt.callLater(() => (view === "list" ? listSwitch : emptySwitch).focusChosen())
     readonly property CalendarView calendar: calendarLoader.item as CalendarView
+    readonly property alias planPopup: planPopup
 
     // Cleared when the screen goes: an answer that comes later is dropped.
     readonly property var lifetime: ({ alive: true })
@@ -158,8 +159,16 @@ Item {
             dayList: page.days // qmllint disable unqualified
             holidays: page.holidays // qmllint disable unqualified
             onListChosen: page.calendarShown = false // qmllint disable unqualified
+            onPlanRequested: dateId => planPopup.openFor(dateId) // qmllint disable unqualified
         }
         onLoaded: page.calendar.focusSelected()
+    }
+
+    // Planning the calendar's selected day (P, or its "Plan…" button).
+    PlanPopup {
+        id: planPopup
+        x: Math.round((page.width - width) / 2)
+        y: 64
     }
 
     Column {
