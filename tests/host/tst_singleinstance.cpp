@@ -12,6 +12,7 @@
 #include <QDBusPendingReply>
 #include <QFile>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -72,6 +73,8 @@ private slots:
     void nameIsTakenOnce();
     void unknownActionRefused();
     void noBusMeansNormalStart();
+    void bringToFront_data();
+    void bringToFront();
 };
 
 void TestSingleInstance::initTestCase()
@@ -209,5 +212,36 @@ void TestSingleInstance::noBusMeansNormalStart()
     QVERIFY2(log.filter("morvanta.instance").first().contains("No session bus"), qPrintable(log.join('\n')));
 }
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+void TestSingleInstance::bringToFront_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("shown") << "shown";
+    QTest::newRow("hidden (running in the background)") << "hidden";
+    QTest::newRow("minimised") << "minimised";
+    QTest::newRow("maximised, then hidden") << "maximised hidden";
+    QTest::newRow("never shown") << "never shown";
+}
+
+void TestSingleInstance::bringToFront()
+{
+    QFETCH(QString, before);
+    QWindow window;
+    window.resize(300, 200);
+    if (before == "minimised")
+        window.showMinimized();
+    else if (before.startsWith("maximised"))
+        window.showMaximized();
+    else if (before != "never shown")
+        window.show();
+    if (before.endsWith("hidden"))
+        window.hide();
+    morvanta::bringToFront(window);
+    QVERIFY(window.isVisible());
+    QVERIFY(!(window.windowStates() & Qt::WindowMinimized));
+    // A maximised window stays maximised.
+    QCOMPARE(bool(window.windowStates() & Qt::WindowMaximized), before.startsWith("maximised"));
+    QTRY_VERIFY(window.isExposed());
+}
+
+QTEST_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"
