@@ -69,6 +69,8 @@ private slots:
     void initTestCase();
     void secondStartAsksTheOwner_data();
     void secondStartAsksTheOwner();
+    void exportAndReportStayHere_data();
+    void exportAndReportStayHere();
     void requestsWaitForRelease();
     void nameIsTakenOnce();
     void unknownActionRefused();
@@ -121,6 +123,40 @@ void TestSingleInstance::secondStartAsksTheOwner()
     QCOMPARE(requests.seen, QStringList{expected});
     // The owner records the day; the second start wrote nothing itself.
     QVERIFY(!std::filesystem::exists(store.database() / "days"));
+}
+
+void TestSingleInstance::exportAndReportStayHere_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("outputStart");
+    QTest::newRow("export") << QStringList{"--export", "csv", "-"} << "Date,Weekday,Day type,";
+    QTest::newRow("report") << QStringList{"--report", "--month", "2025-03", "--json"} << "{";
+}
+
+void TestSingleInstance::exportAndReportStayHere()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, outputStart);
+    TempStore store;
+    store.configure();
+    TempStore::writeFile(store.database() / "days" / "2025-03-14.json",
+                         "{\"inOffice\": true, \"dayType\": \"work\", \"tasks\": [], \"blockers\": [], "
+                         "\"questions\": []}");
+    SingleInstance owner(QDBusConnection::sessionBus());
+    QCOMPARE(owner.claim(), SingleInstance::Claim::Owner);
+    Requests requests(owner);
+    owner.release();
+    // While a program runs, the export and the report are made by the
+    // process that was asked, as without one.
+    QProcess run;
+    run.setProcessEnvironment(programEnvironment());
+    run.start(QStringLiteral(MORVANTA_BIN), arguments);
+    QVERIFY(run.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(run.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(run.exitCode(), 0);
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    QVERIFY2(out.startsWith(outputStart) && out.contains("2025-03"), qPrintable(out));
+    QCOMPARE(requests.seen, QStringList{});
 }
 
 void TestSingleInstance::requestsWaitForRelease()
