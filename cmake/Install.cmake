@@ -17,6 +17,32 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.morvanta.Morvanta.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.morvanta.Morvanta.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The session bus starts the program for its name (the desktop entry is
+# DBusActivatable) with the program's installed path, which is known only
+# when installing: the package installs under DESTDIR (CPACK_SET_DESTDIR
+# below), so CMAKE_INSTALL_PREFIX is then the package's /usr.
+set(MORVANTA_SERVICE_FILE ${CMAKE_BINARY_DIR}/dbus/com.morvanta.Morvanta.service)
+install(CODE "
+  set(MORVANTA_SERVICE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/morvanta\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/com.morvanta.Morvanta.service.in\"
+                 \"${MORVANTA_SERVICE_FILE}\" @ONLY)
+")
+install(FILES ${MORVANTA_SERVICE_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
+
+# The Debian changelog and the machine-readable copyright file, where
+# Debian keeps them for a native package (its version has no Debian
+# revision): usr/share/doc/morvanta/changelog.gz and .../copyright.
+set(MORVANTA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/morvanta)
+set(MORVANTA_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(
+  OUTPUT ${MORVANTA_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${MORVANTA_CHANGELOG}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(morvanta_changelog ALL DEPENDS ${MORVANTA_CHANGELOG})
+install(FILES ${MORVANTA_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${MORVANTA_DOC_DIR})
+
 # The manual page, compressed as Debian keeps them.
 set(MORVANTA_MAN_PAGE ${CMAKE_BINARY_DIR}/man/morvanta.1.gz)
 add_custom_command(
@@ -76,11 +102,20 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME morvanta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Morvanta")
-set(CPACK_PACKAGE_CONTACT "The Morvanta developers")
+set(CPACK_PACKAGE_CONTACT "The Morvanta developers <developers@morvanta.com>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal day planner and office-attendance tracker")
+# One line of the control file each, under 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Morvanta keeps one record per calendar day: day type, office or remote, tasks with labels and issue-tracker links, blockers, questions and notes. It shows a history of past days and monthly and year-to-date office attendance against your own targets. Records are plain JSON files in a folder you choose.")
+  "Morvanta keeps one record per calendar day: day type, office or remote,\n"
+  "tasks with labels and issue-tracker links, blockers, questions and notes.\n"
+  "It shows a history of past days and monthly and year-to-date office\n"
+  "attendance against your own targets. Records are plain JSON files in a\n"
+  "folder you choose.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX ${CPACK_PACKAGING_INSTALL_PREFIX})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

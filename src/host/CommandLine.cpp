@@ -10,12 +10,15 @@ namespace {
 
 const char usage[] = "Usage: morvanta [options]\n"
                      "       morvanta --export csv|ics [--from YYYY-MM-DD] [--to YYYY-MM-DD] FILE\n"
-                     "       morvanta --report [--month YYYY-MM | --quarter YYYY-Qn | --year YYYY] [--json]\n";
+                     "       morvanta --report [--month YYYY-MM | --quarter YYYY-Qn | --year YYYY] [--json]\n"
+                     "       morvanta --today office|remote\n"
+                     "       morvanta --open\n";
 
 const char help[] =
     "Morvanta: a day planner and office-attendance tracker.\n"
     "\n"
-    "Without options, opens the window.\n"
+    "Without options, opens the window; when Morvanta already runs, shows and\n"
+    "raises its window instead.\n"
     "\n"
     "Options:\n"
     "  -h, --help           Show this help and exit.\n"
@@ -36,13 +39,19 @@ const char help[] =
     "                       targetDays, daysDue, targetWeekdays, weekdaysDue,\n"
     "                       holidays, workingDays, basis and, with a weekly\n"
     "                       target, weeksMet, weeks, weekDue).\n"
+    "  --today PLACE        Record today as spent in the office (office) or\n"
+    "                       remotely (remote): by the Morvanta that runs, else\n"
+    "                       in today's record without opening a window.\n"
+    "  --open               Open the window, or show and raise the one of the\n"
+    "                       Morvanta that runs.\n"
     "\n"
     "FILE is replaced; '-' writes to standard output. The days are read from\n"
     "the database folder named in $XDG_CONFIG_HOME/morvanta/settings.json\n"
     "(~/.config/morvanta/settings.json when XDG_CONFIG_HOME is not set).\n"
     "\n"
-    "Exit status: 0 on success, 1 when the export fails, 2 on a usage error\n"
-    "or when the report cannot be made (no settings, no database folder).\n";
+    "Exit status: 0 on success, 1 when the export or --today fails, 2 on a\n"
+    "usage error or when the report cannot be made (no settings, no database\n"
+    "folder).\n";
 
 CommandLine usageError(const QString &message)
 {
@@ -77,8 +86,10 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &vers
     const QCommandLineOption quarterOption(QStringLiteral("quarter"), QString(), QStringLiteral("quarter"));
     const QCommandLineOption yearOption(QStringLiteral("year"), QString(), QStringLiteral("year"));
     const QCommandLineOption jsonOption(QStringLiteral("json"), QString());
+    const QCommandLineOption todayOption(QStringLiteral("today"), QString(), QStringLiteral("place"));
+    const QCommandLineOption openOption(QStringLiteral("open"), QString());
     parser.addOptions({helpOption, versionOption, exportOption, fromOption, toOption, reportOption, monthOption,
-                       quarterOption, yearOption, jsonOption});
+                       quarterOption, yearOption, jsonOption, todayOption, openOption});
     // Qt's options for the window, which QApplication takes out itself.
     for (const char *qtOption : {"platform", "display", "style"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(qtOption), QString(), QStringLiteral("value")));
@@ -99,6 +110,29 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &vers
     }
 
     const QStringList positional = parser.positionalArguments();
+    // --today and --open stand alone.
+    for (const auto *alone : {&todayOption, &openOption}) {
+        if (!parser.isSet(*alone))
+            continue;
+        for (const auto *other : {&exportOption, &fromOption, &toOption, &reportOption, &monthOption, &quarterOption,
+                                  &yearOption, &jsonOption, &todayOption, &openOption}) {
+            if (other != alone && parser.isSet(*other))
+                return usageError(QStringLiteral("--%1 cannot be combined with --%2.")
+                                      .arg(alone->names().first(), other->names().first()));
+        }
+        if (!positional.isEmpty())
+            return usageError(QStringLiteral("Unexpected argument '%1'.").arg(positional.first()));
+    }
+    if (parser.isSet(openOption))
+        return out;
+    if (parser.isSet(todayOption)) {
+        const QString place = parser.value(todayOption);
+        if (place != QLatin1String("office") && place != QLatin1String("remote"))
+            return usageError(QStringLiteral("--today takes office or remote, not '%1'.").arg(place));
+        out.action = Action::Today;
+        out.inOffice = place == QLatin1String("office");
+        return out;
+    }
     const bool periodGiven = parser.isSet(monthOption) || parser.isSet(quarterOption) || parser.isSet(yearOption);
     if (parser.isSet(reportOption)) {
         if (parser.isSet(exportOption))

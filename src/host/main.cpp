@@ -1,13 +1,17 @@
 // Morvanta: a day planner and office-attendance tracker.
 
 #include "host/CommandLine.h"
+#include "host/SingleInstance.h"
 #include "ui/frame/Program.h"
 #include "ui/records/AttendanceReport.h"
 #include "ui/records/DayExportRun.h"
+#include "ui/records/TodayPlaceRun.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDateTime>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -54,17 +58,60 @@ int runReport(int argc, char *argv[], const morvanta::CommandLine &command)
     return 0;
 }
 
+// Today in the office or remote: the Morvanta that runs does it, so that
+// its window shows it at once; without one the record is changed here.
+int runToday(int argc, char *argv[], const morvanta::CommandLine &command)
+{
+    using morvanta::SingleInstance;
+    const QVariantMap platformData = SingleInstance::platformDataFromEnvironment();
+    QCoreApplication app(argc, argv);
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (SingleInstance::isRunning(bus)) {
+        const QString action = command.inOffice ? QStringLiteral("record-office") : QStringLiteral("record-remote");
+        if (const auto error = SingleInstance::activateActionOfRunning(bus, action, platformData)) {
+            std::fprintf(stderr, "morvanta: %s\n", qPrintable(*error));
+            return 1;
+        }
+        return 0;
+    }
+    if (const auto error = morvanta::recordDayPlace(QDate::currentDate(), command.inOffice)) {
+        std::fprintf(stderr, "morvanta: %s\n", error->c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int runWindow(int argc, char *argv[])
 {
+    using morvanta::SingleInstance;
+    // Read before the application takes them out of the environment.
+    const QVariantMap platformData = SingleInstance::platformDataFromEnvironment();
     // Widgets, because the question and folder dialogs are QMessageBox and
     // QFileDialog (native where the platform theme provides them).
     QApplication app(argc, argv);
+    SingleInstance instance(QDBusConnection::sessionBus());
+    if (instance.claim() == SingleInstance::Claim::TakenByOther) {
+        // One window per session: the running program shows its own.
+        if (const auto error = SingleInstance::activateRunning(QDBusConnection::sessionBus(), platformData)) {
+            std::fprintf(stderr, "morvanta: %s\n", qPrintable(*error));
+            return 1;
+        }
+        return 0;
+    }
     morvanta::Program program;
     if (!program.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(program.fatalReport()));
         return 1;
     }
+    QObject::connect(&instance, &SingleInstance::activateRequested, &app, [&program](const QVariantMap &data) {
+        if (QQuickWindow *window = program.window())
+            morvanta::bringToFront(*window, data);
+    });
+    instance.release();
     const int status = app.exec();
+    // The next start opens a window of its own rather than asking this
+    // program, which is on its way out.
+    instance.relinquish();
     // A store that cannot finish (a file system that hangs) would keep the
     // process alive for ever: it ends here, without waiting for it.
     if (!program.finish())
@@ -77,7 +124,7 @@ int runWindow(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     // The command line is read before anything needs a display, so that
-    // --help, --version and --export work without one.
+    // --help, --version, --export, --report and --today work without one.
     using morvanta::CommandLine;
     const CommandLine command = CommandLine::parse(argumentsOf(argc, argv), QStringLiteral(MORVANTA_VERSION));
     switch (command.action) {
@@ -92,6 +139,8 @@ int main(int argc, char *argv[])
         return runExport(argc, argv, command);
     case CommandLine::Action::Report:
         return runReport(argc, argv, command);
+    case CommandLine::Action::Today:
+        return runToday(argc, argv, command);
     case CommandLine::Action::Window:
         break;
     }

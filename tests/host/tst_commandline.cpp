@@ -1,4 +1,5 @@
 #include "host/CommandLine.h"
+#include "storage/Outcome.h"
 #include "support/TempStore.h"
 
 #include <QProcess>
@@ -21,12 +22,14 @@ struct Run {
 
 // Runs the real program with no display at all: no DISPLAY, no
 // WAYLAND_DISPLAY, no QT_QPA_PLATFORM, so anything that opens a window
-// fails. XDG_CONFIG_HOME is the test's (TempStore sets it).
+// fails. XDG_CONFIG_HOME is the test's (TempStore sets it). No session
+// bus either, so that a Morvanta running on the desktop is never asked.
 Run runProgram(const QStringList &arguments, const QString &workingDir = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/morvanta-test-bus"));
     QProcess program;
     program.setProcessEnvironment(env);
     if (!workingDir.isEmpty())
@@ -70,6 +73,12 @@ private slots:
     void reportsWithoutDisplay();
     void reportFailures_data();
     void reportFailures();
+    void todayRequest_data();
+    void todayRequest();
+    void todayWithoutRunningProgram_data();
+    void todayWithoutRunningProgram();
+    void todayFailures_data();
+    void todayFailures();
 };
 
 void TestCommandLine::parse_data()
@@ -114,6 +123,22 @@ void TestCommandLine::parse_data()
     QTest::newRow("report and export") << QStringList{"--report", "--export", "csv", "-"} << A::UsageError << "--report and --export cannot be combined.";
     QTest::newRow("report with a range") << QStringList{"--report", "--from", "2025-01-01"} << A::UsageError << "--report takes --month, --quarter or --year.";
     QTest::newRow("report with a stray argument") << QStringList{"--report", "2025-01"} << A::UsageError << "Unexpected argument '2025-01'.";
+    QTest::newRow("help names today") << QStringList{"--help"} << A::Help << "--today PLACE";
+    QTest::newRow("usage names today") << QStringList{"--bogus"} << A::UsageError << "morvanta --today office|remote\n";
+    QTest::newRow("today office") << QStringList{"--today", "office"} << A::Today << "";
+    QTest::newRow("today remote, with =") << QStringList{"--today=remote"} << A::Today << "";
+    QTest::newRow("today without a place") << QStringList{"--today"} << A::UsageError << "Missing value after '--today'.";
+    QTest::newRow("today at home") << QStringList{"--today", "home"} << A::UsageError << "--today takes office or remote, not 'home'.";
+    QTest::newRow("today in capitals") << QStringList{"--today", "OFFICE"} << A::UsageError << "--today takes office or remote, not 'OFFICE'.";
+    QTest::newRow("today and export") << QStringList{"--today", "office", "--export", "csv", "-"} << A::UsageError << "--today cannot be combined with --export.";
+    QTest::newRow("today and report") << QStringList{"--report", "--today", "office"} << A::UsageError << "--today cannot be combined with --report.";
+    QTest::newRow("today with a date") << QStringList{"--today", "office", "--from", "2025-01-01"} << A::UsageError << "--today cannot be combined with --from.";
+    QTest::newRow("today with a stray argument") << QStringList{"--today", "office", "now"} << A::UsageError << "Unexpected argument 'now'.";
+    QTest::newRow("open") << QStringList{"--open"} << A::Window << "";
+    QTest::newRow("open with Qt's platform option") << QStringList{"--open", "-platform", "xcb"} << A::Window << "";
+    QTest::newRow("open and today") << QStringList{"--open", "--today", "remote"} << A::UsageError << "--today cannot be combined with --open.";
+    QTest::newRow("open and json") << QStringList{"--open", "--json"} << A::UsageError << "--open cannot be combined with --json.";
+    QTest::newRow("open with a file") << QStringList{"--open", "notes.txt"} << A::UsageError << "Unexpected argument 'notes.txt'.";
 }
 
 void TestCommandLine::parse()
@@ -401,6 +426,97 @@ void TestCommandLine::reportFailures()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+}
+
+
+void TestCommandLine::todayRequest_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("inOffice");
+    QTest::newRow("office") << QStringList{"--today", "office"} << true;
+    QTest::newRow("remote") << QStringList{"--today=remote"} << false;
+    QTest::newRow("the last one counts") << QStringList{"--today", "remote", "--today", "office"} << true;
+}
+
+void TestCommandLine::todayRequest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, inOffice);
+    const CommandLine command = CommandLine::parse(QStringList{"morvanta"} + arguments, "1");
+    QCOMPARE(command.action, CommandLine::Action::Today);
+    QCOMPARE(command.inOffice, inOffice);
+}
+
+void TestCommandLine::todayWithoutRunningProgram_data()
+{
+    QTest::addColumn<QString>("before"); // today's record beforehand, "" for none
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("after");
+    const QString tasks = "\"tasks\": [{\"id\": \"a\", \"title\": \"Ship\", \"completed\": false}]";
+    QTest::newRow("no record yet, office")
+        << "" << "office"
+        << "{\"blockers\":[],\"dayType\":\"work\",\"inOffice\":true,\"questions\":[],\"tasks\":[]}";
+    QTest::newRow("no record yet, remote")
+        << "" << "remote"
+        << "{\"blockers\":[],\"dayType\":\"work\",\"inOffice\":false,\"questions\":[],\"tasks\":[]}";
+    // Only the office flag changes: the tasks, the day type and a field
+    // this program does not know stay.
+    QTest::newRow("a planned remote day, office")
+        << "{\"inOffice\": false, \"dayType\": \"work\", \"future\": 7, \"blockers\": [], \"questions\": [], " + tasks + "}"
+        << "office"
+        << "{\"blockers\":[],\"dayType\":\"work\",\"future\":7,\"inOffice\":true,\"questions\":[],"
+           "\"tasks\":[{\"completed\":false,\"id\":\"a\",\"title\":\"Ship\"}]}";
+    QTest::newRow("an office day, remote")
+        << "{\"inOffice\": true, \"dayType\": \"work\", \"blockers\": [], \"questions\": [], \"tasks\": []}"
+        << "remote"
+        << "{\"blockers\":[],\"dayType\":\"work\",\"inOffice\":false,\"questions\":[],\"tasks\":[]}";
+}
+
+void TestCommandLine::todayWithoutRunningProgram()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, place);
+    QFETCH(QString, after);
+    TempStore store;
+    store.configure();
+    const std::filesystem::path record =
+        store.database() / "days" / (QDate::currentDate().toString(Qt::ISODate).toStdString() + ".json");
+    if (!before.isEmpty())
+        TempStore::writeFile(record, before.toStdString());
+    const Run run = runProgram({"--today", place});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString());
+    QVERIFY(std::filesystem::exists(record));
+    QCOMPARE(QString::fromStdString(morvanta::Json::parse(TempStore::readFile(record)).dump()), after);
+}
+
+void TestCommandLine::todayFailures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no settings") << "none" << "morvanta: no database folder is set in ";
+    QTest::newRow("folder gone") << "missing folder" << "morvanta: the database folder ";
+    QTest::newRow("not a day record") << "bad record" << "morvanta: cannot record ";
+}
+
+void TestCommandLine::todayFailures()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, message);
+    TempStore store;
+    if (setup == "missing folder")
+        store.configureFolder(store.root() / "gone");
+    else if (setup != "none")
+        store.configure();
+    if (setup == "bad record")
+        TempStore::writeFile(store.database() / "days" / (QDate::currentDate().toString(Qt::ISODate).toStdString() + ".json"),
+                             "[1, 2]");
+    const Run run = runProgram({"--today", "office"});
+    QVERIFY2(!run.crashed, qPrintable(run.err));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(message) && run.err.endsWith("\n") && run.err.count('\n') == 1, qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
