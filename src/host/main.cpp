@@ -1,12 +1,14 @@
 // Morvanta: a day planner and office-attendance tracker.
 
 #include "host/CommandLine.h"
+#include "ui/app/Background.h"
 #include "ui/frame/Program.h"
 #include "ui/records/AttendanceReport.h"
 #include "ui/records/DayExportRun.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -54,16 +56,20 @@ int runReport(int argc, char *argv[], const morvanta::CommandLine &command)
     return 0;
 }
 
-int runWindow(int argc, char *argv[])
+int runWindow(int argc, char *argv[], const morvanta::CommandLine &command)
 {
     // Widgets, because the question and folder dialogs are QMessageBox and
     // QFileDialog (native where the platform theme provides them).
     QApplication app(argc, argv);
     morvanta::Program program;
+    program.setStartHidden(command.background);
     if (!program.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(program.fatalReport()));
         return 1;
     }
+    // The reminder, and the program in the background when the settings
+    // keep it running with the window closed.
+    morvanta::Background background(program, QDBusConnection::sessionBus(), command.background);
     const int status = app.exec();
     // A store that cannot finish (a file system that hangs) would keep the
     // process alive for ever: it ends here, without waiting for it.
@@ -95,5 +101,5 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Window:
         break;
     }
-    return runWindow(argc, argv);
+    return runWindow(argc, argv, command);
 }

@@ -110,6 +110,11 @@ Item {
                 width: Math.min(448, parent.width)
             }
 
+            ReminderSection {
+                width: Math.min(448, parent.width)
+                stored: pageGuard.settings // qmllint disable unqualified
+            }
+
             Column {
                 id: inOfficeSection
                 objectName: "inOfficeSection"
