@@ -41,7 +41,9 @@ Reminder::Reminder(UnsavedWrites &writes, DesktopNotifications &notifications, Q
         m_stateFile = QString::fromStdString((*folder / "reminder.json").string());
     readState();
     m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::CoarseTimer);
+    // Precise: it is due at most once a minute, and a reminder at 17:00
+    // should not come at 17:00:03.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Reminder::check);
     connect(&m_notifications, &DesktopNotifications::actionInvoked, this, &Reminder::onAction);
     connect(&m_quickRecord, &QuickRecord::recorded, this, [this](const QString &dateId) {
