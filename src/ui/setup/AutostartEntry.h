@@ -18,6 +18,7 @@ class AutostartEntry : public QObject {
     Q_PROPERTY(bool background READ background WRITE setBackground NOTIFY changed)
     // Why the entry could not be written or removed ("" when it could).
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    Q_PROPERTY(QString file READ path CONSTANT)
 public:
     explicit AutostartEntry(QObject *parent = nullptr);
 

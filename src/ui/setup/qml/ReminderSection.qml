@@ -14,8 +14,8 @@ Column {
     id: section
     objectName: "reminderSection"
 
-    // The stored settings record (the page's guard).
-    property var stored
+    // The settings record as shared, read again after each write here.
+    readonly property var stored: Settings.settings
 
     readonly property string storedTime: stored && typeof stored.reminderTime === "string" ? stored.reminderTime : ""
     readonly property bool keepRunning: !!(stored && stored.keepRunning === true)

@@ -112,7 +112,6 @@ Item {
 
             ReminderSection {
                 width: Math.min(448, parent.width)
-                stored: pageGuard.settings // qmllint disable unqualified
             }
 
             Column {
