@@ -66,7 +66,8 @@ Column {
     component CheckRow: T.CheckBox {
         id: box
 
-        implicitWidth: 16 + spacing + label.implicitWidth
+        // The label makes room for the box with its left padding.
+        implicitWidth: label.implicitWidth
         implicitHeight: Math.max(20, label.implicitHeight)
         padding: 0
         spacing: Style.space2
