@@ -23,6 +23,8 @@ const char help[] =
     "Options:\n"
     "  -h, --help           Show this help and exit.\n"
     "  -v, --version        Show the version and exit.\n"
+    "  --background         Start with the window hidden when the program keeps\n"
+    "                       running with its window closed (a start at login).\n"
     "  --export FORMAT      Write the days to FILE without opening a window:\n"
     "                       csv (a spreadsheet table) or ics (an iCalendar\n"
     "                       file with one all-day event per day).\n"
@@ -88,8 +90,9 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &vers
     const QCommandLineOption jsonOption(QStringLiteral("json"), QString());
     const QCommandLineOption todayOption(QStringLiteral("today"), QString(), QStringLiteral("place"));
     const QCommandLineOption openOption(QStringLiteral("open"), QString());
+    const QCommandLineOption backgroundOption(QStringLiteral("background"), QString());
     parser.addOptions({helpOption, versionOption, exportOption, fromOption, toOption, reportOption, monthOption,
-                       quarterOption, yearOption, jsonOption, todayOption, openOption});
+                       quarterOption, yearOption, jsonOption, todayOption, openOption, backgroundOption});
     // Qt's options for the window, which QApplication takes out itself.
     for (const char *qtOption : {"platform", "display", "style"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(qtOption), QString(), QStringLiteral("value")));
@@ -170,6 +173,7 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &vers
             return usageError(QStringLiteral("--from and --to go with --export."));
         if (!positional.isEmpty())
             return usageError(QStringLiteral("Unexpected argument '%1'.").arg(positional.first()));
+        out.background = parser.isSet(backgroundOption);
         return out;
     }
 

@@ -29,6 +29,10 @@ struct CommandLine {
     // message, then the usage and where to find more. Each ends in a new line.
     QString text;
 
+    // Window only: --background, the window stays hidden when the program
+    // keeps running with the window closed (a start at login).
+    bool background = false;
+
     // Export only.
     QString format; // "csv" or "ics"
     QDate from;     // invalid: open

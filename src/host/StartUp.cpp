@@ -195,8 +195,25 @@ bool StartUp::createMainWindow(const QString &sceneName, const QUrl &scene)
     }
     m_window->setContent(component->url(), component, root);
 
-    showWindow(*m_window, config);
+    if (!m_startHidden) {
+        showWindow(*m_window, config);
+        m_everShown = true;
+    }
     return true;
+}
+
+void StartUp::showMainWindow()
+{
+    if (!m_window)
+        return;
+    if (!m_everShown) {
+        m_everShown = true;
+        showWindow(*m_window, windowConfig("main"));
+    } else if (m_window->visibility() == QWindow::Hidden || m_window->visibility() == QWindow::Minimized) {
+        m_window->show();
+    }
+    m_window->raise();
+    m_window->requestActivate();
 }
 
 } // namespace morvanta

@@ -59,6 +59,12 @@ public:
     // Called with the QML engine before the start scene loads: the UI layer
     // gives the engine its services (the host's platform and window shell
     // among them).
+    // The main window is made but not shown (a start in the background);
+    // showMainWindow() shows it later.
+    void setStartHidden(bool hidden) { m_startHidden = hidden; }
+    // Shows the main window as the window table asks, and raises it.
+    void showMainWindow();
+
     void setEnginePreparation(std::function<void(QQmlEngine &)> prepare) { m_prepareEngine = std::move(prepare); }
 
 private:
@@ -87,6 +93,8 @@ private:
     std::unique_ptr<QQuickView> m_window;
     QString m_fatalReport;
     std::function<void(QQmlEngine &)> m_prepareEngine;
+    bool m_startHidden = false;
+    bool m_everShown = false;
 };
 
 } // namespace morvanta

@@ -62,6 +62,11 @@ void WindowShell::close()
         m_window->close();
 }
 
+void WindowShell::quit()
+{
+    emit quitRequested();
+}
+
 void WindowShell::onSizeChanged()
 {
     const QSize size = m_window->size();

@@ -30,11 +30,15 @@ public:
     Q_INVOKABLE void maximize();
     Q_INVOKABLE void toggleMaximize();
     Q_INVOKABLE void close();
+    // Ctrl+Q and a menu's Quit: the program ends, whether closing the window
+    // would end it or only hide it (quitRequested()).
+    Q_INVOKABLE void quit();
 
 signals:
     // Every size change and every window state change (so that a maximise
     // by the system is seen).
     void resized();
+    void quitRequested();
 
 private:
     void onSizeChanged();

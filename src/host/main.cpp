@@ -2,6 +2,7 @@
 
 #include "host/CommandLine.h"
 #include "host/SingleInstance.h"
+#include "ui/app/Background.h"
 #include "ui/frame/Program.h"
 #include "ui/records/AttendanceReport.h"
 #include "ui/records/DayExportRun.h"
@@ -81,7 +82,7 @@ int runToday(int argc, char *argv[], const morvanta::CommandLine &command)
     return 0;
 }
 
-int runWindow(int argc, char *argv[])
+int runWindow(int argc, char *argv[], const morvanta::CommandLine &command)
 {
     using morvanta::SingleInstance;
     // Read before the application takes them out of the environment.
@@ -99,13 +100,22 @@ int runWindow(int argc, char *argv[])
         return 0;
     }
     morvanta::Program program;
+    program.setStartHidden(command.background);
     if (!program.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(program.fatalReport()));
         return 1;
     }
+    // The reminder, and the program in the background when the settings
+    // keep it running with the window closed.
+    morvanta::Background background(program, QDBusConnection::sessionBus(), command.background);
     QObject::connect(&instance, &SingleInstance::activateRequested, &app, [&program](const QVariantMap &data) {
         if (QQuickWindow *window = program.window())
             morvanta::bringToFront(*window, data);
+    });
+    // `morvanta --today office|remote` while this program runs.
+    QObject::connect(&instance, &SingleInstance::actionRequested, &app, [&background](const QString &name) {
+        if (name == QLatin1String("record-office") || name == QLatin1String("record-remote"))
+            background.quickRecord().record(name == QLatin1String("record-office"));
     });
     instance.release();
     const int status = app.exec();
@@ -144,5 +154,5 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Window:
         break;
     }
-    return runWindow(argc, argv);
+    return runWindow(argc, argv, command);
 }

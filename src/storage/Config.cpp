@@ -61,6 +61,21 @@ bool readNumber(const Json &obj, const char *key, std::optional<double> &out, st
     return true;
 }
 
+bool readBool(const Json &obj, const char *key, std::optional<bool> &out, std::string &error)
+{
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!it->is_boolean()) {
+        error = wrongType(key, "a boolean", *it);
+        return false;
+    }
+    out = it->get<bool>();
+    return true;
+}
+
 } // namespace
 
 std::optional<Config> Config::fromJson(const Json &value, std::string &error)
@@ -112,7 +127,9 @@ std::optional<Config> Config::fromJson(const Json &value, std::string &error)
     if (!readString(value, "theme", "theme", config.theme, false, error) ||
         !readString(value, "labelDisplay", "labelDisplay", config.labelDisplay, false, error) ||
         !readNumber(value, "inOfficeTargetDays", config.inOfficeTargetDays, error) ||
-        !readNumber(value, "inOfficeTargetWeekdays", config.inOfficeTargetWeekdays, error))
+        !readNumber(value, "inOfficeTargetWeekdays", config.inOfficeTargetWeekdays, error) ||
+        !readString(value, "reminderTime", "reminderTime", config.reminderTime, false, error) ||
+        !readBool(value, "keepRunning", config.keepRunning, error))
         return std::nullopt;
     return config;
 }
@@ -136,6 +153,10 @@ nlohmann::ordered_json Config::toJson() const
         out["inOfficeTargetDays"] = *inOfficeTargetDays;
     if (inOfficeTargetWeekdays)
         out["inOfficeTargetWeekdays"] = *inOfficeTargetWeekdays;
+    if (reminderTime)
+        out["reminderTime"] = *reminderTime;
+    if (keepRunning)
+        out["keepRunning"] = *keepRunning;
     return out;
 }
 

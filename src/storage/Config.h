@@ -23,6 +23,11 @@ struct Config {
     std::optional<std::string> labelDisplay;
     std::optional<double> inOfficeTargetDays;
     std::optional<double> inOfficeTargetWeekdays;
+    // The time of day ("HH:mm") of the reminder to record the day; absent
+    // when there is none.
+    std::optional<std::string> reminderTime;
+    // Closing the window leaves the program running in the background.
+    std::optional<bool> keepRunning;
 
     // Decodes a JSON value as a settings record; null counts as an absent
     // optional key. On failure answers nothing and sets `error` to the cause.

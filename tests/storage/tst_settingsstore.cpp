@@ -76,6 +76,10 @@ void TestSettingsStore::fileText_data()
     QTest::newRow("fraction kept short") << R"({"database": {"url": "/d"}, "inOfficeTargetDays": 12.5})"
                                          << QByteArray("{\n  \"database\": {\n    \"url\": \"/d\"\n  },\n"
                                                        "  \"inOfficeTargetDays\": 12.5\n}");
+    QTest::newRow("reminder and background keys")
+        << R"({"keepRunning": true, "reminderTime": "17:30", "database": {"url": "/d"}})"
+        << QByteArray("{\n  \"database\": {\n    \"url\": \"/d\"\n  },\n"
+                      "  \"reminderTime\": \"17:30\",\n  \"keepRunning\": true\n}");
     QTest::newRow("legacy trackers in order")
         << R"({"trackers": [{"url": "https://t.example/browse/", "title": "T", "id": "1"}], "database": {"url": "/d"}})"
         << QByteArray("{\n  \"database\": {\n    \"url\": \"/d\"\n  },\n  \"trackers\": [\n    {\n"

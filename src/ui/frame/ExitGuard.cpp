@@ -42,6 +42,13 @@ bool ExitGuard::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window && event->type() == QEvent::Close) {
         // The window stays until the writes are done; quit() closes it.
         event->ignore();
+        if (m_closeHides && !m_quitting) {
+            // The field being edited writes its text as it would on leaving.
+            commitFocusedField(*m_window);
+            m_window->hide();
+            emit hidden();
+            return true;
+        }
         quit();
         return true;
     }

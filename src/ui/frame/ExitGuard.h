@@ -53,6 +53,10 @@ public:
     // What ends the event loop (by default QCoreApplication::exit() with
     // exitStatus()); tests that go on running replace it.
     void setEndLoop(std::function<void()> endLoop) { m_endLoop = std::move(endLoop); }
+    // Closing the window hides it and the program keeps running (quit()
+    // still ends it); off by default, when closing ends the program.
+    void setCloseHides(bool hides) { m_closeHides = hides; }
+    bool closeHides() const { return m_closeHides; }
 
     // Takes the focus from the item that has it, so that it commits its text.
     static void commitFocusedField(QQuickWindow &window);
@@ -60,6 +64,8 @@ public:
 signals:
     // Emitted just before the event loop is told to end.
     void leaving();
+    // The window was closed and hidden; the program runs on.
+    void hidden();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +83,7 @@ private:
     bool m_quitting = false;
     bool m_askFirst = false;
     bool m_waiting = false;
+    bool m_closeHides = false;
     int m_status = 0;
     int m_boundMs;
     QTimer m_bound;

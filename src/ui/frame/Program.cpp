@@ -33,6 +33,7 @@ bool Program::start()
     m_exitGuard = std::make_unique<ExitGuard>(*m_startUp->mainWindow(), m_ui->client(), m_ui->writes(),
                                               *m_startUp->questions());
     QObject::connect(&m_endSignals, &SignalWatcher::received, m_exitGuard.get(), &ExitGuard::quitBySignal);
+    QObject::connect(&m_startUp->windowShell(), &WindowShell::quitRequested, m_exitGuard.get(), &ExitGuard::quit);
     m_endSignals.setHeld(false);
     // The first frame is on its way: now the stored settings and theme are read.
     m_ui->start();
@@ -42,6 +43,17 @@ bool Program::start()
 QQuickWindow *Program::window() const
 {
     return m_startUp ? m_startUp->mainWindow() : nullptr;
+}
+
+void Program::setStartHidden(bool hidden)
+{
+    m_startUp->setStartHidden(hidden);
+}
+
+void Program::showWindow()
+{
+    if (m_startUp)
+        m_startUp->showMainWindow();
 }
 
 bool Program::finish()

@@ -32,6 +32,13 @@ public:
     QString fatalReport() const { return m_startUp ? m_startUp->fatalReport() : QString(); }
 
     QQuickWindow *window() const;
+    // The window is made hidden; showWindow() shows it (a start in the
+    // background). Before start().
+    void setStartHidden(bool hidden);
+    // Shows the window (made hidden, closed into the background or
+    // minimised) and raises it.
+    void showWindow();
+    ExitGuard *exitGuard() const { return m_exitGuard.get(); }
 
     // Ends the program once its event loop has: the window and its scene
     // go, then the store carries out what they asked for. False when the

@@ -53,6 +53,8 @@ private slots:
     void closingCommitsTheFocusedFieldAndWaitsForTheStore_data();
     void closingCommitsTheFocusedFieldAndWaitsForTheStore();
     void unsavedChangesAreNamedBeforeQuitting();
+    void closingHidesTheWindowWhileKeptRunning_data();
+    void closingHidesTheWindowWhileKeptRunning();
 };
 
 void TestExitGuard::closingCommitsTheFocusedFieldAndWaitsForTheStore_data()
@@ -161,6 +163,72 @@ void TestExitGuard::unsavedChangesAreNamedBeforeQuitting()
     bySignal.quitBySignal(SIGTERM);
     QVERIFY(signalLeaving.wait(2000));
     QCOMPARE(questions.asked().size(), 2);
+}
+
+
+void TestExitGuard::closingHidesTheWindowWhileKeptRunning_data()
+{
+    QTest::addColumn<bool>("keepRunning");
+    QTest::newRow("kept running: hidden") << true;
+    QTest::newRow("not kept running: ends") << false;
+}
+
+void TestExitGuard::closingHidesTheWindowWhileKeptRunning()
+{
+    QFETCH(bool, keepRunning);
+    TempStore store;
+    store.configure();
+    CommandRouter router;
+    StoreClient client(router);
+    UnsavedWrites writes(client);
+    writes.setRetryInterval(60 * 60 * 1000);
+    FakeQuestionDialog questions;
+    QQuickWindow window;
+    window.resize(200, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *field = new NotesField(writes, window.contentItem());
+    field->forceActiveFocus();
+    field->text = QStringLiteral("typed before closing");
+    ExitGuard guard(window, client, writes, questions);
+    guard.setCloseHides(keepRunning);
+    int loopEnds = 0;
+    guard.setEndLoop([&] { ++loopEnds; });
+    QSignalSpy leaving(&guard, &ExitGuard::leaving);
+    QSignalSpy hidden(&guard, &ExitGuard::hidden);
+
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&window, &close);
+    QVERIFY(!close.isAccepted());
+    // Either way what was typed is written.
+    QVERIFY(!field->hasActiveFocus());
+    QTRY_COMPARE(client.pendingCount(), 0);
+    QCOMPARE_JSON(Json::parse(TempStore::readFile(store.database() / "days" / "2025-03-14.json")),
+                  Json::parse(R"({"notes": "typed before closing"})"));
+    if (!keepRunning) {
+        QTRY_COMPARE(loopEnds, 1);
+        QCOMPARE(hidden.count(), 0);
+        return;
+    }
+    QCOMPARE(hidden.count(), 1);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!guard.isQuitting());
+    // Nothing ends the loop behind the closed window: a later quit does.
+    QCoreApplication::processEvents();
+    QCOMPARE(loopEnds, 0);
+    QCOMPARE(leaving.count(), 0);
+
+    // Quit still asks about what could not be saved.
+    std::filesystem::create_directories(store.database());
+    std::filesystem::rename(store.database(), store.root() / "away");
+    TempStore::writeFile(store.database(), "not a folder");
+    writes.dbSet("days", "2025-03-14", Json{{"notes", "x"}}, nullptr, {});
+    guard.quit();
+    QTRY_COMPARE(questions.pendingCount(), 1);
+    QCOMPARE(questions.asked().last().title, QString("Quit Morvanta"));
+    QVERIFY(questions.answer(true));
+    QTRY_COMPARE(loopEnds, 1);
+    QCOMPARE(leaving.count(), 1);
 }
 
 QTEST_MAIN(TestExitGuard)

@@ -154,7 +154,7 @@ Rectangle {
         // information for qmllint, though the engine knows it.
         sequences: [StandardKey.Quit] // qmllint disable unqualified
         context: Qt.ApplicationShortcut
-        onActivated: WindowShell.close()
+        onActivated: WindowShell.quit()
     }
 
     // Back and forward through the navigation history.

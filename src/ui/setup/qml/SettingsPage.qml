@@ -110,6 +110,10 @@ Item {
                 width: Math.min(448, parent.width)
             }
 
+            ReminderSection {
+                width: Math.min(448, parent.width)
+            }
+
             Column {
                 id: inOfficeSection
                 objectName: "inOfficeSection"
