@@ -80,10 +80,10 @@ QString missingDaysText(const std::vector<QDate> &days, const QDate &today)
     for (const QDate &day : days)
         names << formatDateSkeleton(day, thisWeek ? "EEEE" : "EEEEMMMMd");
     const int count = static_cast<int>(days.size());
-    return (count == 1 ? QStringLiteral("1 working day has no record: %2")
-                       : QStringLiteral("%1 working days have no record: %2"))
-        .arg(count)
-        .arg(names.join(QStringLiteral(", ")));
+    const QString list = names.join(QStringLiteral(", "));
+    if (count == 1)
+        return QStringLiteral("1 working day has no record: %1").arg(list);
+    return QStringLiteral("%1 working days have no record: %2").arg(count).arg(list);
 }
 
 CatchUp::CatchUp(QObject *parent) : QObject(parent)

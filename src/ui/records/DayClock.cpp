@@ -107,10 +107,11 @@ bool DayClock::setNow(const QString &localTime, bool notice)
     return true;
 }
 
-void DayClock::useSystemTime()
+void DayClock::useSystemTime(bool notice)
 {
     setOffsetMs(0);
-    check();
+    if (notice)
+        check();
 }
 
 void DayClock::check()

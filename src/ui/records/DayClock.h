@@ -59,8 +59,8 @@ public:
     // clock is set: its timers find it. Answers false for a text that is no
     // time.
     Q_INVOKABLE bool setNow(const QString &localTime, bool notice = true);
-    // Back to the system's time.
-    Q_INVOKABLE void useSystemTime();
+    // Back to the system's time (`notice` as for setNow()).
+    Q_INVOKABLE void useSystemTime(bool notice = true);
     // Reads the date again, and sets the timer to the next day's start.
     Q_INVOKABLE void check();
 
