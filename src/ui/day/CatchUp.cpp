@@ -194,6 +194,12 @@ void CatchUp::dismiss()
     }
 }
 
+void CatchUp::recheck()
+{
+    if (m_writes)
+        check(*m_writes);
+}
+
 void CatchUp::check(UnsavedWrites &writes)
 {
     DayClock::instance().check();

@@ -86,6 +86,8 @@ public:
     Q_INVOKABLE void save(const QVariantList &entries, const QJSValue &done = QJSValue());
     void save(const QVariantList &entries, std::function<void(bool)> done);
 
+    // check() for this notice's program, from QML.
+    Q_INVOKABLE void recheck();
     // Asks for the missing days again on every catch-up of the program
     // using `writes` (the first reminder after a gap): a dismissed notice
     // is shown again when days are missing. Reads the clock first.

@@ -4,7 +4,8 @@ import Morvanta
 
 // The short form behind "Record them": one row per missing day with its
 // place (remote or in the office) and its day type, then Save, which hands
-// the rows to the catch-up (CatchUp.save) as [{dateId, inOffice, dayType}].
+// the rows to the catch-up (CatchUp.save) as [{dateId, inOffice, dayType}];
+// Cancel emits finished().
 // An absence is a day in the office, as every day record has it, so its
 // place is not asked.
 //
@@ -32,8 +33,9 @@ Column {
     function entries() {
         return Array.from(catchUp.days).map(day => Object.assign({ dateId: day.dateId }, choiceOf(day.dateId)))
     }
+    // The notice closes by itself once the days are written.
     function save() {
-        catchUp.save(entries(), () => form.finished())
+        catchUp.save(entries())
     }
 
     Repeater {

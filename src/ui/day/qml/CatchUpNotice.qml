@@ -79,7 +79,7 @@ Rectangle {
             active: notice.recording
             sourceComponent: CatchUpForm {
                 width: column.width // qmllint disable unqualified
-                catchUp: catchUp // qmllint disable unqualified
+                catchUp: notice.catchUp // qmllint disable unqualified
                 onFinished: notice.recording = false // qmllint disable unqualified
             }
         }
