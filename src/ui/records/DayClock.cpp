@@ -5,9 +5,14 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <atomic>
+
+// Each change of the date, as debug messages (off unless asked for:
+// QT_LOGGING_RULES="morvanta.clock.debug=true").
+Q_LOGGING_CATEGORY(lcClock, "morvanta.clock", QtWarningMsg)
 
 namespace morvanta {
 
@@ -120,8 +125,10 @@ void DayClock::check()
     const bool changed = date != m_today;
     m_today = date;
     armMidnight();
-    if (changed)
+    if (changed) {
+        qCDebug(lcClock).noquote() << "today is" << dateIdOf(date);
         emit todayChanged();
+    }
 }
 
 void DayClock::armMidnight()
