@@ -154,6 +154,39 @@ TestCase {
         compare(stored("2031-05-07").tasks.length, 0)
     }
 
+    // A task being edited keeps its day also while the focus is on its
+    // Save button; the saved edit goes to that day.
+    function test_taskEditKeepsItsDay() {
+        verify(DayClock.setNow("2031-06-03T23:59:00"))
+        const page = makePage()
+        const editor = page.editor
+        editor.day.add(UseDay.Tasks, "Draft")
+        tryCompare(editor.day.tasks, "count", 1)
+        settle()
+        const row = editor.taskList.shownRows()[0]
+        mouseClick(findChild(row, "editButton"))
+        verify(row.editing)
+        row.Window.window.update()
+        waitForRendering(row)
+        verify(row.titleField.activeFocus)
+        row.titleField.selectAll()
+        type("Edited late")
+
+        verify(DayClock.setNow("2031-06-04T00:00:10"))
+        turnEventLoop()
+        compare(page.dateId, "2031-06-03")
+        // On to the Save button: still part of the edit.
+        const save = findChild(row, "saveButton")
+        save.forceActiveFocus()
+        turnEventLoop()
+        compare(page.dateId, "2031-06-03", "the day stays while its task is being edited")
+        mouseClick(save)
+        tryVerify(() => stored("2031-06-03").tasks[0].title === "Edited late")
+        tryCompare(page, "dateId", "2031-06-04")
+        tryVerify(() => editor.ready && editor.day.dateId === "2031-06-04")
+        compare(editor.day.tasks.count, 0)
+    }
+
     // Working days after the last recorded day, up to yesterday.
     function test_catchUpNotice_data() {
         return [
