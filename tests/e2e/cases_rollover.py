@@ -7,8 +7,8 @@ there and runs on).
    box they are in the old day's file, and Today then shows the new day
    (its record is created).
 2. Started on a Thursday after a record of Monday: the notice names
-   Tuesday and Wednesday; "Record them" and Save write both days as day
-   records, read back from disk.
+   Tuesday and Wednesday; "Record them", annual leave picked for Wednesday,
+   and Save write both days as day records, read back from disk.
 """
 
 import json
@@ -129,6 +129,16 @@ def catch_up_case(e2e):
             e2e.fail(case, "the form does not list both days with their day type and Save")
             e2e.finish(case, process, log, (CLOCK_PREFIX,))
             return
+        # Wednesday was annual leave: picked from its day type's list.
+        desktop.click(rows[1])
+        leave = desktop.wait_find(lambda: app, desktop.named("Absence - annual leave", pyatspi.ROLE_LIST_ITEM),
+                                  limit=10)
+        if leave is None:
+            e2e.fail(case, "the day type's list does not offer annual leave")
+        else:
+            desktop.click(leave)
+            if not e2e.wait_for(lambda: rows[1].description == "Absence - annual leave", limit=10):
+                e2e.fail(case, f"Wednesday's day type shows {rows[1].description!r} after picking annual leave")
         e2e.screenshot(case, "e2e-catch-up-form.png")
         desktop.click(save)
 
@@ -139,10 +149,10 @@ def catch_up_case(e2e):
         if not e2e.wait_for(both_written, limit=20):
             e2e.fail(case, "the two days were not written")
         else:
-            for day in ("2030-06-04", "2030-06-05"):
+            for day, expected in (("2030-06-04", ("work", False)), ("2030-06-05", ("annual-leave", True))):
                 stored = read_day(database, day)
-                if (stored.get("dayType"), stored.get("inOffice"), stored.get("tasks")) != ("work", False, []):
-                    e2e.fail(case, f"{day} is not recorded as a remote working day: {stored!r}")
+                if (stored.get("dayType"), stored.get("inOffice")) != expected or stored.get("tasks") != []:
+                    e2e.fail(case, f"{day} is not recorded as {expected}: {stored!r}")
         if not e2e.wait_for(lambda: desktop.find(app, desktop.named(text)) is None, limit=20):
             e2e.fail(case, "the notice stays after the days were recorded")
         e2e.finish(case, process, log, (CLOCK_PREFIX,))
