@@ -41,13 +41,15 @@ Column {
     Repeater {
         objectName: "catchUpRows"
         model: form.catchUp.days
+        // The form's id inside the delegate: fine for the engine, reported
+        // as unqualified by qmllint of Qt 6.4, hence the disables.
         RowLayout {
             id: row
             required property var modelData
             required property int index
-            readonly property var choice: form.choiceOf(modelData.dateId)
+            readonly property var choice: form.choiceOf(modelData.dateId) // qmllint disable unqualified
             objectName: "catchUpRow_" + modelData.dateId
-            width: form.width
+            width: form.width // qmllint disable unqualified
             spacing: Style.space2
 
             Text {
@@ -67,7 +69,7 @@ Column {
                 enabled: row.choice.dayType === "work"
                 entries: [{ value: "remote", text: qsTr("Remote") }, { value: "office", text: qsTr("In the office") }]
                 value: row.choice.inOffice || row.choice.dayType !== "work" ? "office" : "remote"
-                onPicked: value => form.choose(row.modelData.dateId, { inOffice: value === "office" })
+                onPicked: value => form.choose(row.modelData.dateId, { inOffice: value === "office" }) // qmllint disable unqualified
                 Accessible.name: qsTr("Place on %1").arg(row.modelData.label)
                 Accessible.description: displayText
             }
@@ -76,7 +78,7 @@ Column {
                 Layout.preferredWidth: 220
                 entries: Array.from(DayInfo.dayTypes).map(type => ({ value: type.key, text: type.text }))
                 value: row.choice.dayType
-                onPicked: key => form.choose(row.modelData.dateId, { dayType: key })
+                onPicked: key => form.choose(row.modelData.dateId, { dayType: key }) // qmllint disable unqualified
                 Accessible.name: qsTr("Day type on %1").arg(row.modelData.label)
                 Accessible.description: displayText
             }
