@@ -2,10 +2,10 @@
 the program's clock moved (MORVANTA_CLOCK_START: the program's time starts
 there and runs on).
 
-1. Started half a minute before midnight: notes typed on Today and left
-   focused across midnight stay with their day; once the focus leaves the
-   box they are in the old day's file, and Today then shows the new day
-   (its record is created).
+1. Started a minute before midnight (time enough for a slow start): notes
+   typed on Today and left focused across midnight stay with their day;
+   once the focus leaves the box they are in the old day's file, and Today
+   then shows the new day (its record is created).
 2. Started on a Thursday after a record of Monday: the notice names
    Tuesday and Wednesday; "Record them", annual leave picked for Wednesday,
    and Save write both days as day records, read back from disk.
@@ -45,7 +45,7 @@ def notes_across_midnight_case(e2e):
     with tempfile.TemporaryDirectory() as home:
         database = e2e.prepare(home)
         started = time.monotonic()
-        process, log = e2e.start(home, clock_env(before + "T23:59:30"))
+        process, log = e2e.start(home, clock_env(before + "T23:59:00"))
         if not e2e.wait_for(lambda: read_day(database, before) is not None or process.poll() is not None):
             e2e.fail(case, f"the day before midnight was not shown (screens: {e2e.routes(log)}){e2e.stacks(process)}")
             e2e.finish(case, process, log, (CLOCK_PREFIX,))
@@ -58,7 +58,7 @@ def notes_across_midnight_case(e2e):
             return
         # The program's time lags the wall clock's since the start, never
         # leads it: this is the latest it can be now.
-        if time.monotonic() - started >= 30:
+        if time.monotonic() - started >= 60:
             e2e.fail(case, "the start took so long that midnight passed before the notes were typed; "
                      "nothing was checked")
             e2e.finish(case, process, log, (CLOCK_PREFIX,))

@@ -37,6 +37,12 @@ public:
         return *new CatchUpMemory(writes);
     }
 
+    void add(CatchUp *notice)
+    {
+        std::erase_if(notices, [](const QPointer<CatchUp> &held) { return held.isNull(); });
+        notices.push_back(notice);
+    }
+
     bool dismissed = false;
     std::vector<QPointer<CatchUp>> notices;
 };
@@ -94,14 +100,14 @@ CatchUp::CatchUp(QObject *parent) : QObject(parent)
 CatchUp::CatchUp(UnsavedWrites &writes, QObject *parent) : CatchUp(parent)
 {
     m_writes = &writes;
-    CatchUpMemory::of(writes).notices.push_back(this);
+    CatchUpMemory::of(writes).add(this);
 }
 
 void CatchUp::classBegin()
 {
     if (AppContext *app = AppContext::ofObject(this); app && !m_writes) {
         m_writes = &app->writes();
-        CatchUpMemory::of(*m_writes).notices.push_back(this);
+        CatchUpMemory::of(*m_writes).add(this);
     }
 }
 
@@ -164,12 +170,18 @@ void CatchUp::update()
     const bool wasShown = shown();
     std::vector<QDate> missing;
     if (m_dayList && m_holidays && !m_dayList->loading() && !m_holidays->loading()) {
+        // Only the last recorded day before today counts: the list runs
+        // newest first, so it is the first one before today.
+        const QDate today = DayClock::instance().todayDate();
+        const QString todayId = dateIdOf(today);
         QStringList recorded(m_written.begin(), m_written.end());
         for (const DaySummary &day : m_dayList->summaries()) {
-            if (!day.planned)
+            if (!day.planned && day.id < todayId && parseDateId(day.id).isValid()) {
                 recorded << day.id;
+                break;
+            }
         }
-        missing = missingWorkingDays(recorded, m_holidays->holidayMap(), DayClock::instance().todayDate());
+        missing = missingWorkingDays(recorded, m_holidays->holidayMap(), today);
         missing.erase(std::remove_if(missing.begin(), missing.end(),
                                      [this](const QDate &day) { return m_written.contains(dateIdOf(day)); }),
                       missing.end());
@@ -188,7 +200,8 @@ void CatchUp::dismiss()
         return;
     CatchUpMemory &memory = CatchUpMemory::of(*m_writes);
     memory.dismissed = true;
-    for (const QPointer<CatchUp> &notice : memory.notices) {
+    const std::vector<QPointer<CatchUp>> notices = memory.notices;
+    for (const QPointer<CatchUp> &notice : notices) {
         if (notice)
             emit notice->shownChanged();
     }
@@ -205,8 +218,10 @@ void CatchUp::check(UnsavedWrites &writes)
     DayClock::instance().check();
     CatchUpMemory &memory = CatchUpMemory::of(writes);
     memory.dismissed = false;
-    std::erase_if(memory.notices, [](const QPointer<CatchUp> &notice) { return notice.isNull(); });
-    for (const QPointer<CatchUp> &notice : memory.notices) {
+    const std::vector<QPointer<CatchUp>> notices = memory.notices;
+    for (const QPointer<CatchUp> &notice : notices) {
+        if (!notice)
+            continue;
         notice->update();
         emit notice->shownChanged();
     }
