@@ -92,11 +92,20 @@ TestCase {
         verify(page.implicitHeight > 0)
     }
 
+    function cleanup() {
+        DayClock.useSystemTime()
+    }
+
     function test_refreshAfterMidnightMovesToToday() {
-        // A page opened on an earlier day (made before midnight).
+        // A page opened on an earlier day (made before midnight), and the
+        // clock not yet aware that the date has changed since.
         openDay("2001-02-03", day => day.setNotes("Yesterday's notes"))
         const today = DayInfo.todayDateId()
-        const page = makePage({ dateId: "2001-02-03" })
+        verify(DayClock.setNow("2001-02-03T12:00:00"))
+        const page = makePage()
+        compare(page.dateId, "2001-02-03")
+        DayClock.useSystemTime(false)
+        compare(DayClock.today, "2001-02-03")
         const editor = page.editor
         compare(editor.notesBox.text, "Yesterday's notes")
         editor.labelFilter = ["some-label"]

@@ -1,4 +1,5 @@
 #include "UseHolidays.h"
+#include "ui/records/DayClock.h"
 
 #include "host/OnPoolThread.h"
 #include "ui/frame/FieldsChange.h"
@@ -124,7 +125,7 @@ QList<int> UseHolidays::importYears() const
             years << year;
         return years;
     }
-    int first = QDate::currentDate().year();
+    int first = DayClock::now().date().year();
     int last = first;
     if (m_dayList) {
         for (const DaySummary &day : m_dayList->summaries()) {
@@ -224,7 +225,7 @@ int UseHolidays::previewNewCount() const
 void UseHolidays::importPreview(const QString &path)
 {
     const QList<int> years = importYears();
-    const int first = years.isEmpty() ? QDate::currentDate().year() : years.first();
+    const int first = years.isEmpty() ? DayClock::now().date().year() : years.first();
     const int last = years.isEmpty() ? first : years.last();
     const quint64 serial = ++m_previewSerial;
     m_previewing = true;

@@ -1,4 +1,5 @@
 #include "HistoryModel.h"
+#include "ui/records/DayClock.h"
 
 #include "ui/records/DateFormat.h"
 #include "ui/records/DayFormat.h"
@@ -173,7 +174,7 @@ QString HistoryModel::pageText() const
 void HistoryModel::pickDay(const QString &dateId)
 {
     const QDate day = parseDateId(dateId);
-    if (!day.isValid() || day > QDate::currentDate())
+    if (!day.isValid() || day > DayClock::now().date())
         return;
     setRange(nextRange(m_range, day));
 }

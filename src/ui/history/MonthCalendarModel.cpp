@@ -1,4 +1,5 @@
 #include "MonthCalendarModel.h"
+#include "ui/records/DayClock.h"
 
 #include "ui/records/DateFormat.h"
 
@@ -49,7 +50,7 @@ void MonthCalendarModel::updateCells()
 
 void MonthCalendarModel::showSelected()
 {
-    m_today = QDate::currentDate();
+    m_today = DayClock::now().date();
     const QDate anchor = m_selected.isValid() ? m_selected : m_today;
     show(QDate(anchor.year(), anchor.month(), 1));
 }

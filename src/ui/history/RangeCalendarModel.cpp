@@ -1,4 +1,5 @@
 #include "RangeCalendarModel.h"
+#include "ui/records/DayClock.h"
 
 #include "ui/records/DateFormat.h"
 
@@ -98,7 +99,7 @@ QStringList RangeCalendarModel::weekdayHeadings() const
 
 void RangeCalendarModel::reset()
 {
-    m_today = QDate::currentDate();
+    m_today = DayClock::now().date();
     // The range's last month on the right (so a range over two neighbouring
     // months shows whole), else the current month: the days already
     // recorded lie before today, not after it.

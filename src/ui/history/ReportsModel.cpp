@@ -1,4 +1,5 @@
 #include "ReportsModel.h"
+#include "ui/records/DayClock.h"
 
 #include "ui/catalog/UseHolidays.h"
 #include "ui/catalog/UsePolicy.h"
@@ -282,7 +283,7 @@ void ReportsModel::rebuild()
     beginResetModel();
     const QString todayId = today();
     const QDate parsedToday = parseDateId(todayId);
-    const QDate today = parsedToday.isValid() ? parsedToday : QDate::currentDate();
+    const QDate today = parsedToday.isValid() ? parsedToday : DayClock::now().date();
     m_report = buildReport(m_days, m_daysTarget, m_weekdaysTarget, m_selectedYear, m_rules, today);
     m_forecast = QVariant::fromValue(nullptr);
     m_weekDue = QVariant::fromValue(nullptr);

@@ -8,7 +8,8 @@ namespace morvanta {
 
 // What QML needs of the day record before any day is loaded, as the
 // singleton `DayInfo` of `import Morvanta`:
-//   DayInfo.todayDateId()      today's Date id, from the local calendar
+//   DayInfo.todayDateId()      today's Date id, from the program's clock at the
+//                              moment of the call (DayClock.today follows it)
 //   DayInfo.isDateId(text)     true for a Date id of a real calendar day
 //   DayInfo.shiftedDateId(id, days, months)
 //                              the Date id `days` days and `months` months on

@@ -1,5 +1,7 @@
 #include "DayRecord.h"
 
+#include "DayClock.h"
+
 #include "ui/frame/Log.h"
 
 #include <QUuid>
@@ -93,7 +95,7 @@ QString dateIdOf(const QDate &date)
 
 QString todayDateId()
 {
-    return dateIdOf(QDate::currentDate());
+    return dateIdOf(DayClock::now().date());
 }
 
 QDate parseDateId(const QString &id)

@@ -17,7 +17,8 @@ inline constexpr const char *daysSchema = "days";
 
 // A Date id: "yyyy-MM-dd" of the local calendar.
 QString dateIdOf(const QDate &date);
-// Today's Date id, taken from the local calendar at the moment of the call.
+// Today's Date id, taken from the program's clock (DayClock::now(), the
+// local calendar) at the moment of the call.
 QString todayDateId();
 // The day a Date id names; an invalid QDate unless `id` is exactly
 // "yyyy-MM-dd" naming a real calendar day ("2025-02-30" is not).

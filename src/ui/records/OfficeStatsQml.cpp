@@ -1,4 +1,5 @@
 #include "OfficeStatsQml.h"
+#include "ui/records/DayClock.h"
 
 #include "Attendance.h"
 #include "OfficeStats.h"
@@ -130,7 +131,7 @@ QVariant OfficeStatsQml::computeFigures(const QVariantList &entries, const QStri
             record[key] = value.toDouble();
     }
     rules.policy = readAttendancePolicy(record);
-    const QDate day = parseDateId(today).isValid() ? parseDateId(today) : QDate::currentDate();
+    const QDate day = parseDateId(today).isValid() ? parseDateId(today) : DayClock::now().date();
     const std::vector<DaySummary> days = daySummariesFromVariant(entries);
     std::optional<PeriodFigures> figures;
     if (period->kind == ReportPeriod::Kind::Month)

@@ -1,29 +1,34 @@
 import QtQuick
 import Morvanta
 
-// The Today screen: the day editor for the Date id taken when the screen
-// is made, with the Refresh and Import actions. It does not follow the
-// clock: after midnight it keeps the day it opened with until Refresh,
-// which moves to today's Date id (or reads the shown day again when that
-// is still today). Under the settings guard: nothing is drawn while the
+// The Today screen: the day editor for today's Date id, with the Refresh
+// and Import actions. It follows the clock (TodayFollower): after midnight
+// it moves to the new day as soon as no text field of it has focus; what was
+// typed goes to the day it was typed on. Refresh reads the clock and moves
+// to today's Date id, or reads the shown day again when that is still
+// today. Under the settings guard: nothing is drawn while the
 // guard reads the settings, and without settings the guard sends the
 // person to the setup wizard. F5 and Ctrl+R do what Refresh does.
 Item {
     id: page
 
-    property string dateId: DayInfo.todayDateId()
+    readonly property string dateId: follower.dateId
     readonly property DayEditor editor: loader.item as DayEditor
 
     objectName: "todayPage"
     implicitWidth: editor ? editor.implicitWidth : 0
-    implicitHeight: editor ? editor.implicitHeight : 0
+    implicitHeight: (editor ? editor.implicitHeight : 0) + noticeSpace
+    // Room for the notice of working days without a record, over the editor.
+    readonly property real noticeSpace: catchUpNotice.shown ? catchUpNotice.height + Style.space4 : 0
 
     function refresh() {
-        const today = DayInfo.todayDateId()
-        if (today !== dateId)
-            dateId = today
-        else if (editor)
+        if (!follower.follow() && !follower.behind && editor)
             editor.reload()
+    }
+
+    TodayFollower {
+        id: follower
+        scope: page
     }
 
     SettingsGuard {
@@ -36,8 +41,19 @@ Item {
         onActivated: page.refresh()
     }
 
+    CatchUpNotice {
+        id: catchUpNotice
+        x: Style.space4
+        y: Style.space4
+        width: page.width - 2 * Style.space4
+        height: implicitHeight
+        dayList: page.editor ? page.editor.dayList : null
+        holidays: page.editor ? page.editor.holidays : null
+    }
+
     Loader {
         id: loader
+        y: page.noticeSpace
         width: page.width
         height: page.editor ? page.editor.implicitHeight : 0
         active: !guard.loading
