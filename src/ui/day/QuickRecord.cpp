@@ -1,5 +1,6 @@
 #include "QuickRecord.h"
 
+#include "ui/records/DayClock.h"
 #include "UseDay.h"
 
 #include "ui/frame/Log.h"
@@ -10,7 +11,7 @@
 namespace morvanta {
 
 QuickRecord::QuickRecord(UnsavedWrites &writes, Today today, QObject *parent)
-    : QObject(parent), m_writes(writes), m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
+    : QObject(parent), m_writes(writes), m_today(today ? std::move(today) : Today([] { return DayClock::now().date(); }))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "Reminder.h"
 
+#include "ui/records/DayClock.h"
 #include "QuickRecord.h"
 
 #include "storage/FileIo.h"
@@ -35,7 +36,7 @@ bool isUntouched(Json record, const QString &dateId)
 Reminder::Reminder(UnsavedWrites &writes, DesktopNotifications &notifications, QuickRecord &quickRecord,
                    QObject *parent)
     : QObject(parent), m_writes(writes), m_notifications(notifications), m_quickRecord(quickRecord),
-      m_clock([] { return QDateTime::currentDateTime(); })
+      m_clock([] { return DayClock::now(); })
 {
     if (const auto folder = stateFolder())
         m_stateFile = QString::fromStdString((*folder / "reminder.json").string());

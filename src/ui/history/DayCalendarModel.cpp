@@ -1,5 +1,6 @@
 #include "DayCalendarModel.h"
 
+#include "ui/records/DayClock.h"
 #include "Report.h"
 #include "ui/records/DateFormat.h"
 #include "ui/records/DayFormat.h"
@@ -187,7 +188,7 @@ void CalendarMonthCells::setMonth(const QDate &firstOfMonth, std::vector<Calenda
 
 DayCalendarModel::DayCalendarModel(QObject *parent) : QObject(parent)
 {
-    m_today = QDate::currentDate();
+    m_today = DayClock::now().date();
     m_selected = m_today;
     m_firstDayOfWeek = static_cast<int>(m_locale.firstDayOfWeek());
     rebuild();
@@ -311,7 +312,7 @@ void DayCalendarModel::setToday(const QString &today)
         return;
     m_todaySet = today;
     const QDate parsed = parseDateId(today);
-    const QDate date = parsed.isValid() ? parsed : QDate::currentDate();
+    const QDate date = parsed.isValid() ? parsed : DayClock::now().date();
     const bool selectedToday = m_selected == m_today;
     m_today = date;
     emit todayChanged();
