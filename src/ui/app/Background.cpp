@@ -1,5 +1,6 @@
 #include "Background.h"
 
+#include "ui/day/CatchUp.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/ExitGuard.h"
 #include "ui/frame/Log.h"
@@ -62,6 +63,12 @@ Background::Background(Program &program, QDBusConnection bus, bool startedHidden
     connect(&settings, &SettingsContext::settingsChanged, this, &Background::takeSettings);
     connect(&settings, &SettingsContext::loadingChanged, this, &Background::takeSettings);
     connect(&m_reminder, &Reminder::openRequested, this, &Background::showToday);
+    // A reminder after days without a record names them on Today again,
+    // even where the notice was dismissed.
+    connect(&m_reminder, &Reminder::checked, this, [this](const QString &, Reminder::Result result) {
+        if (result == Reminder::Result::Notified)
+            CatchUp::check(m_program.ui().writes());
+    });
     connect(&m_quickRecord, &QuickRecord::recorded, this, [this] { showStatus(true); });
     connect(&m_quickRecord, &QuickRecord::failed, this, [](const QString &dateId) {
         qCWarning(lcMorvanta) << "The day" << dateId << "could not be recorded from the reminder";
