@@ -28,7 +28,7 @@ INSTANCE_LINES = ("morvanta.instance: ",)
 # says so). Whether that program records the day depends on what the
 # action is connected to in main(); once it records it, this is True and
 # the record on disk and Today's office button are checked as well.
-RUNNING_PROGRAM_RECORDS_THE_DAY = False
+RUNNING_PROGRAM_RECORDS_THE_DAY = True
 
 
 def program_env(e2e, home):
