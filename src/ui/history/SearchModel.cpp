@@ -3,6 +3,7 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/SettingsContext.h"
 #include "ui/frame/UnsavedWrites.h"
+#include "ui/records/DateFormat.h"
 #include "ui/records/DayFormat.h"
 #include "ui/records/DayRecord.h"
 #include "ui/records/DaySearch.h"
@@ -253,6 +254,46 @@ void SearchModel::setTo(const QString &to)
     if (to == m_filter.to)
         return;
     m_filter.to = to;
+    emit filterChanged();
+    refresh();
+}
+
+QString SearchModel::rangeFrom() const
+{
+    return m_range.from.isValid() ? dateIdOf(m_range.from) : QString();
+}
+
+QString SearchModel::rangeTo() const
+{
+    return m_range.to.isValid() ? dateIdOf(m_range.to) : QString();
+}
+
+QString SearchModel::rangeCaption() const
+{
+    return formatDateRange(m_range.from, m_range.to);
+}
+
+void SearchModel::pickDay(const QString &dateId)
+{
+    const QDate day = parseDateId(dateId);
+    if (day.isValid())
+        setRange(orderedRange(nextRange(m_range, day)));
+}
+
+void SearchModel::clearRange()
+{
+    setRange({});
+}
+
+void SearchModel::setRange(const DateRange &range)
+{
+    if (range == m_range)
+        return;
+    m_range = range;
+    // As History reads a range: from `from` on when it has no other end, or
+    // ends on the same day.
+    m_filter.from = rangeFrom();
+    m_filter.to = m_range.to.isValid() && m_range.to != m_range.from ? rangeTo() : QString();
     emit filterChanged();
     refresh();
 }

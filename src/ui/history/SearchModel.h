@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateRange.h"
 #include "ui/records/SearchIndex.h"
 
 #include <QAbstractListModel>
@@ -45,6 +46,11 @@ class SearchModel : public QAbstractListModel, public QQmlParserStatus {
     Q_PROPERTY(QStringList labelIds READ labelIds WRITE setLabelIds NOTIFY filterChanged)
     Q_PROPERTY(QString from READ from WRITE setFrom NOTIFY filterChanged)
     Q_PROPERTY(QString to READ to WRITE setTo NOTIFY filterChanged)
+    // The range as the range picker shows it (History's rules: DateRange.h).
+    Q_PROPERTY(QString rangeFrom READ rangeFrom NOTIFY filterChanged)
+    Q_PROPERTY(QString rangeTo READ rangeTo NOTIFY filterChanged)
+    Q_PROPERTY(bool hasRange READ hasRange NOTIFY filterChanged)
+    Q_PROPERTY(QString rangeCaption READ rangeCaption NOTIFY filterChanged)
     // The label records (UseLabels.labels): their names are searched too.
     Q_PROPERTY(QVariantList labels READ labels WRITE setLabels NOTIFY labelsChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
@@ -90,6 +96,14 @@ public:
     int count() const { return static_cast<int>(m_results.size()); }
     QString summary() const;
 
+    QString rangeFrom() const;
+    QString rangeTo() const;
+    bool hasRange() const { return m_range.isSet(); }
+    QString rangeCaption() const;
+    // A click on a day of the range calendar, and its "Clear".
+    Q_INVOKABLE void pickDay(const QString &dateId);
+    Q_INVOKABLE void clearRange();
+
     // The row's first match as {dateId, list, itemId}.
     Q_INVOKABLE QVariantMap target(int row) const;
     // Runs the search now (it runs by itself on every change).
@@ -123,6 +137,8 @@ private:
     QString m_query;
     SearchQuery m_parsed;
     SearchIndex::Filter m_filter;
+    DateRange m_range;
+    void setRange(const DateRange &range);
     QVariantList m_labels;
     std::vector<SearchIndex::DayHits> m_results;
     // Made from the index when first asked for; the results are searched
