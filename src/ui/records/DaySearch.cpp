@@ -116,7 +116,10 @@ void DaySearch::take(std::shared_ptr<const RecordScan> scan)
         auto built = std::make_shared<SearchIndex>();
         built->setLabels(labels);
         built->update(scan->records);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, built] {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return; // the program is ending
+        QMetaObject::invokeMethod(app, [self, built] {
             if (!self)
                 return;
             const bool first = !self->m_index;
