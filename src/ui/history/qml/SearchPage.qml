@@ -27,6 +27,12 @@ Item {
     // itself, so years of results never lay out at once.
     implicitHeight: 0
 
+    function dayTypeEntries() {
+        const entries = [{ value: "", text: qsTr("Any day type") }]
+        for (const type of Array.from(DayInfo.dayTypes))
+            entries.push({ value: type.key, text: type.text })
+        return entries
+    }
     function openTarget(target) {
         if (!target || !target.dateId)
             return
@@ -96,8 +102,7 @@ Item {
                 objectName: "dayTypeFilter"
                 width: Math.round(170 * Style.textScale)
                 fieldHeight: 32
-                entries: [{ value: "", text: qsTr("Any day type") }].concat(
-                             Array.from(DayInfo.dayTypes).map(type => ({ value: type.key, text: type.text })))
+                entries: page.dayTypeEntries()
                 value: results.dayType
                 onPicked: key => results.dayType = key
                 Accessible.name: qsTr("Day type")
@@ -161,6 +166,8 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Days found")
 
+        // Outer ids in the delegates: fine for the engine, reported as
+        // unqualified by qmllint of Qt 6.4, hence the disables.
         delegate: Rectangle {
             id: row
             required property int index
@@ -180,20 +187,20 @@ Item {
             Accessible.role: Accessible.ListItem
             Accessible.name: accessibleName
             Accessible.focusable: true
-            Accessible.onPressAction: page.openRow(index)
+            Accessible.onPressAction: page.openRow(index) // qmllint disable unqualified
 
-            Keys.onUpPressed: page.focusRow(index - 1)
-            Keys.onDownPressed: page.focusRow(Math.min(index + 1, list_.count - 1))
-            Keys.onReturnPressed: page.openRow(index)
-            Keys.onEnterPressed: page.openRow(index)
-            Keys.onSpacePressed: page.openRow(index)
-            Keys.onEscapePressed: page.close()
+            Keys.onUpPressed: page.focusRow(index - 1) // qmllint disable unqualified
+            Keys.onDownPressed: page.focusRow(Math.min(index + 1, list_.count - 1)) // qmllint disable unqualified
+            Keys.onReturnPressed: page.openRow(index) // qmllint disable unqualified
+            Keys.onEnterPressed: page.openRow(index) // qmllint disable unqualified
+            Keys.onSpacePressed: page.openRow(index) // qmllint disable unqualified
+            Keys.onEscapePressed: page.close() // qmllint disable unqualified
 
             HoverHandler {
                 id: hover
             }
             TapHandler {
-                onTapped: page.openRow(row.index)
+                onTapped: page.openRow(row.index) // qmllint disable unqualified
             }
             FocusRing {
                 inset: true
@@ -221,7 +228,7 @@ Item {
                     delegate: Row {
                         id: matchLine
                         required property var modelData
-                        width: rowContent.width
+                        width: rowContent.width // qmllint disable unqualified
                         spacing: Style.space2
 
                         Text {
@@ -245,7 +252,7 @@ Item {
                             Accessible.ignored: true
 
                             TapHandler {
-                                onTapped: page.openTarget({ dateId: row.dateId, list: matchLine.modelData.list,
+                                onTapped: page.openTarget({ dateId: row.dateId, list: matchLine.modelData.list, // qmllint disable unqualified
                                                             itemId: matchLine.modelData.itemId })
                             }
                         }
