@@ -155,6 +155,47 @@ TestCase {
         }, 5000, "the task found has the focus")
     }
 
+    // A click on the second match of a day opens the day with that one
+    // focused; a click beside the matches, with the first.
+    function test_clickOpensTheMatchClicked_data() {
+        return [
+            { tag: "the second match", line: 1, focused: "Write the release notes" },
+            { tag: "the date", line: -1, focused: "Fix the login timeout" }
+        ]
+    }
+
+    function test_clickOpensTheMatchClicked(data) {
+        const main = makeMain("/search")
+        const page = searchPage(main)
+        page.field.text = "login release"
+        tryVerify(() => page.model.ready && page.list.count === 1, 5000)
+        const row = resultRows(page)[0]
+        tryVerify(() => childrenNamed(row, "matchLine").length === 2)
+        waitForRendering(row)
+        if (data.line < 0)
+            mouseClick(row, row.width - 10, 10)
+        else
+            mouseClick(childrenNamed(row, "matchLine")[data.line], 40, 5)
+        compare(Router.path, "/history/2024-07-16")
+        tryVerify(() => main.Window.activeFocusItem !== null
+                  && main.Window.activeFocusItem.Accessible.name === data.focused, 5000, data.focused)
+    }
+
+    // Every child of `root` named `name`, in tree order.
+    function childrenNamed(root, name) {
+        const found = []
+        const walk = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === name)
+                    found.push(child)
+                walk(child)
+            }
+        }
+        walk(root)
+        return found
+    }
+
     function test_filtersNarrowTheDays() {
         const main = makeMain("/search")
         const page = searchPage(main)

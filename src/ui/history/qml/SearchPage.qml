@@ -199,8 +199,21 @@ Item {
             HoverHandler {
                 id: hover
             }
+            // A click on one of the matches opens that one, anywhere else
+            // the first.
             TapHandler {
-                onTapped: page.openRow(row.index) // qmllint disable unqualified
+                onTapped: eventPoint => {
+                    for (let i = 0; i < matchLines.count; ++i) {
+                        const line = matchLines.itemAt(i)
+                        const at = row.mapToItem(line, eventPoint.position)
+                        if (line && line.contains(at)) {
+                            page.openTarget({ dateId: row.dateId, list: line.modelData.list, // qmllint disable unqualified
+                                              itemId: line.modelData.itemId })
+                            return
+                        }
+                    }
+                    page.openRow(row.index) // qmllint disable unqualified
+                }
             }
             FocusRing {
                 inset: true
@@ -224,9 +237,11 @@ Item {
                     Accessible.ignored: true
                 }
                 Repeater {
+                    id: matchLines
                     model: row.matches
                     delegate: Row {
                         id: matchLine
+                        objectName: "matchLine"
                         required property var modelData
                         width: rowContent.width // qmllint disable unqualified
                         spacing: Style.space2
@@ -251,10 +266,6 @@ Item {
                             elide: Text.ElideRight
                             Accessible.ignored: true
 
-                            TapHandler {
-                                onTapped: page.openTarget({ dateId: row.dateId, list: matchLine.modelData.list, // qmllint disable unqualified
-                                                            itemId: matchLine.modelData.itemId })
-                            }
                         }
                     }
                 }
