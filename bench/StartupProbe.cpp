@@ -20,7 +20,8 @@
 // again after going back to Today). For each it prints "step PATH MS": the
 // milliseconds from asking the router for the path to the first frame on
 // screen that shows the screen finished loading (History without its
-// loading state, Reports not loading, Today with its day); after Today it
+// loading state, Reports not loading, Today with its day, the search
+// screen "/search" with "task" typed and results found); after Today it
 // also waits for its listing of the days before going on, so that every
 // step starts with the store idle. Last, both print "peak-rss-kb N" (VmHWM)
 // and quit.
@@ -197,6 +198,18 @@ Screen screenOf(const QString &path)
         return {"historyPage", [](QQuickItem *page) { return page->property("view").toString() != QLatin1String("loading"); }};
     if (path == QLatin1String("/reports"))
         return {"reportsPage", [](QQuickItem *page) { return !page->property("loading").toBool(); }};
+    if (path == QLatin1String("/search")) {
+        // The search screen with a word typed and its first results drawn.
+        return {"searchPage", [](QQuickItem *page) {
+                    QObject *field = page->property("field").value<QObject *>();
+                    QObject *model = page->property("model").value<QObject *>();
+                    if (!field || !model)
+                        return false;
+                    if (field->property("text").toString().isEmpty())
+                        field->setProperty("text", QStringLiteral("task"));
+                    return model->property("ready").toBool() && model->property("count").toInt() > 0;
+                }};
+    }
     return {"dayEditor", [](QQuickItem *editor) { return editor->property("ready").toBool(); }};
 }
 

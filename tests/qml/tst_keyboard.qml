@@ -232,7 +232,8 @@ TestCase {
             findChild(overview.contentItem, "shortcutAction" + i).text
         ])
         for (const expected of [["Ctrl+1", "Today"], ["Ctrl+2", "History"], ["Ctrl+3", "Reports"],
-                                ["Ctrl+4", "Labels"], ["Ctrl+5", "Settings"], ["F5, Ctrl+R", "Refresh Today"],
+                                ["Ctrl+4", "Labels"], ["Ctrl+5", "Settings"], ["Ctrl+F", "Search"],
+                                ["F5, Ctrl+R", "Refresh Today"],
                                 ["F1, Ctrl+?", "Keyboard shortcuts"], ["Ctrl+Q", "Quit"],
                                 ["Alt+Up, Alt+Down", "Move the focused item up or down"],
                                 ["Delete", "Delete the focused item"], ["Enter, F2", "Edit the focused item"]])

@@ -27,7 +27,7 @@ RouteMatch matchRoute(const QString &rawPath)
         const char *name;
     } fixed[] = {
         {"/", "today"},         {"/history", "history"}, {"/history/new", "addDay"},
-        {"/history/conflicts", "conflicts"}, {"/reports", "reports"}, {"/labels", "labels"},   {"/settings", "settings"},
+        {"/history/conflicts", "conflicts"}, {"/reports", "reports"}, {"/labels", "labels"},   {"/settings", "settings"}, {"/search", "search"},
         {"/setup-wizard", "setupWizard"},
     };
     for (const auto &route : fixed) {

@@ -12,7 +12,7 @@ namespace morvanta {
 // "/history/new" is the add-day screen, never a day with the id "new".
 struct RouteMatch {
     QString name;   // "today", "history", "addDay", "day", "reports", "labels",
-                    // "settings", "setupWizard"; empty when no route takes the path
+                    // "settings", "search", "setupWizard"; empty when no route takes the path
     QString dateId; // for "day"; for "addDay" the date asked for with "?date=", if any
     bool insideLayout = true;
 };

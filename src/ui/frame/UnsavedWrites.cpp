@@ -200,11 +200,14 @@ void UnsavedWrites::settle(const std::string &key, const std::vector<quint64> &s
     if (!outcome.ok)
         entry.error = outcome.error;
     const bool nowUnsaved = isUnsaved(entry);
+    const std::string schema = entry.schema;
     if (entry.changes.empty())
         m_entries.erase(it);
     updateRetryTimer();
     if (wasUnsaved != nowUnsaved || !outcome.ok)
         emit changed();
+    if (outcome.ok && !schema.empty())
+        emit written(QString::fromStdString(schema));
 }
 
 void UnsavedWrites::forget(const Change &change)

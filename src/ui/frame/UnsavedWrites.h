@@ -74,6 +74,8 @@ public:
 signals:
     // What is unsaved changed.
     void changed();
+    // A write or deletion of a record of `schema` has reached the disk.
+    void written(const QString &schema);
 
 private:
     enum class Kind { Set, Delete, Update };

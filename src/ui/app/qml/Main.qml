@@ -28,6 +28,7 @@ Rectangle {
         "reports": reportsScreen,
         "labels": labelsScreen,
         "settings": settingsScreen,
+        "search": searchScreen,
         "setupWizard": setupWizardScreen
     })
 
@@ -42,6 +43,7 @@ Rectangle {
     Component { id: reportsScreen; ReportsPage {} }
     Component { id: labelsScreen; LabelsPage {} }
     Component { id: settingsScreen; SettingsPage {} }
+    Component { id: searchScreen; SearchPage {} }
     Component { id: setupWizardScreen; SetupWizard {} }
 
     color: Style.background

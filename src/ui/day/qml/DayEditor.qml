@@ -89,6 +89,31 @@ Item {
     implicitHeight: (ready ? content.implicitHeight + 2 * padding : 0)
                     + (syncNotice.shown ? syncNotice.height + (ready ? Style.space4 : 2 * padding) : 0)
 
+    // A search result opened this day: its match takes the keyboard focus
+    // (which scrolls it into view) once the day shows.
+    // (On the next turn: the content becomes visible with `ready`, and an
+    // item still hidden takes no focus.)
+    onReadyChanged: Qt.callLater(takeItemFocus)
+    Connections {
+        target: ItemFocus
+        function onRequested() {
+            Qt.callLater(editor.takeItemFocus)
+        }
+    }
+    function takeItemFocus() {
+        const wanted = ready ? ItemFocus.take(day.dateId) : ({})
+        if (!wanted.list)
+            return
+        if (wanted.list === "notes") {
+            notesBox.area.forceActiveFocus()
+            return
+        }
+        if (wanted.list === "tasks")
+            labelFilter = []
+        const list = wanted.list === "tasks" ? taskList : wanted.list === "blockers" ? blockerList : questionList
+        list.focusRow(wanted.itemId)
+    }
+
     // Reads the shown day again (Refresh on the same date).
     function reload() {
         day.reload()

@@ -133,6 +133,17 @@ Item {
             Router.navigate(item.path)
     }
 
+    // Ctrl+F: the search screen, its field focused (also when it shows).
+    Shortcut {
+        sequences: [StandardKey.Find] // qmllint disable unqualified
+        onActivated: {
+            Router.navigate("/search")
+            const field = (screenLoader.item as Item)?.field
+            if (field)
+                field.forceActiveFocus()
+        }
+    }
+
     Shortcut {
         sequences: ["F1", "Ctrl+?"]
         onActivated: shortcutOverview_.show()

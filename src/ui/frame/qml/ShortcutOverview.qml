@@ -21,6 +21,7 @@ Popover {
         { keys: "Ctrl+3", action: qsTr("Reports") },
         { keys: "Ctrl+4", action: qsTr("Labels") },
         { keys: "Ctrl+5", action: qsTr("Settings") },
+        { keys: "Ctrl+F", action: qsTr("Search") },
         { keys: "F5, Ctrl+R", action: qsTr("Refresh Today") },
         { keys: "Alt+Left", action: qsTr("Back") },
         { keys: "Alt+Right", action: qsTr("Forward") },

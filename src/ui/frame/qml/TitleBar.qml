@@ -34,7 +34,8 @@ Item {
         { name: "History", path: "/history", caption: qsTr("History"), icon: "history", tint: "green" },
         { name: "Reports", path: "/reports", caption: qsTr("Reports"), icon: "chart", tint: "purple" },
         { name: "Labels", path: "/labels", caption: qsTr("Labels"), icon: "tags", tint: "orange" },
-        { name: "Settings", path: "/settings", caption: qsTr("Settings"), icon: "settings", tint: "slate" }
+        { name: "Settings", path: "/settings", caption: qsTr("Settings"), icon: "settings", tint: "slate" },
+        { name: "Search", path: "/search", caption: qsTr("Search"), icon: "search", tint: "teal" }
     ]
 
     implicitHeight: shape.item ? (shape.item as Item).implicitHeight : 0
