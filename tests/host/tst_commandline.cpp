@@ -466,6 +466,12 @@ void TestCommandLine::todayWithoutRunningProgram_data()
         << "office"
         << "{\"blockers\":[],\"dayType\":\"work\",\"future\":7,\"inOffice\":true,\"questions\":[],"
            "\"tasks\":[{\"completed\":false,\"id\":\"a\",\"title\":\"Ship\"}]}";
+    // A plan for today becomes the recorded day, also when the place is
+    // the planned one.
+    QTest::newRow("planned office, office")
+        << "{\"inOffice\": true, \"dayType\": \"work\", \"planned\": true, \"blockers\": [], \"questions\": [], \"tasks\": []}"
+        << "office"
+        << "{\"blockers\":[],\"dayType\":\"work\",\"inOffice\":true,\"questions\":[],\"tasks\":[]}";
     QTest::newRow("an office day, remote")
         << "{\"inOffice\": true, \"dayType\": \"work\", \"blockers\": [], \"questions\": [], \"tasks\": []}"
         << "remote"

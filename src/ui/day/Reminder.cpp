@@ -24,9 +24,12 @@ bool isAbsence(const Json &record)
     return type != record.end() && type->is_string() && type->get_ref<const std::string &>() != "work";
 }
 
-// The record holds only what a day opened and left alone holds.
+// The record holds only what a day opened and left alone holds, or the
+// day's plan, which is not a record of the day yet.
 bool isUntouched(Json record, const QString &dateId)
 {
+    if (isPlannedRecord(record))
+        return true;
     record.erase("id");
     return record == DayRecord::newDay(dateId).stored();
 }

@@ -16,11 +16,16 @@ std::optional<std::string> recordDayPlace(const QDate &day, bool inOffice)
     const RecordChangeFn setPlace = [id, inOffice](const Json &stored) {
         if (!stored.is_null() && !stored.is_object())
             return RecordChange::refuse("the stored file is not a day record");
-        if (stored.is_object() && stored.value("inOffice", Json()) == Json(inOffice))
+        // A day planned ahead becomes a recorded one, as at its first change
+        // in the window.
+        const bool planned = isPlannedRecord(stored);
+        if (!planned && stored.is_object() && stored.value("inOffice", Json()) == Json(inOffice))
             return RecordChange::keep();
         DayRecord record = stored.is_object() ? DayRecord::fromStored(stored, id) : DayRecord::newDay(id);
         record.setInOffice(inOffice);
-        return RecordChange::write(record.stored());
+        Json out = record.stored();
+        out.erase("planned");
+        return RecordChange::write(out);
     };
     const Outcome written = router.update(daysSchema, id.toStdString(), setPlace);
     if (!written.ok)

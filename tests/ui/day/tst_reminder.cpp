@@ -172,6 +172,10 @@ void TestReminder::remindsOnlyOnAnUnrecordedWorkingDay_data()
     QTest::newRow("at the time, no record") << QDateTime(monday, QTime(17, 0)) << "" << false << R::Notified;
     QTest::newRow("later that day, no record") << QDateTime(monday, QTime(21, 15)) << "" << false << R::Notified;
     QTest::newRow("the new day record only") << QDateTime(monday, QTime(17, 0)) << newDay << false << R::Notified;
+    QTest::newRow("planned in the office, not confirmed")
+        << QDateTime(monday, QTime(17, 0))
+        << R"({"inOffice": true, "dayType": "work", "planned": true, "tasks": [], "blockers": [], "questions": []})"
+        << false << R::Notified;
     QTest::newRow("a minute early") << QDateTime(monday, QTime(16, 59)) << "" << false << R::Early;
     QTest::newRow("in the office")
         << QDateTime(monday, QTime(17, 0))
