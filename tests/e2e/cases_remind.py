@@ -2,12 +2,12 @@
 
 With "Keep running when the window is closed" and a reminder at 00:00, on
 a desktop with a notification service and a status icon host of the run's
-own (fake_desktop_services.py): the status icon is registered; on a weekday
-the reminder comes with its three actions at once; closing the window
-hides it and the program runs on; the icon's menu records today in the
+own (fake_desktop_services.py), with the program's clock on a Wednesday:
+the status icon is registered; the reminder comes with its three actions
+at once; closing the window hides it and the program runs on; the icon's menu records today in the
 office with the window closed, and its tooltip then says today is recorded;
-a click on the icon brings the window back on Today; on a weekday the
-reminder's "Remote" then records the day again; the menu's Quit ends the
+a click on the icon brings the window back on Today; the reminder's
+"Remote" then records the day again; the menu's Quit ends the
 program with status 0.
 """
 
@@ -78,9 +78,23 @@ def background_case(e2e):
             services.stop()
 
 
+# The program's clock runs from 10:00 on the last Wednesday, so that the
+# reminder is due whatever day of the week the run is on.
+_today = datetime.date.today()
+CLOCK_DAY = (_today - datetime.timedelta(days=(_today.weekday() - 2) % 7)).isoformat()
+
+
+def day_record(database):
+    try:
+        with open(os.path.join(database, "days", CLOCK_DAY + ".json"), "rb") as f:
+            return json.loads(f.read())
+    except (OSError, ValueError):
+        return None
+
+
 def run_in_background(e2e, case, home, database, services):
-    process, log = e2e.start(home)
-    if not e2e.wait_for(lambda: e2e.today_record(database) is not None or process.poll() is not None):
+    process, log = e2e.start(home, {"MORVANTA_CLOCK_START": CLOCK_DAY + "T10:00:00"})
+    if not e2e.wait_for(lambda: day_record(database) is not None or process.poll() is not None):
         e2e.fail(case, f"today's record was not created (screens: {e2e.routes(log)}){e2e.stacks(process)}")
         e2e.finish(case, process, log)
         return
@@ -89,20 +103,16 @@ def run_in_background(e2e, case, home, database, services):
         e2e.finish(case, process, log)
         return
 
-    weekday = datetime.date.today().weekday() < 5
     notification = None
-    if weekday:
-        # Today was opened and left alone: its new record counts as not recorded.
-        if not e2e.wait_for(lambda: services.events("notify"), limit=30):
-            e2e.fail(case, "no reminder on a weekday with the time passed and the day not recorded")
-        else:
-            notification = services.events("notify")[0]
-            actions = notification["actions"]
-            pairs = dict(zip(actions[::2], actions[1::2]))
-            if pairs != {"default": "", "office": "In the office", "remote": "Remote", "open": "Open"}:
-                e2e.fail(case, f"the reminder's actions are {actions}")
+    # The day was opened and left alone: its new record counts as not recorded.
+    if not e2e.wait_for(lambda: services.events("notify"), limit=30):
+        e2e.fail(case, "no reminder on a weekday with the time passed and the day not recorded")
     else:
-        print(f"{case}: today is a weekend day, the reminder's notification is not looked for", flush=True)
+        notification = services.events("notify")[0]
+        actions = notification["actions"]
+        pairs = dict(zip(actions[::2], actions[1::2]))
+        if pairs != {"default": "", "office": "In the office", "remote": "Remote", "open": "Open"}:
+            e2e.fail(case, f"the reminder's actions are {actions}")
 
     if not e2e.wait_for(lambda: desktop.window_of(process.pid, limit=1) is not None, limit=30):
         e2e.fail(case, "the window was not shown")
@@ -118,8 +128,8 @@ def run_in_background(e2e, case, home, database, services):
 
     # With the window closed, the status icon's menu records the day.
     services.send("menu In the office")
-    if not e2e.wait_for(lambda: (e2e.today_record(database) or {}).get("inOffice") is True, limit=20):
-        e2e.fail(case, f"the menu's In the office did not record today: {e2e.today_record(database)}; "
+    if not e2e.wait_for(lambda: (day_record(database) or {}).get("inOffice") is True, limit=20):
+        e2e.fail(case, f"the menu's In the office did not record today: {day_record(database)}; "
                        f"menu: {services.events('menu')}, errors: {services.events('error')}")
     labels = services.events("menu")[-1]["labels"] if services.events("menu") else []
     if [label.replace("&", "") for label in labels] != ["Open", "In the office", "Remote", "Quit"]:
@@ -147,8 +157,8 @@ def run_in_background(e2e, case, home, database, services):
     if notification is not None:
         # The reminder's Remote, with the window shown on Today.
         services.send(f"invoke {notification['id']} remote")
-        if not e2e.wait_for(lambda: (e2e.today_record(database) or {}).get("inOffice") is False, limit=20):
-            e2e.fail(case, f"the reminder's Remote did not record today: {e2e.today_record(database)}")
+        if not e2e.wait_for(lambda: (day_record(database) or {}).get("inOffice") is False, limit=20):
+            e2e.fail(case, f"the reminder's Remote did not record today: {day_record(database)}")
 
     services.send("menu Quit")
     e2e.ended(case, process, log)
