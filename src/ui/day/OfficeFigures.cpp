@@ -136,36 +136,23 @@ void OfficeFigures::setDayType(const QString &dayType)
 
 void OfficeFigures::setHolidays(UseHolidays *holidays)
 {
-    if (holidays == m_holidays)
+    if (!m_rulesSource.setHolidays(holidays))
         return;
-    disconnect(m_holidaysFollowed);
-    m_holidays = holidays;
-    if (holidays)
-        m_holidaysFollowed = connect(holidays, &UseHolidays::recordsChanged, this, &OfficeFigures::takeRules);
     emit inputsChanged();
     takeRules();
 }
 
 void OfficeFigures::setPolicy(UsePolicy *policy)
 {
-    if (policy == m_policy)
+    if (!m_rulesSource.setPolicy(policy))
         return;
-    disconnect(m_policyFollowed);
-    m_policy = policy;
-    if (policy)
-        m_policyFollowed = connect(policy, &UsePolicy::policyChanged, this, &OfficeFigures::takeRules);
     emit inputsChanged();
     takeRules();
 }
 
 void OfficeFigures::takeRules()
 {
-    AttendanceRules rules;
-    if (m_holidays)
-        rules.holidays = m_holidays->holidayMap();
-    if (m_policy)
-        rules.policy = m_policy->policy();
-    setRules(std::move(rules));
+    setRules(m_rulesSource.rules());
 }
 
 void OfficeFigures::setRules(AttendanceRules rules)

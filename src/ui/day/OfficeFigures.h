@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/catalog/RulesSource.h"
 #include "ui/catalog/UseHolidays.h"
 #include "ui/catalog/UsePolicy.h"
 #include "ui/records/Attendance.h"
@@ -108,9 +109,9 @@ public:
 
     QString dayType() const { return m_dayType; }
     void setDayType(const QString &dayType);
-    UseHolidays *holidays() const { return m_holidays; }
+    UseHolidays *holidays() const { return m_rulesSource.holidays(); }
     void setHolidays(UseHolidays *holidays);
-    UsePolicy *policy() const { return m_policy; }
+    UsePolicy *policy() const { return m_rulesSource.policy(); }
     void setPolicy(UsePolicy *policy);
     // The rules directly, for callers without those objects.
     void setRules(AttendanceRules rules);
@@ -148,10 +149,7 @@ private:
     QString m_today;
     QVariantList m_forecast;
     QString m_dayType;
-    QPointer<UseHolidays> m_holidays;
-    QPointer<UsePolicy> m_policy;
-    QMetaObject::Connection m_holidaysFollowed;
-    QMetaObject::Connection m_policyFollowed;
+    RulesSource m_rulesSource{this, [this] { takeRules(); }};
     AttendanceRules m_rules;
     QString m_holidayName;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/catalog/RulesSource.h"
 #include "ui/catalog/UseHolidays.h"
 #include "ui/catalog/UsePolicy.h"
 #include "ui/records/Attendance.h"
@@ -155,9 +156,9 @@ public:
     void setDays(const QVariantList &days);
     void setSummaries(std::vector<DaySummary> days);
 
-    UseHolidays *holidays() const { return m_holidays; }
+    UseHolidays *holidays() const { return m_rulesSource.holidays(); }
     void setHolidays(UseHolidays *holidays);
-    UsePolicy *policy() const { return m_policy; }
+    UsePolicy *policy() const { return m_rulesSource.policy(); }
     void setPolicy(UsePolicy *policy);
     // The rules directly, for callers without those objects.
     void setRules(AttendanceRules rules);
@@ -235,10 +236,7 @@ private:
     std::vector<DaySummary> m_days;
     // Julian day -> the summary's place in m_days.
     std::unordered_map<qint64, std::size_t> m_byDay;
-    QPointer<UseHolidays> m_holidays;
-    QPointer<UsePolicy> m_policy;
-    QMetaObject::Connection m_holidaysFollowed;
-    QMetaObject::Connection m_policyFollowed;
+    RulesSource m_rulesSource{this, [this] { takeRules(); }};
     AttendanceRules m_rules;
     double m_daysTarget = 0;
     double m_weekdaysTarget = 0;

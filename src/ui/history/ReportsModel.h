@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/catalog/RulesSource.h"
 #include "ui/catalog/UseHolidays.h"
 #include "ui/catalog/UsePolicy.h"
 #include "ui/records/Attendance.h"
@@ -123,9 +124,9 @@ public:
     void setToday(const QString &today);
     QVariant forecast() const { return m_forecast; }
 
-    UseHolidays *holidays() const { return m_holidays; }
+    UseHolidays *holidays() const { return m_rulesSource.holidays(); }
     void setHolidays(UseHolidays *holidays);
-    UsePolicy *policy() const { return m_policy; }
+    UsePolicy *policy() const { return m_rulesSource.policy(); }
     void setPolicy(UsePolicy *policy);
     // The rules directly, for callers without those objects.
     void setRules(AttendanceRules rules);
@@ -160,10 +161,7 @@ private:
     Report m_report;
     QString m_today;
     QVariant m_forecast;
-    QPointer<UseHolidays> m_holidays;
-    QPointer<UsePolicy> m_policy;
-    QMetaObject::Connection m_holidaysFollowed;
-    QMetaObject::Connection m_policyFollowed;
+    RulesSource m_rulesSource{this, [this] { takeRules(); }};
     AttendanceRules m_rules;
     QVariantList m_quarterRows;
     QVariant m_weekDue;
