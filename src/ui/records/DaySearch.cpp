@@ -8,7 +8,6 @@
 #include "ui/frame/UnsavedWrites.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QThreadPool>
 
 namespace morvanta {
@@ -54,14 +53,7 @@ void DaySearch::follow()
 {
     const QString folder = m_users > 0 && m_settings ? m_settings->recordFolder(QString::fromLatin1(daysSchema))
                                                      : QString();
-    if (folder.isEmpty()) {
-        m_watch.stop();
-        return;
-    }
-    if (m_watch.watching() && QDir::cleanPath(folder) == m_watch.path())
-        return;
-    m_watch.watchFolder(folder);
-    if (m_index)
+    if (m_watch.followFolder(folder) && m_index)
         reload();
 }
 

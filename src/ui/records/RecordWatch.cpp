@@ -76,6 +76,18 @@ RecordWatch::~RecordWatch()
         ::close(m_inotify);
 }
 
+bool RecordWatch::followFolder(const QString &folder)
+{
+    if (folder.isEmpty()) {
+        stop();
+        return false;
+    }
+    if (watching() && QDir::cleanPath(folder) == m_path)
+        return false;
+    watchFolder(folder);
+    return true;
+}
+
 void RecordWatch::watchFolder(const QString &folder)
 {
     start(Mode::Folder, folder);

@@ -36,6 +36,10 @@ public:
 
     // Follows the `*.json` entries of `folder`. An empty path stops.
     void watchFolder(const QString &folder);
+    // Follows `folder` unless it is followed already (an empty path stops):
+    // true when it starts to follow a folder anew, so that the caller reads
+    // what it holds.
+    bool followFolder(const QString &folder);
     // Follows one file (and its folder, for the file's replacement). An
     // empty path stops.
     void watchFile(const QString &file);

@@ -14,7 +14,6 @@
 #include "DayRecord.h"
 #include "RecordKind.h"
 
-#include <QDir>
 
 #include <algorithm>
 #include <map>
@@ -94,14 +93,7 @@ void UseDays::follow(bool readNew)
     const QString folder = m_active && m_started && m_settings
                                ? m_settings->recordFolder(QString::fromLatin1(daysSchema))
                                : QString();
-    if (folder.isEmpty()) {
-        m_watch.stop();
-        return;
-    }
-    if (m_watch.watching() && QDir::cleanPath(folder) == m_watch.path())
-        return;
-    m_watch.watchFolder(folder);
-    if (readNew)
+    if (m_watch.followFolder(folder) && readNew)
         load({}, Cause::Folder);
 }
 
