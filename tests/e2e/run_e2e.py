@@ -202,9 +202,14 @@ def scale_two_case():
             values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
             return tuple(int(values.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
-        # The window system may place it after it has been mapped.
+        def inside(box):
+            x, y, width, height = box
+            return width > 0 and height > 0 and x >= 0 and y >= 0 and x + width <= screen[0] and y + height <= screen[1]
+
+        # The window system may place it after it has been mapped, later on
+        # a busy machine: given time to, it must come to lie on the screen.
         wait_for(lambda: routes(log)[-1:] == ["/"], limit=STARTUP_LIMIT)
-        time.sleep(1)
+        wait_for(lambda: inside(geometry()), limit=10)
         x, y, width, height = geometry()
         if width <= 0 or height <= 0:
             fail(case, f"the window's geometry could not be read ({x}, {y}, {width} x {height})")
@@ -1311,7 +1316,11 @@ def keyboard_only_case():
                 lambda: report_read() is not None and report_read()[0] == months and total in report_read()[1],
                 limit=10))
         screenshot(case, "e2e-keyboard-reports.png")
-        finish(case, process, log)
+        # Qt's folder dialog fills its tree of folders from a thread of its
+        # own; when the walk through the accessibility tree (looking for the
+        # dialog) reads that tree while its rows are still coming in, Qt
+        # reports the cell it could not find. That depends on timing only.
+        finish(case, process, log, expected_lines=("QAccessibleTree::indexFromLogical: invalid index: ",))
 
 
 def write_holiday_calendar(path, holidays):

@@ -52,6 +52,10 @@ TestCase {
     }
 
     function setLabelDisplay(mode) {
+        // The file is written behind the store's back: a settings write still
+        // on the store's queue (the theme that cleanup() sets) reads the file
+        // before this write and puts its own copy back after it.
+        tryVerify(() => Fixture.storeIdle)
         Fixture.writeSettings({ database: { url: Fixture.database }, labelDisplay: mode })
         Settings.refreshSettings()
         tryCompare(Settings, "labelDisplay", mode)

@@ -6,6 +6,7 @@
 #include "ui/frame/StoreProblems.h"
 #include "ui/frame/UnsavedWrites.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -26,7 +27,7 @@ class TestStoreClient : public QObject {
     Q_OBJECT
 private slots:
     void answersArriveLaterAndInOrder();
-    void readsQueuedTogetherAreReadTogether();
+    void queuedRequestsRunWhileAnAnswerIsTaken();
     void answerForDestroyedContextIsDropped();
     void wrappersUseTheCommandKeys();
     void queuedRequestsAreCarriedOutWhenTheClientGoes();
@@ -121,7 +122,7 @@ void TestStoreClient::answersArriveLaterAndInOrder()
     QCOMPARE(client.pendingCount(), 0);
 }
 
-void TestStoreClient::readsQueuedTogetherAreReadTogether()
+void TestStoreClient::queuedRequestsRunWhileAnAnswerIsTaken()
 {
     TempStore store;
     store.configure();
@@ -134,11 +135,17 @@ void TestStoreClient::readsQueuedTogetherAreReadTogether()
     writes.dbSet("days", "2025-01-02", Json{{"v", 1}}, &context, {});
     QVERIFY(waitIdle(client));
 
-    // The first answer takes its time on this thread and then changes the
-    // second record behind the client's back. The second read went to the
-    // worker with the first, so it has the record as it was; the write
-    // queued after them goes alone, after both, and the read after the
-    // write sees it.
+    // The worker does not wait for the client to take an answer: while the
+    // first answer is still being taken on this thread, the worker carries
+    // out the requests queued behind it. The first answer's callback waits
+    // until the worker is past them all (a marker queued on the worker's
+    // thread after them) and then changes the second record behind the
+    // client's back: the second read has the record as it was, the write
+    // went after it, and the read after the write sees the write.
+    QThread *worker = client.findChild<QThread *>();
+    QVERIFY(worker);
+    QSemaphore workerPastThem;
+    bool waitedForTheWorker = false;
     QStringList log;
     auto keep = [&log](const char *name) {
         return [&log, name](const Outcome &o) {
@@ -148,14 +155,25 @@ void TestStoreClient::readsQueuedTogetherAreReadTogether()
     };
     writes.dbGet("days", "2025-01-01", &context, [&](const Outcome &o) {
         keep("first")(o);
-        QThread::msleep(300);
+        waitedForTheWorker = workerPastThem.tryAcquire(1, 60000);
         TempStore::writeFile(store.database() / "days" / "2025-01-02.json", R"({"v": 2})");
     });
     writes.dbGet("days", "2025-01-02", &context, keep("second"));
     writes.dbSet("days", "2025-01-02", Json{{"v", 3}}, &context, keep("write"));
     writes.dbGet("days", "2025-01-02", &context, keep("after"));
+    auto *marker = new QObject;
+    marker->moveToThread(worker);
+    QMetaObject::invokeMethod(
+        marker,
+        [&workerPastThem, marker] {
+            workerPastThem.release();
+            delete marker;
+        },
+        Qt::QueuedConnection);
     QVERIFY(waitIdle(client));
+    QVERIFY(waitedForTheWorker);
     QCOMPARE(log, QStringList({"first:1", "second:1", "write:null", "after:3"}));
+    QCOMPARE(TempStore::readFile(store.database() / "days" / "2025-01-02.json"), std::string(R"({"v": 2})"));
 }
 
 void TestStoreClient::answerForDestroyedContextIsDropped()

@@ -1,10 +1,12 @@
 #include "ui/records/RecordWatch.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,6 +127,39 @@ int systemWatches()
     return watches;
 }
 
+// Waits until the file system's clock has moved past the last write of
+// `file`, so that a write in place from now on gives it another
+// modification time. File times advance in ticks of the kernel's clock
+// (a few milliseconds, unless the system gives finer times): a poll tells
+// a rewrite of the same size and inode only by that time.
+bool waitForTheNextTick(const QString &file)
+{
+    struct stat written {};
+    if (::stat(QFile::encodeName(file).constData(), &written) != 0)
+        return false;
+    const QString probe = file + QStringLiteral(".clock");
+    const auto later = [&] {
+        QFile f(probe);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write("x") != 1)
+            return false;
+        f.close();
+        struct stat now {};
+        if (::stat(QFile::encodeName(probe).constData(), &now) != 0)
+            return false;
+        return now.st_mtim.tv_sec > written.st_mtim.tv_sec ||
+               (now.st_mtim.tv_sec == written.st_mtim.tv_sec && now.st_mtim.tv_nsec > written.st_mtim.tv_nsec);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    bool passed = later();
+    while (!passed && waited.elapsed() < 5000) {
+        QThread::usleep(500);
+        passed = later();
+    }
+    QFile::remove(probe);
+    return passed;
+}
+
 void setUp(RecordWatch &watch, bool polling)
 {
     watch.setPollInterval(100);
@@ -225,8 +260,12 @@ void TestRecordWatch::watchSurvivesReplacement()
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), recreate ? 2 : 1, 2000);
     const int before = changed.count();
 
+    // The same size and inode as the write just seen: a poll tells it by
+    // its time, which a write within the same clock tick does not change.
+    QVERIFY(waitForTheNextTick(folder.file(a)));
     folder.write(a, "{\"n\": 6}");
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), before + 1, 2000);
+    QVERIFY(waitForTheNextTick(folder.file(a)));
     folder.write(a, "{\"n\": 77}");
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), before + 2, 2000);
 }
