@@ -206,6 +206,41 @@ TestCase {
         tryVerify(captionsShown);
     }
 
+    function test_searchGivesWayToCaptions_data() {
+        return [
+            { tag: "default look, 700 px", look: "linux", width: 700, search: true },
+            { tag: "default look, 900 px", look: "linux", width: 900, search: true },
+            { tag: "Windows look, 700 px", look: "windows", width: 700, search: false },
+            { tag: "Windows look, 900 px", look: "windows", width: 900, search: true },
+            { tag: "Windows look, 420 px", look: "windows", width: 420, search: false, icons: true },
+            { tag: "Windows look, 460 px", look: "windows", width: 460, search: true, icons: true },
+            { tag: "default look, 420 px", look: "linux", width: 420, search: true, icons: true },
+        ];
+    }
+
+    // The search item shows its icon alone, and only where it leaves the
+    // other items their captions (or where they show icons anyway); what it
+    // shows lies clear of the window buttons.
+    function test_searchGivesWayToCaptions(data) {
+        useMode("icon-text");
+        const main = makeMain(data.look);
+        main.width = data.width;
+        const captionsShown = () => navNames.every(name => findChild(navItem(main, name), "captionText").visible);
+        tryVerify(() => captionsShown() === !data.icons);
+        const search = findChild(main, "navSearch");
+        verify(search);
+        tryCompare(search, "visible", data.search);
+        compare(search.Accessible.name, "Search");
+        if (!data.search)
+            return;
+        verify(findChild(search, "captionIcon").visible);
+        const caption = findChild(search, "captionText");
+        verify(!caption || !caption.visible, "the search item shows no caption");
+        const buttons = findChild(main, data.look === "windows" ? "windowButtons" : "windowButtonsRight");
+        const limit = buttons.mapToItem(main, 0, 0).x;
+        tryVerify(() => search.mapToItem(main, search.width, 0).x <= limit, 1000, "clear of the window buttons");
+    }
+
     // Captions, icons, gaps and tooltips follow the mode; the icons take
     // their accent colour in the Windows look and the text colour otherwise.
     function test_items(data) {

@@ -7,7 +7,9 @@ import Morvanta
 NavItem {
     id: pill
 
-    readonly property int sidePadding: mode === "text" ? 16 : 12
+    // A narrower frame, for an item that only ever shows its icon.
+    property bool compact: false
+    readonly property int sidePadding: compact ? 10 : mode === "text" ? 16 : 12
     // The caption's line: 20 px, more with a larger system font.
     readonly property real lineHeight: Math.round(20 * Style.textScale)
 

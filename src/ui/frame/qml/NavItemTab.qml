@@ -12,10 +12,13 @@ NavItem {
     readonly property int edge: 1
     // The caption's line: 20 px, more with a larger system font.
     readonly property real lineHeight: Math.round(20 * Style.textScale)
+    // A narrower frame, for an item that only ever shows its icon.
+    property bool compact: false
+    readonly property int sidePadding: compact ? 8 : 16
 
     textColor: active ? Style.foreground : Style.grey600
     // TitleBar measures the tabs with this frame and caption.
-    implicitWidth: 1 + 16 + Math.ceil(caption_.implicitWidth) + 16 + 1
+    implicitWidth: 1 + sidePadding + Math.ceil(caption_.implicitWidth) + sidePadding + 1
     implicitHeight: 1 + 8 + lineHeight + 8 + edge
 
     // The background with only its upper corners rounded: a rectangle that
@@ -57,7 +60,7 @@ NavItem {
 
     IconCaption {
         id: caption_
-        x: 1 + 16
+        x: 1 + tab.sidePadding
         y: 1 + 8 + (tab.lineHeight - height) / 2
         icon: tab.iconName
         text: tab.caption

@@ -28,14 +28,18 @@ Item {
 
     // The navigation items, in order. `tint` names the accent colour of the
     // icon in the Windows look; the default look draws icons in the text
-    // colour.
+    // colour. `iconOnly` items show their icon alone, in a narrower frame,
+    // whatever the label
+    // display (their caption is the tooltip and the accessible name). Where
+    // the others show captions, an icon-only item is left out unless there
+    // is room for it beside them: the captions keep theirs first.
     readonly property var navItems: [
         { name: "Today", path: "/", caption: qsTr("Today"), icon: "calendar", tint: "blue" },
         { name: "History", path: "/history", caption: qsTr("History"), icon: "history", tint: "green" },
         { name: "Reports", path: "/reports", caption: qsTr("Reports"), icon: "chart", tint: "purple" },
         { name: "Labels", path: "/labels", caption: qsTr("Labels"), icon: "tags", tint: "orange" },
         { name: "Settings", path: "/settings", caption: qsTr("Settings"), icon: "settings", tint: "slate" },
-        { name: "Search", path: "/search", caption: qsTr("Search"), icon: "search", tint: "teal" }
+        { name: "Search", path: "/search", caption: qsTr("Search"), icon: "search", tint: "teal", iconOnly: true }
     ]
 
     implicitHeight: shape.item ? (shape.item as Item).implicitHeight : 0
@@ -100,12 +104,14 @@ Item {
                     // with 6.5), hence the disables.
                     NavItemTab {
                         required property var modelData
+                        visible: !modelData.iconOnly || row.iconOnlyFit // qmllint disable unqualified
+                        compact: modelData.iconOnly === true
                         objectName: "nav" + modelData.name
                         path: modelData.path
                         caption: modelData.caption
                         iconName: modelData.icon
                         iconColor: Style[modelData.tint]
-                        mode: row.fits ? titleBar.mode : "icon" // qmllint disable unqualified
+                        mode: row.fits && !modelData.iconOnly ? titleBar.mode : "icon" // qmllint disable unqualified
                     }
                 }
             }
@@ -115,16 +121,39 @@ Item {
             // in a narrow window), they show their icons alone, with the
             // caption as a tooltip.
             readonly property bool fits: tabs.x + measure.wanted + Style.space2 <= buttons.x
+            readonly property bool iconOnlyFit: tabs.x + (fits ? measure.wanted : measure.icons) + measure.extra
+                                                + Style.space2 <= buttons.x
             // Measured with captions alone, each in a tab's frame
             // (NavItemTab's 1 + 16 on either side): a hidden copy of whole
             // tabs made a good part of the header at start-up.
             Item {
                 id: measure
                 visible: false
+                // The items with captions, the same as icons (a 16 px icon
+                // in NavItemTab's frame), and apart the icon-only ones.
+                readonly property real icons: {
+                    let count = 0
+                    for (let i = 0; i < tabMeasures.count; ++i)
+                        if (tabMeasures.itemAt(i) && !tabMeasures.itemAt(i).modelData.iconOnly)
+                            ++count
+                    return count * (1 + 16 + 16 + 16 + 1)
+                }
                 readonly property real wanted: {
                     let total = 0
-                    for (let i = 0; i < tabMeasures.count; ++i)
-                        total += tabMeasures.itemAt(i)?.implicitWidth ?? 0
+                    for (let i = 0; i < tabMeasures.count; ++i) {
+                        const item = tabMeasures.itemAt(i)
+                        if (item && !item.modelData.iconOnly)
+                            total += item.implicitWidth
+                    }
+                    return total
+                }
+                readonly property real extra: {
+                    let total = 0
+                    for (let i = 0; i < tabMeasures.count; ++i) {
+                        const item = tabMeasures.itemAt(i)
+                        if (item && item.modelData.iconOnly)
+                            total += item.implicitWidth
+                    }
                     return total
                 }
                 Repeater {
@@ -133,12 +162,13 @@ Item {
                     Item {
                         required property var modelData
                         objectName: "measure" + modelData.name
-                        implicitWidth: 1 + 16 + Math.ceil(tabCaption.implicitWidth) + 16 + 1
+                        readonly property int sidePadding: modelData.iconOnly ? 8 : 16
+                        implicitWidth: 1 + sidePadding + Math.ceil(tabCaption.implicitWidth) + sidePadding + 1
                         IconCaption {
                             id: tabCaption
                             icon: parent.modelData.icon
                             text: parent.modelData.caption
-                            mode: titleBar.mode // qmllint disable unqualified
+                            mode: parent.modelData.iconOnly ? "icon" : titleBar.mode // qmllint disable unqualified
                             gap: 6
                             iconSize: 16
                             font.pixelSize: Style.fontSm
@@ -230,11 +260,13 @@ Item {
                         // components come with 6.5), hence the disables.
                         NavItemPill {
                             required property var modelData
+                            visible: !modelData.iconOnly || row.iconOnlyFit // qmllint disable unqualified
+                            compact: modelData.iconOnly === true
                             objectName: "nav" + modelData.name
                             path: modelData.path
                             caption: modelData.caption
                             iconName: modelData.icon
-                            mode: row.fits ? titleBar.mode : "icon" // qmllint disable unqualified
+                            mode: row.fits && !modelData.iconOnly ? titleBar.mode : "icon" // qmllint disable unqualified
                         }
                     }
                 }
@@ -259,16 +291,43 @@ Item {
             // tooltip.
             readonly property real roomEnd: rightButtons.width > 0 ? rightButtons.x : width
             readonly property bool fits: bar.x + 1 + 4 + measure.wanted + 4 + 1 + Style.space2 <= roomEnd
+            readonly property bool iconOnlyFit: bar.x + 1 + 4 + (fits ? measure.wanted : measure.icons) + measure.extra
+                                                + 4 + 1 + Style.space2 <= roomEnd
             // Measured with captions alone, each in a pill's frame
             // (NavItemPill's border and side padding): a hidden copy of whole
             // pills made a good part of the header at start-up.
             Item {
                 id: measure
                 visible: false
-                readonly property real wanted: {
-                    let total = Math.max(0, pillMeasures.count - 1) * pills.spacing
+                // The items with captions, the same as icons (a 16 px icon
+                // in NavItemPill's frame), and apart the icon-only ones with
+                // the spacing before each.
+                readonly property real icons: {
+                    let count = 0
                     for (let i = 0; i < pillMeasures.count; ++i)
-                        total += pillMeasures.itemAt(i)?.implicitWidth ?? 0
+                        if (pillMeasures.itemAt(i) && !pillMeasures.itemAt(i).modelData.iconOnly)
+                            ++count
+                    return count * (1 + 12 + 16 + 12 + 1) + Math.max(0, count - 1) * pills.spacing
+                }
+                readonly property real wanted: {
+                    let total = 0
+                    let count = 0
+                    for (let i = 0; i < pillMeasures.count; ++i) {
+                        const item = pillMeasures.itemAt(i)
+                        if (item && !item.modelData.iconOnly) {
+                            total += item.implicitWidth
+                            ++count
+                        }
+                    }
+                    return total + Math.max(0, count - 1) * pills.spacing
+                }
+                readonly property real extra: {
+                    let total = 0
+                    for (let i = 0; i < pillMeasures.count; ++i) {
+                        const item = pillMeasures.itemAt(i)
+                        if (item && item.modelData.iconOnly)
+                            total += pills.spacing + item.implicitWidth
+                    }
                     return total
                 }
                 Repeater {
@@ -276,14 +335,14 @@ Item {
                     model: titleBar.shownItems // qmllint disable unqualified
                     Item {
                         required property var modelData
-                        readonly property int sidePadding: titleBar.mode === "text" ? 16 : 12 // qmllint disable unqualified
+                        readonly property int sidePadding: modelData.iconOnly ? 10 : titleBar.mode === "text" ? 16 : 12 // qmllint disable unqualified
                         objectName: "measure" + modelData.name
                         implicitWidth: 1 + sidePadding + Math.ceil(pillCaption.implicitWidth) + sidePadding + 1
                         IconCaption {
                             id: pillCaption
                             icon: parent.modelData.icon
                             text: parent.modelData.caption
-                            mode: titleBar.mode // qmllint disable unqualified
+                            mode: parent.modelData.iconOnly ? "icon" : titleBar.mode // qmllint disable unqualified
                             gap: 6
                             iconSize: 16
                             font.pixelSize: Style.fontSm
