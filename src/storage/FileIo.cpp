@@ -20,28 +20,16 @@ std::string osError(int errnum)
     return std::string(std::strerror(errnum)) + " (os error " + std::to_string(errnum) + ")";
 }
 
-namespace {
-
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int release()
-    {
-        const int f = fd;
-        fd = -1;
-        return f;
-    }
-};
-
-bool writeAll(int fd, const char *data, size_t size)
+UniqueFd::~UniqueFd()
 {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    const char *data = bytes.data();
+    size_t size = bytes.size();
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -54,6 +42,15 @@ bool writeAll(int fd, const char *data, size_t size)
     }
     return true;
 }
+
+void syncFolder(const fs::path &folder)
+{
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+}
+
+namespace {
 
 mode_t newFileMode()
 {
@@ -130,22 +127,36 @@ bool hasEntry(const fs::path &path)
     return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-std::optional<std::string> readFileBytes(const fs::path &path, std::string &error)
+namespace {
+
+// Opens `path` to read it and takes its status: the descriptor, or -1 with
+// `error` set (a folder fails as EISDIR).
+int openToRead(const fs::path &path, struct stat &st, std::string &error)
 {
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd < 0) {
         error = osError(errno);
-        return std::nullopt;
+        return -1;
     }
-    struct stat st {};
     if (::fstat(file.fd, &st) != 0) {
         error = osError(errno);
-        return std::nullopt;
+        return -1;
     }
     if (S_ISDIR(st.st_mode)) {
         error = osError(EISDIR);
-        return std::nullopt;
+        return -1;
     }
+    return file.release();
+}
+
+} // namespace
+
+std::optional<std::string> readFileBytes(const fs::path &path, std::string &error)
+{
+    struct stat st {};
+    UniqueFd file(openToRead(path, st, error));
+    if (file.fd < 0)
+        return std::nullopt;
     std::string bytes;
     char buffer[16384];
     for (;;) {
@@ -170,20 +181,10 @@ std::optional<std::string> readUtf8File(const fs::path &path, std::string &error
 
 std::optional<std::string> readUtf8File(const fs::path &path, std::string &error, FileIdentity &identity)
 {
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0) {
-        error = osError(errno);
-        return std::nullopt;
-    }
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0) {
-        error = osError(errno);
+    UniqueFd file(openToRead(path, st, error));
+    if (file.fd < 0)
         return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error = osError(EISDIR);
-        return std::nullopt;
-    }
     identity = identityFrom(st);
     // One byte more than the file's size is asked for: a read that gives
     // exactly the size the file had when opened, and not that byte more, has
@@ -246,7 +247,7 @@ std::optional<std::string> replaceFileIf(const fs::path &requested, const std::s
     }
 
     std::string tmpl;
-    Fd tmp(createTemporary(folder, path.filename().string(), tmpl));
+    UniqueFd tmp(createTemporary(folder, path.filename().string(), tmpl));
     if (tmp.fd < 0)
         return osError(errno);
 
@@ -257,14 +258,14 @@ std::optional<std::string> replaceFileIf(const fs::path &requested, const std::s
 
     if (::fchmod(tmp.fd, mode) != 0)
         return fail(errno);
-    if (!writeAll(tmp.fd, bytes.data(), bytes.size()))
+    if (!writeAll(tmp.fd, bytes))
         return fail(errno);
     if (::fsync(tmp.fd) != 0)
         return fail(errno);
     // The lock belongs to the open file, which a second descriptor keeps
     // open until the temporary is renamed or removed, while the close below
     // still reports what a network file system only reports there.
-    Fd lockHolder(::dup(tmp.fd));
+    UniqueFd lockHolder(::dup(tmp.fd));
     if (::close(tmp.release()) != 0)
         return fail(errno);
     if (stillSame && !stillSame()) {
@@ -276,9 +277,7 @@ std::optional<std::string> replaceFileIf(const fs::path &requested, const std::s
         // Only where no file is: a record that arrived since the check is
         // never replaced.
         if (::renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-            Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (dir.fd >= 0)
-                ::fsync(dir.fd);
+            syncFolder(folder);
             return std::nullopt;
         }
         if (errno == EEXIST) {
@@ -294,9 +293,7 @@ std::optional<std::string> replaceFileIf(const fs::path &requested, const std::s
         return fail(errno);
 
     // Make the rename itself durable.
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
+    syncFolder(folder);
     return std::nullopt;
 }
 
@@ -332,7 +329,7 @@ bool removeStaleTemporary(const fs::path &folder, std::string_view name, std::ch
     const fs::path path = folder / std::string(name);
     // Opened without following a symbolic link and without waiting on a
     // special file: only a plain file is a temporary.
-    Fd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.fd < 0)
         return false;
     struct stat info {};

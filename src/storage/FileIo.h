@@ -14,6 +14,29 @@ namespace morvanta::fileio {
 // e.g. "No such file or directory (os error 2)".
 std::string osError(int errnum);
 
+// An open file descriptor, closed when it goes.
+struct UniqueFd {
+    int fd = -1;
+    explicit UniqueFd(int f) : fd(f) {}
+    UniqueFd(const UniqueFd &) = delete;
+    UniqueFd &operator=(const UniqueFd &) = delete;
+    ~UniqueFd();
+    int release()
+    {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+// Writes all of `bytes` to `fd`, again after an interruption; false (with
+// errno set) when a write fails.
+bool writeAll(int fd, std::string_view bytes);
+
+// Makes the folder's entries durable (a new name or a rename in it), where
+// the folder can be opened.
+void syncFolder(const std::filesystem::path &folder);
+
 // Whether there is anything at `path`, even a link that leads nowhere or a
 // file that cannot be looked at: only a path with no entry at all (no such
 // name, or a parent that is no folder) answers false. What is there may

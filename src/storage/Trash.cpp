@@ -21,41 +21,9 @@ namespace {
 // thousands of files of one name is not one to add to.
 constexpr int kMostNames = 10000;
 
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-bool writeAll(int fd, const std::string &bytes)
-{
-    const char *data = bytes.data();
-    std::size_t size = bytes.size();
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path &folder)
-{
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
-}
+using fileio::syncFolder;
+using fileio::UniqueFd;
+using fileio::writeAll;
 
 // The device of `path`, or of the nearest folder above it that exists.
 std::optional<dev_t> deviceOfNearest(fs::path path)
@@ -211,7 +179,7 @@ enum class Claim { Done, Taken, Failed };
 Claim claimInfo(const fs::path &info, const std::string &text, std::string &error)
 {
     std::string temporary = (info.parent_path() / ("." + info.filename().string() + ".XXXXXX")).string();
-    Fd tmp(::mkostemp(temporary.data(), O_CLOEXEC));
+    UniqueFd tmp(::mkostemp(temporary.data(), O_CLOEXEC));
     if (tmp.fd < 0) {
         error = "Cannot write in " + info.parent_path().string() + ": " + fileio::osError(errno);
         return Claim::Failed;
@@ -233,7 +201,7 @@ Claim claimInfo(const fs::path &info, const std::string &text, std::string &erro
         error = "Cannot write " + info.string() + ": " + fileio::osError(linkError);
         return Claim::Failed;
     }
-    Fd direct(::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    UniqueFd direct(::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (direct.fd < 0) {
         if (errno == EEXIST)
             return Claim::Taken;
@@ -347,7 +315,7 @@ std::optional<Trashed> copyToTrash(const fs::path &path, const std::string &byte
         // Written beside `files` (in the Trash folder itself, which no file
         // manager lists) and flushed, then renamed in whole.
         std::string temporary = (target.parent_path().parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        Fd tmp(::mkostemp(temporary.data(), O_CLOEXEC));
+        UniqueFd tmp(::mkostemp(temporary.data(), O_CLOEXEC));
         if (tmp.fd < 0)
             return errno;
         struct stat original {};
