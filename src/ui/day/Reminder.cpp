@@ -1,6 +1,7 @@
 #include "Reminder.h"
 
 #include "ui/records/DayClock.h"
+#include "ui/records/UntouchedDays.h"
 #include "QuickRecord.h"
 
 #include "storage/FileIo.h"
@@ -26,12 +27,9 @@ bool isAbsence(const Json &record)
 
 // The record holds only what a day opened and left alone holds, or the
 // day's plan, which is not a record of the day yet.
-bool isUntouched(Json record, const QString &dateId)
+bool isUntouched(const Json &record, const QString &dateId)
 {
-    if (isPlannedRecord(record))
-        return true;
-    record.erase("id");
-    return record == DayRecord::newDay(dateId).stored();
+    return isPlannedRecord(record) || isEmptyNewDay(record, dateId);
 }
 
 } // namespace

@@ -19,6 +19,8 @@ struct Version {
     std::string version;
 };
 
+} // namespace
+
 bool isEmptyNewDay(const Json &record, const QString &dateId)
 {
     Json stored = record;
@@ -26,8 +28,6 @@ bool isEmptyNewDay(const Json &record, const QString &dateId)
         stored.erase("id");
     return stored == DayRecord::newDay(dateId).stored();
 }
-
-} // namespace
 
 UntouchedDays &UntouchedDays::of(UnsavedWrites &writes)
 {

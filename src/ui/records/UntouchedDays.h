@@ -16,6 +16,10 @@ namespace morvanta {
 
 class UnsavedWrites;
 
+// Whether a stored day record (with or without `id`) holds only what the
+// new record of `dateId` holds: a day opened and left alone.
+bool isEmptyNewDay(const Json &record, const QString &dateId);
+
 // The day records this program created empty and nobody has changed since,
 // by the version of the file it wrote, for one store session (one log of
 // unsaved changes): such a record gives way to another computer's version
