@@ -68,8 +68,10 @@ Config loadOrFail(const char *when)
 // must follow the record's field order.
 void checkFieldOrder(const std::string &text)
 {
-    static const char *const order[] = {"database", "trackers", "theme", "labelDisplay", "inOfficeTargetDays",
-                                        "inOfficeTargetWeekdays"};
+    static const char *const order[] = {
+        "database", "trackers", "theme", "labelDisplay", "inOfficeTargetDays", "inOfficeTargetWeekdays",
+        "reminderTime", "keepRunning",
+    };
     const auto ordered = nlohmann::ordered_json::parse(text);
     size_t next = 0;
     for (const auto &item : ordered.items()) {
